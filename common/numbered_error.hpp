@@ -41,6 +41,8 @@ class NumberedError : public std::exception {
   std::string Text;
 };
 
-[[noreturn]] inline void raiseError(int number) { throw NumberedError(number); }
+[[noreturn]] inline void raiseError(int number) {
+  throw NumberedError(number);
+}
 
 }  // namespace common

@@ -32,7 +32,8 @@ Rounded roundDecimal(Real value, int decimals) {
   const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
   const std::size_t point = text.find('.');
   std::string digits(text.substr(0, point));
-  std::string fraction(point == std::string_view::npos ? std::string_view() : text.substr(point + 1));
+  std::string fraction(point == std::string_view::npos ? std::string_view()
+                                                       : text.substr(point + 1));
 
   const bool roundUp =
       fraction.size() > static_cast<std::size_t>(decimals) && fraction[decimals] >= '5';
@@ -71,7 +72,8 @@ std::string formatField(const Field& field, Real value) {
   const std::size_t width = static_cast<std::size_t>(field.width());
   // A zero before the point only where the field has a place for it.
   std::string text = numberText(value, field, field.Integers > 0);
-  if (text.size() <= width && std::isfinite(value)) return std::string(width - text.size(), ' ') + text;
+  if (text.size() <= width && std::isfinite(value))
+    return std::string(width - text.size(), ' ') + text;
   return '%' + numberText(value, field, true);
 }
 

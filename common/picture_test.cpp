@@ -44,7 +44,7 @@ TEST(Picture, FormatsThroughTheField) {
       {" Numero strati             = ####.###       ", 5.6f, P,
        " Numero strati             =    5.600       "},
       {"#####.## and ##.#", 1.0f, P, "    1.00 and ##.#"},  // one field only
-      {"a_b ##", 2.0f, P, "a_b  2"},                      // "_" is plain without the rule
+      {"a_b ##", 2.0f, P, "a_b  2"},                        // "_" is plain without the rule
       {".##", 0.5f, P, ".50"},
       {".##", 1.5f, P, "%1.50"},
       {"##.", 12.4f, P, "12."},
@@ -66,11 +66,11 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {
     const char* Text;
     double Value;
   };
-  const Case cases[] = {
-      {"12.5", 12.5},  {"1.2.3", 1.2},   {"", 0.0},        {"abc", 0.0},    {"-", 0.0},
-      {".", 0.0},      {"-.5", -0.5},    {".05", 0.05},    {"7.", 7.0},     {"  42 Hz", 42.0},
-      {"+3", 3.0},     {"12-3", 12.0},   {"--5", 0.0},     {"5e3", 5.0},    {"-0", -0.0},
-      {"\t8", 8.0},    {"x12", 0.0},     {"0012.50", 12.5}};
+  const Case cases[] = {{"12.5", 12.5}, {"1.2.3", 1.2},    {"", 0.0},     {"abc", 0.0},
+                        {"-", 0.0},     {".", 0.0},        {"-.5", -0.5}, {".05", 0.05},
+                        {"7.", 7.0},    {"  42 Hz", 42.0}, {"+3", 3.0},   {"12-3", 12.0},
+                        {"--5", 0.0},   {"5e3", 5.0},      {"-0", -0.0},  {"\t8", 8.0},
+                        {"x12", 0.0},   {"0012.50", 12.5}};
   for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.Text), c.Value) << '"' << c.Text << '"';
 }
 

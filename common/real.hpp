@@ -22,8 +22,8 @@ int roundCount(double value);
 
 // Arithmetic that raises the program's numbered errors instead of quietly
 // producing NaN or infinity.
-double checkedSqrt(double x);            // x < 0: illegal function call
-double checkedLog(double x);             // x <= 0: illegal function call
-double checkedDiv(double a, double b);   // b == 0: division by zero
+double checkedSqrt(double x);           // x < 0: illegal function call
+double checkedLog(double x);            // x <= 0: illegal function call
+double checkedDiv(double a, double b);  // b == 0: division by zero
 
 }  // namespace common

@@ -6,19 +6,12 @@
 #include <cmath>
 #include <limits>
 
-#include "common/numbered_error.hpp"
+#include "common/error_testing.hpp"
 
 namespace common {
 namespace {
 
-int errorOf(auto&& f) {
-  try {
-    f();
-  } catch (const NumberedError& e) {
-    return e.number();
-  }
-  return 0;
-}
+constexpr auto errorOf = [](auto&& f) { return errorNumberOf(f); };
 
 TEST(Real, StoresRoundedToNearest32BitReal) {
   EXPECT_EQ(toReal(0.1), 0.1f);
@@ -41,8 +34,17 @@ TEST(Real, CountsRoundHalfToEven) {
     double In;
     int Out;
   };
-  for (const Case c : {Case{2.5, 2}, {3.5, 4}, {0.5, 0}, {1.5, 2}, {-2.5, -2}, {-1.5, -2},
-                       {2.4999, 2}, {2.5001, 3}, {16.0, 16}, {1000.0, 1000}, {32767.0, 32767},
+  for (const Case c : {Case{2.5, 2},
+                       {3.5, 4},
+                       {0.5, 0},
+                       {1.5, 2},
+                       {-2.5, -2},
+                       {-1.5, -2},
+                       {2.4999, 2},
+                       {2.5001, 3},
+                       {16.0, 16},
+                       {1000.0, 1000},
+                       {32767.0, 32767},
                        {-32768.0, -32768}})
     EXPECT_EQ(roundCount(c.In), c.Out) << c.In;
   EXPECT_EQ(errorOf([] { roundCount(32767.5); }), Err::Overflow);
