@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// The calculators' line entry, at the cursor of Screen, in `attr`: typed
+// characters are echoed, Backspace (8 or 127) or Left deletes the last one,
+// Esc clears the entry, Enter accepts it; at most maxLength characters.
+// Characters that do not fit on the row go on at the start of the next row,
+// as BASIC's INPUT does; what would fall beyond the last cell of the screen
+// is not taken. Other keys are ignored. The hardware cursor shows during the
+// entry. Keys come from platform::pollKey. Returns the text (code page 437);
+// the cursor stays behind it.
+std::string enterLine(unsigned char attr, std::size_t maxLength = 255);
+
+}  // namespace platform
