@@ -1,0 +1,786 @@
+#include "platform/terminal_console.hpp"
+
+// ncurses defines macros (timeout, erase, clear, ...) that clash with C++
+// names, so it comes after the standard headers and stays in this file.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/cp437.hpp"
+#include "platform/key_decoder.hpp"
+#include "platform/terminal_style.hpp"
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/ncurses.h>
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// An Esc that starts no sequence within this time is the Esc key.
+constexpr auto EscDelay = std::chrono::milliseconds(25);
+
+const char* const SizeNotice = "Finestra troppo piccola: servono almeno 80 x 24 caratteri";
+
+// ---------------------------------------------------------------------------
+// What the signal handlers need. They may only use async-signal-safe calls,
+// so everything they write is worked out before, and they never allocate or
+// lock: they restore the terminal from these buffers, or set a flag and wake
+// the main loop through the self-pipe.
+
+volatile sig_atomic_t Active = 0;         // a TerminalConsole has the terminal
+volatile sig_atomic_t Restored = 0;       // the terminal is back as it was
+volatile sig_atomic_t Drawing = 0;        // ncurses is writing: restoring now would garble
+volatile sig_atomic_t PendingSignal = 0;  // a termination that waits for the drawing to end
+volatile sig_atomic_t PendingStop = 0;    // a SIGTSTP that waits for the drawing to end
+volatile sig_atomic_t ResizePending = 0;
+volatile sig_atomic_t RedrawPending = 0;
+
+int TtyIn = 0, TtyOut = 1;
+int WakePipe[2] = {-1, -1};
+struct termios Original;  // as the program found the terminal
+struct termios Program;   // as the program uses it
+
+char RestoreSequence[256];  // attributes off, cursor on, alternate screen left
+std::size_t RestoreLength = 0;
+char SetupSequence[256];  // alternate screen entered, cursor off
+std::size_t SetupLength = 0;
+
+constexpr int TerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+constexpr int OtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+
+struct sigaction Previous[NSIG];
+std::terminate_handler PreviousTerminate = nullptr;
+alignas(16) char AlternateStack[64 * 1024];
+
+void writeAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = ::write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone: nothing more to do
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+void wake() {
+  int saved = errno;
+  if (WakePipe[1] >= 0) {
+    [[maybe_unused]] ssize_t n = ::write(WakePipe[1], "!", 1);  // a full pipe wakes anyway
+  }
+  errno = saved;
+}
+
+// Async-signal-safe: the terminal back as the program found it.
+void restoreNow() {
+  if (!Active || Restored) return;
+  Restored = 1;
+  writeAll(TtyOut, RestoreSequence, RestoreLength);
+  ::tcsetattr(TtyIn, TCSADRAIN, &Original);
+}
+
+// Async-signal-safe: end the process by `sig`, as if it had not been caught.
+[[noreturn]] void dieBy(int sig) {
+  restoreNow();
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(sig, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);  // a signal whose default is to be ignored
+}
+
+// Async-signal-safe: stop as SIGTSTP would, with the terminal handed back,
+// and take it again on continuing.
+void stopNow() {
+  int saved = errno;
+  if (Active && !Restored) {
+    writeAll(TtyOut, RestoreSequence, RestoreLength);
+    ::tcsetattr(TtyIn, TCSADRAIN, &Original);
+  }
+  struct sigaction action {
+  }, ours{};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGTSTP, &action, &ours);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::raise(SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here until SIGCONT
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  errno = saved;
+}
+
+// Async-signal-safe: take the terminal again after the process was stopped.
+void setUpAgain() {
+  if (!Active || Restored) return;
+  // Only the foreground job may set the terminal; a job continued in the
+  // background gets another SIGCONT when it is brought forward.
+  if (::tcgetpgrp(TtyIn) != ::getpgrp()) return;
+  ::tcsetattr(TtyIn, TCSADRAIN, &Program);
+  writeAll(TtyOut, SetupSequence, SetupLength);
+  RedrawPending = 1;
+  ResizePending = 1;  // the size may have changed meanwhile
+  wake();
+}
+
+void onTermination(int sig) {
+  if (Drawing) {
+    PendingSignal = sig;
+    wake();
+    return;
+  }
+  dieBy(sig);
+}
+
+void onCrash(int sig) {
+  dieBy(sig);
+}
+
+void onStop(int) {
+  if (Drawing) {
+    PendingStop = 1;
+    wake();
+    return;
+  }
+  stopNow();
+}
+
+void onContinue(int) {
+  int saved = errno;
+  setUpAgain();
+  errno = saved;
+}
+
+void onResize(int) {
+  ResizePending = 1;
+  wake();
+}
+
+// Signals that came while ncurses was writing.
+void afterDrawing() {
+  Drawing = 0;
+  if (PendingSignal) dieBy(PendingSignal);
+  if (PendingStop) {
+    PendingStop = 0;
+    stopNow();
+  }
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  for (int s : TerminationSignals) sigaddset(&action.sa_mask, s);
+  for (int s : OtherSignals) sigaddset(&action.sa_mask, s);
+  ::sigaction(sig, &action, nullptr);
+}
+
+void onTerminate() {
+  restoreNow();
+  std::fputs("terminate called", stderr);
+  if (std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, " after an exception: %s", e.what());
+    } catch (...) {
+      std::fputs(" after an exception", stderr);
+    }
+  }
+  std::fputs("\n", stderr);
+  std::abort();
+}
+
+void restoreAtExit() {
+  restoreNow();
+}
+
+// A terminfo string without its padding ($<5>), which only tputs understands.
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+void keep(char* buffer, std::size_t& length, std::size_t room, const std::string& text) {
+  length = std::min(text.size(), room);
+  std::memcpy(buffer, text.data(), length);
+}
+
+struct WindowSize {
+  int Rows = 0, Cols = 0;
+};
+
+WindowSize windowSize() {
+  struct winsize ws {};
+  if (::ioctl(TtyOut, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    return {ws.ws_row, ws.ws_col};
+  return {LINES, COLS};
+}
+
+double secondsOfDay(const struct timespec& now) {
+  struct tm local {};
+  ::localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+struct TerminalConsole::State {
+  SCREEN* Term = nullptr;
+  bool Utf8 = false;
+  ColourDepth Depth = ColourDepth::None;
+  KeyDecoder Decoder{true};
+  Clock::time_point LastInput;
+  bool Finished = false;
+  bool HasAlternateScreen = false;
+
+  // The layout on the terminal.
+  enum class Layout { Full, NoSeparator, TooSmall } Mode = Layout::Full;
+  int Top = 0, Left = 0;
+  WindowSize Size;
+
+  VideoMemory Target;  // the screen the program last presented
+  VideoMemory Drawn;   // what stdscr holds of it
+  bool DrawnValid = false;
+  int CursorState = -1;  // what curs_set was last asked: 0, 1; -1 unknown
+  int Pairs[256] = {};   // colour pair of each style key, 0 none yet
+  int NextPair = 1;
+
+  void setUp();
+  void layOut();
+  void drawNotice();
+  void draw(const VideoMemory& screen);
+  void drawCell(int row, int col, Cell cell);
+  int pairFor(const CellStyle& style, int key);
+  bool screenPosition(int row, int col, int& y, int& x) const;
+  void handleEvents();
+  void readInput();
+  void waitFor(double seconds);
+  void ring();
+  void leave(EndMode mode);
+  std::string screenAsText() const;
+};
+
+TerminalConsole::TerminalConsole() : Impl(std::make_unique<State>()) {
+  if (Active) throw std::logic_error("only one TerminalConsole at a time");
+  if (!::isatty(TtyIn) || !::isatty(TtyOut))
+    throw std::runtime_error("this program needs a terminal on standard input and output");
+  Impl->setUp();
+}
+
+TerminalConsole::~TerminalConsole() {
+  try {
+    finish(EndMode::LeaveScreen);
+  } catch (...) {
+    restoreNow();
+  }
+}
+
+void TerminalConsole::State::setUp() {
+  // The character set only: numbers stay in the C locale's form.
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  Utf8 = codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  Decoder = KeyDecoder(Utf8);
+
+  if (::tcgetattr(TtyIn, &Original) != 0)
+    throw std::runtime_error("cannot read the terminal settings");
+  for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, nullptr, &Previous[sig]);
+
+  Term = newterm(nullptr, stdout, stdin);
+  if (Term == nullptr) throw std::runtime_error("unknown terminal type (TERM)");
+  set_term(Term);
+  cbreak();  // Ctrl+C, Ctrl+Z and Ctrl+\ still send their signals
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  typeahead(-1);  // never cut a screen update short for a key
+  leaveok(stdscr, TRUE);
+  // Ctrl+S and Ctrl+Q are keys, not flow control; bytes arrive as they are.
+  struct termios mode {};
+  ::tcgetattr(TtyIn, &mode);
+  mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  ::tcsetattr(TtyIn, TCSADRAIN, &mode);
+  def_prog_mode();
+  Program = mode;
+
+  if (has_colors() && start_color() == OK) {
+    if (tigetflag("RGB") > 0 || COLORS >= 0x1000000)
+      Depth = ColourDepth::Direct;
+    else if (COLORS >= 16)
+      Depth = ColourDepth::Sixteen;
+    else if (COLORS >= 8)
+      Depth = ColourDepth::Eight;
+  }
+
+  const std::string exitAlternate = capability("rmcup");
+  HasAlternateScreen = !exitAlternate.empty();
+  keep(RestoreSequence, RestoreLength, sizeof RestoreSequence,
+       capability("sgr0") + capability("cnorm") + exitAlternate);
+  keep(SetupSequence, SetupLength, sizeof SetupSequence, capability("smcup") + capability("civis"));
+
+  if (::pipe(WakePipe) == 0) {
+    for (int fd : WakePipe) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  Restored = 0;
+  PendingSignal = 0;
+  PendingStop = 0;
+  Active = 1;
+
+  stack_t stack{};
+  stack.ss_sp = AlternateStack;
+  stack.ss_size = sizeof AlternateStack;
+  ::sigaltstack(&stack, nullptr);
+  for (int sig : TerminationSignals) install(sig, onTermination, 0);
+  for (int sig : CrashSignals) install(sig, onCrash, SA_ONSTACK);
+  install(SIGTSTP, onStop, SA_RESTART);
+  install(SIGCONT, onContinue, SA_RESTART);
+  install(SIGWINCH, onResize, SA_RESTART);
+  PreviousTerminate = std::set_terminate(onTerminate);
+  static bool atExitInstalled = false;
+  if (!atExitInstalled) atExitInstalled = std::atexit(restoreAtExit) == 0;
+
+  curs_set(0);
+  CursorState = 0;
+  layOut();
+}
+
+bool TerminalConsole::State::screenPosition(int row, int col, int& y, int& x) const {
+  x = Left + col - 1;
+  switch (Mode) {
+    case Layout::Full:
+      y = Top + row - 1;
+      return true;
+    case Layout::NoSeparator:
+      if (row == 24) return false;
+      y = row == 25 ? 23 : row - 1;
+      return true;
+    case Layout::TooSmall:
+      return false;
+  }
+  return false;
+}
+
+void TerminalConsole::State::layOut() {
+  Size = windowSize();
+  if (Size.Rows != LINES || Size.Cols != COLS) resizeterm(Size.Rows, Size.Cols);
+  if (Size.Cols >= ScreenCols && Size.Rows >= ScreenRows) {
+    Mode = Layout::Full;
+    Top = (Size.Rows - ScreenRows) / 2;
+  } else if (Size.Cols >= ScreenCols && Size.Rows == ScreenRows - 1) {
+    Mode = Layout::NoSeparator;
+    Top = 0;
+  } else {
+    Mode = Layout::TooSmall;
+  }
+  Left = Mode == Layout::TooSmall ? 0 : (Size.Cols - ScreenCols) / 2;
+  wattrset(stdscr, A_NORMAL);
+  wbkgdset(stdscr, ' ');
+  werase(stdscr);
+  DrawnValid = false;
+  if (Mode == Layout::TooSmall) drawNotice();
+}
+
+void TerminalConsole::State::drawNotice() {
+  // The notice, word-wrapped to the width there is, in the middle.
+  std::vector<std::string> lines{""};
+  std::string text = std::string(SizeNotice) + " (ora " + std::to_string(Size.Cols) + " x " +
+                     std::to_string(Size.Rows) + ")";
+  std::size_t start = 0;
+  const auto width = static_cast<std::size_t>(std::max(1, Size.Cols));
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.push_back("");
+    if (!lines.back().empty()) lines.back() += ' ';
+    lines.back() += word.substr(0, width);
+    start = end + 1;
+  }
+  int y = std::max(0, (Size.Rows - static_cast<int>(lines.size())) / 2);
+  for (const std::string& line : lines) {
+    if (y >= Size.Rows) break;
+    mvwaddnstr(stdscr, y++, std::max(0, (Size.Cols - static_cast<int>(line.size())) / 2),
+               line.c_str(), Size.Cols);
+  }
+}
+
+int TerminalConsole::State::pairFor(const CellStyle& style, int key) {
+  if (Depth == ColourDepth::None) return 0;
+  if (Pairs[key] != 0) return Pairs[key];
+  if (NextPair >= COLOR_PAIRS) return 0;  // the terminal has no more: its default colours
+  int pair = NextPair++;
+  if (init_extended_pair(pair, style.Fg, style.Bg) != OK) return 0;
+  Pairs[key] = pair;
+  return pair;
+}
+
+void TerminalConsole::State::drawCell(int row, int col, Cell cell) {
+  int y = 0, x = 0;
+  if (!screenPosition(row, col, y, x)) return;
+  const auto ch = static_cast<unsigned char>(cell & 0xFF);
+  const auto attr = static_cast<unsigned char>(cell >> 8);
+  const CellStyle style = styleOf(attr, Depth);
+  // The pair is keyed by what it shows, so that 8-colour terminals share pairs.
+  const int key = Depth == ColourDepth::Eight ? ((style.Fg & 7) | (style.Bg << 3)) : (attr & 0x7F);
+  const int pair = pairFor(style, key);
+  attr_t attrs = A_NORMAL;
+  if (style.Bold) attrs |= A_BOLD;
+  if (style.Blink) attrs |= A_BLINK;
+  if (style.Reverse) attrs |= A_REVERSE;
+  if (Utf8) {
+    wchar_t glyph[2] = {static_cast<wchar_t>(ch == 0 ? U' ' : Cp437[ch]), L'\0'};
+    cchar_t cc;
+    setcchar(&cc, glyph, attrs, 0, &pair);
+    mvwadd_wch(stdscr, y, x, &cc);
+  } else {
+    const GlyphFallback& fallback = Cp437Fallback[ch];
+    chtype c = fallback.LineDrawing != 0
+                   ? NCURSES_ACS(fallback.LineDrawing)
+                   : static_cast<chtype>(static_cast<unsigned char>(fallback.Ascii));
+    if (c == 0) c = static_cast<chtype>(static_cast<unsigned char>(fallback.Ascii));
+    mvwaddch(stdscr, y, x, c | attrs | (pair <= 255 ? COLOR_PAIR(pair) : 0));
+  }
+}
+
+void TerminalConsole::State::draw(const VideoMemory& screen) {
+  bool changed = !DrawnValid;
+  if (Mode != Layout::TooSmall) {
+    for (int row = 1; row <= ScreenRows; ++row)
+      for (int col = 1; col <= ScreenCols; ++col) {
+        Cell cell = screen.at(row, col);
+        if (DrawnValid && Drawn.at(row, col) == cell) continue;
+        drawCell(row, col, cell);
+        changed = true;
+      }
+  }
+  Drawn = screen;
+  DrawnValid = true;
+
+  int y = 0, x = 0;
+  const bool cursorShown =
+      screen.CursorVisible &&
+      screenPosition(screen.CursorRow, std::min(screen.CursorCol, ScreenCols), y, x);
+  if (cursorShown) {
+    leaveok(stdscr, FALSE);
+    if (getcury(stdscr) != y || getcurx(stdscr) != x) changed = true;
+    wmove(stdscr, y, x);
+  } else {
+    leaveok(stdscr, TRUE);
+  }
+  if (CursorState != (cursorShown ? 1 : 0)) {
+    curs_set(cursorShown ? 1 : 0);
+    CursorState = cursorShown ? 1 : 0;
+    changed = true;
+  }
+  if (!changed) return;
+  wnoutrefresh(stdscr);
+  Drawing = 1;
+  doupdate();
+  afterDrawing();
+}
+
+void TerminalConsole::State::handleEvents() {
+  if (WakePipe[0] >= 0) {
+    char drain[64];
+    while (::read(WakePipe[0], drain, sizeof drain) > 0) {
+    }
+  }
+  if (ResizePending) {
+    ResizePending = 0;
+    layOut();
+  }
+  if (RedrawPending) {
+    RedrawPending = 0;
+    clearok(curscr, TRUE);
+    DrawnValid = false;
+    // curses believes the cursor is as it left it; the terminal has it hidden.
+    curs_set(1);
+    curs_set(0);
+    CursorState = 0;
+    if (Mode == Layout::TooSmall) {
+      layOut();
+    }
+  }
+  if (!DrawnValid) draw(Target);
+}
+
+void TerminalConsole::State::readInput() {
+  char buffer[256];
+  ssize_t n = ::read(TtyIn, buffer, sizeof buffer);
+  if (n > 0) {
+    Decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    LastInput = Clock::now();
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // End of input: the terminal has gone. Waiting for keys that cannot come
+  // would spin for ever, so the program ends as on a hang-up.
+  dieBy(SIGHUP);
+}
+
+void TerminalConsole::present(const VideoMemory& screen) {
+  if (Impl->Finished) return;
+  Impl->Target = screen;
+  Impl->handleEvents();
+  Impl->draw(screen);
+}
+
+std::string TerminalConsole::pollKey(int timeoutMs) {
+  State& s = *Impl;
+  if (s.Finished) throw std::logic_error("pollKey after finish");
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+  bool polled = false;
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    const bool quiet = s.Decoder.waiting() && now - s.LastInput >= EscDelay;
+    std::string key = s.Decoder.next(quiet);
+    if (!key.empty()) return key;
+    s.handleEvents();
+    if (polled && timeoutMs >= 0 && now >= deadline) return "";
+
+    int waitMs = -1;
+    if (timeoutMs >= 0)
+      waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(
+                                    std::max(deadline - now, Clock::duration::zero()))
+                                    .count());
+    if (s.Decoder.waiting()) {
+      auto escLeft = std::chrono::ceil<std::chrono::milliseconds>(
+          std::max(s.LastInput + EscDelay - now, Clock::duration::zero()));
+      waitMs = waitMs < 0 ? static_cast<int>(escLeft.count())
+                          : std::min(waitMs, static_cast<int>(escLeft.count()));
+    }
+    struct pollfd fds[2] = {{TtyIn, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+    int ready = ::poll(fds, WakePipe[0] >= 0 ? 2 : 1, waitMs);
+    polled = true;
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("cannot wait for the keyboard");
+    }
+    if (fds[0].revents & POLLIN) {
+      s.readInput();
+    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      dieBy(SIGHUP);
+    }
+  }
+}
+
+void TerminalConsole::State::waitFor(double seconds) {
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(std::max(0.0, seconds)));
+  for (;;) {
+    handleEvents();
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) return;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    // Keys typed meanwhile stay in the terminal's buffer for the next key wait.
+    struct pollfd fd = {WakePipe[0], POLLIN, 0};
+    ::poll(&fd, WakePipe[0] >= 0 ? 1 : 0, static_cast<int>(left.count()));
+  }
+}
+
+double TerminalConsole::secondsSinceMidnight() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return secondsOfDay(now);
+}
+
+std::string TerminalConsole::timeOfDay() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  struct tm local {};
+  ::localtime_r(&now.tv_sec, &local);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
+void TerminalConsole::wait(double seconds) {
+  if (Impl->Finished) return;
+  present(Screen);
+  Impl->waitFor(seconds);
+}
+
+void TerminalConsole::State::ring() {
+  Drawing = 1;
+  beep();
+  afterDrawing();
+}
+
+void TerminalConsole::sound(const Tone& tone) {
+  play({tone});
+}
+
+void TerminalConsole::play(const std::vector<Tone>& tones) {
+  if (Impl->Finished) return;
+  present(Screen);
+  double length = 0;
+  for (const Tone& tone : tones) length += tone.Length;
+  // A terminal has one sound, the bell: once for the whole music string.
+  if (!tones.empty()) Impl->ring();
+  Impl->waitFor(length);
+}
+
+std::string TerminalConsole::State::screenAsText() const {
+  // The screen as the terminal showed it, for the normal screen after exit:
+  // rows as text in their colours, trailing empty rows left out.
+  const char* sgr0 = tigetstr("sgr0");
+  const char* setaf = tigetstr("setaf");
+  const char* setab = tigetstr("setab");
+  const char* bold = tigetstr("bold");
+  const char* blink = tigetstr("blink");
+  const char* reverse = tigetstr("rev");
+  auto usable = [](const char* s) {
+    return s != nullptr && s != reinterpret_cast<const char*>(-1);
+  };
+  const bool autoWrapEarly = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  const int width = std::min(ScreenCols, Size.Cols - (autoWrapEarly ? 1 : 0));
+
+  std::vector<int> rows;
+  for (int row = 1; row <= ScreenRows; ++row)
+    if (!(Mode == Layout::NoSeparator && row == 24)) rows.push_back(row);
+  auto blankRow = [&](int row) {
+    for (int col = 1; col <= ScreenCols; ++col) {
+      unsigned char ch = Target.charAt(row, col);
+      if (ch != ' ' && ch != 0 && ch != 0xFF) return false;
+    }
+    return true;
+  };
+  while (!rows.empty() && blankRow(rows.back())) rows.pop_back();
+
+  std::string out;
+  for (int row : rows) {
+    int lastAttr = -1;
+    for (int col = 1; col <= width; ++col) {
+      const unsigned char ch = Target.charAt(row, col);
+      const unsigned char attr = Target.attrAt(row, col);
+      if (attr != lastAttr) {
+        const CellStyle style = styleOf(attr, Depth);
+        if (usable(sgr0)) out += sgr0;
+        if (style.Bold && usable(bold)) out += bold;
+        if (style.Blink && usable(blink)) out += blink;
+        if (style.Reverse && usable(reverse)) out += reverse;
+        if (style.Fg >= 0 && usable(setaf)) out += tiparm(setaf, style.Fg);
+        if (style.Bg >= 0 && usable(setab)) out += tiparm(setab, style.Bg);
+        lastAttr = attr;
+      }
+      if (Utf8)
+        out += utf8Encode(ch == 0 ? U' ' : Cp437[ch]);
+      else
+        out += Cp437Fallback[ch].Ascii;
+    }
+    if (usable(sgr0)) out += sgr0;
+    out += "\r\n";
+  }
+  return out;
+}
+
+void TerminalConsole::State::leave(EndMode mode) {
+  std::string text = mode == EndMode::LeaveScreen ? screenAsText() : "";
+  const std::string clearSequence =
+      !HasAlternateScreen && mode == EndMode::ClearScreen ? capability("clear") : "";
+  Drawing = 1;
+  endwin();
+  Restored = 1;  // endwin put back the settings and left the alternate screen
+  afterDrawing();
+  writeAll(TtyOut, clearSequence.data(), clearSequence.size());
+  writeAll(TtyOut, text.data(), text.size());
+}
+
+void TerminalConsole::finish(EndMode mode) {
+  State& s = *Impl;
+  if (s.Finished) return;
+  s.Finished = true;
+  if (!Restored) s.leave(mode);
+  ::tcsetattr(TtyIn, TCSADRAIN, &Original);
+  for (int sig : TerminationSignals) ::sigaction(sig, &Previous[sig], nullptr);
+  for (int sig : CrashSignals) ::sigaction(sig, &Previous[sig], nullptr);
+  for (int sig : OtherSignals) ::sigaction(sig, &Previous[sig], nullptr);
+  std::set_terminate(PreviousTerminate);
+  Active = 0;
+  if (s.Term != nullptr) {
+    delscreen(s.Term);
+    s.Term = nullptr;
+  }
+  for (int& fd : WakePipe) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
+int runOnTerminal(const std::function<void()>& body) {
+  std::unique_ptr<TerminalConsole> terminal;
+  try {
+    terminal = std::make_unique<TerminalConsole>();
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  setConsole(terminal.get());
+  int result = 0;
+  try {
+    body();
+    terminal->finish(EndMode::LeaveScreen);
+  } catch (const std::exception& e) {
+    terminal->finish(EndMode::ClearScreen);
+    std::cerr << "error: " << e.what() << "\n";
+    result = 1;
+  } catch (...) {
+    terminal->finish(EndMode::ClearScreen);
+    std::cerr << "error: unknown exception\n";
+    result = 1;
+  }
+  setConsole(nullptr);
+  return result;
+}
+
+}  // namespace platform
