@@ -739,6 +739,8 @@ void TerminalConsole::State::leave(EndMode mode) {
 void TerminalConsole::finish(EndMode mode) {
   State& s = *Impl;
   if (s.Finished) return;
+  // What the program wrote last stays, also when no key wait showed it.
+  if (!Restored) present(Screen);
   s.Finished = true;
   if (!Restored) s.leave(mode);
   ::tcsetattr(TtyIn, TCSADRAIN, &Original);

@@ -69,6 +69,10 @@ std::string decimalBytes(const std::string& key) {
   return out;
 }
 
+std::string elapsedMs(double start) {
+  return std::to_string(static_cast<long>((console().secondsSinceMidnight() - start) * 1000));
+}
+
 void show(int row, const std::string& text) {
   QFILL(row, 40, 1, 41, ' ', Plain);
   writeText(row, 40, text, Plain);
@@ -109,12 +113,14 @@ void probe(bool clear) {
     if (key == "\x05") throw std::runtime_error("eccezione di prova");
     if (key == "\x14") std::terminate();
     if (key == "\x02") {
+      const double start = console().secondsSinceMidnight();
       calculatorBeep();
-      show(19, "beep 800 Hz finito");
+      show(19, "beep 800 Hz finito in " + elapsedMs(start) + " ms");
     }
     if (key == "\x07") {
+      const double start = console().secondsSinceMidnight();
       playMusic("o4l24ao4l24g");
-      show(19, "beep o4l24ao4l24g finito");
+      show(19, "beep o4l24ao4l24g finito in " + elapsedMs(start) + " ms");
     }
     if (key == "\x17") {
       show(19, "attesa...");

@@ -1,0 +1,335 @@
+"""The terminal console on a real terminal: screen_probe in tmux."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from tmux_harness import Tmux, program
+
+PROBE = "screen_probe"
+SAMPLE_GLYPHS = "┌ ─ ┐ │ └ ┘ ═ ▒ ▄ █ √ ² ° ► ◄ ↑ ↓ → ←"
+SAMPLE_COLUMN = 25  # 1-based column of the first sample glyph on row 2
+
+# DOS colour -> ANSI colour, and the VGA palette.
+ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
+VGA = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
+       (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
+       (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)]
+
+
+def glyph_row(text):
+    return text[SAMPLE_COLUMN - 1:SAMPLE_COLUMN - 1 + len(SAMPLE_GLYPHS)]
+
+
+def colour_cell(cells, fg, bg, top=0, left=0):
+    """The cell of the probe's colour grid for a DOS colour pair."""
+    return cells[top + 4 + bg][left + 41 + 2 * fg]
+
+
+class ProbeCase(unittest.TestCase):
+    def setUp(self):
+        self.t = Tmux()
+        self.addCleanup(self.t.close)
+        self.dir = tempfile.mkdtemp(prefix="probe-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def start(self, width=80, height=25, args=(), wrapped=False, **kwargs):
+        wrapper = None
+        if wrapped:
+            # The terminal's settings before and after, the exit status, and a
+            # stand-in for the shell's prompt.
+            d = self.dir
+            # A trap keeps the shell going on Ctrl+C; the program gets the
+            # default disposition back.
+            wrapper = (f"trap : INT; stty -g > {d}/before; {{command}}; echo \"FINE $?\"; "
+                       f"stty -g > {d}/after; printf 'PROMPT> '; exec sleep 1000")
+        self.t.start([program(PROBE), *args], width=width, height=height,
+                     shell_wrapper=wrapper, **kwargs)
+        self.t.wait_for("Prova del terminale")
+
+    def key_count(self):
+        for row in self.t.capture():
+            if "Tasto " in row:
+                return int(row.split("Tasto ")[1].split(":")[0])
+        return 0
+
+    def expect_key(self, send, expected):
+        n = self.key_count()
+        send()
+        self.t.wait_for(f"Tasto {n + 1}: {expected} ")
+        return n + 1
+
+    def assert_terminal_as_before(self):
+        self.t.wait_for("FINE")
+        with open(f"{self.dir}/before") as f:
+            before = f.read()
+        self.t.wait_until(lambda: os.path.exists(f"{self.dir}/after"), what="stty after")
+        self.t.wait_for("PROMPT>")
+        with open(f"{self.dir}/after") as f:
+            after = f.read()
+        self.assertEqual(before, after, "stty settings changed")
+        self.assertEqual(self.t.info("#{alternate_on}"), "0", "alternate screen still on")
+        self.assertEqual(self.t.info("#{cursor_flag}"), "1", "cursor left hidden")
+
+    def exit_status(self):
+        for row in self.t.capture():
+            if row.startswith("FINE "):
+                return int(row.split()[1])
+        self.fail("no exit status shown:\n" + self.t.screen_text())
+
+
+class ScreenTest(ProbeCase):
+    def check_glyphs(self, rows, top=0, left=0):
+        self.assertEqual(glyph_row(rows[top + 1][left:]), SAMPLE_GLYPHS)
+        self.assertEqual(rows[top][left:left + 80], "┌" + "─" * 78 + "┐")
+        self.assertEqual(rows[top + 2][left:left + 80], "└" + "─" * 78 + "┘")
+
+    def test_glyphs_and_colours_80x25(self):
+        self.start(80, 25)
+        rows = self.t.capture()
+        self.check_glyphs(rows)
+        self.assertEqual(rows[23][:70], "▄" * 70)
+        self.assertRegex(rows[23][70:80], r"\[\d\d:\d\d:\d\d\]")
+        self.assertTrue(rows[24].startswith("^X fine"))
+        # Every glyph of the table shows as its Unicode character.
+        for high in range(16):
+            for low in range(16):
+                code = high * 16 + low
+                if code in (0, 32, 255):
+                    continue
+                self.assertNotEqual(rows[4 + high][5 + 2 * low], " ", f"code {code}")
+        self.assertEqual(rows[5][5 + 2 * 0] + rows[5][5 + 2 * 1], "►◄")
+        self.assertEqual("".join(rows[5][5 + 2 * i] for i in range(8, 12)), "↑↓→←")
+
+        cells = self.t.cells()
+        title = cells[1][2]
+        self.assertEqual((title.char, title.fg, title.bg), ("P", 15, 1))  # bright white on red
+        for fg, bg in [(14, 1), (0, 7), (7, 0), (1, 7), (6, 0), (8, 0), (15, 4), (3, 5), (12, 2)]:
+            cell = colour_cell(cells, fg, bg)
+            self.assertEqual((cell.char, cell.fg, cell.bg), ("0123456789ABCDEF"[fg], ANSI[fg], ANSI[bg]),
+                             f"DOS colours {fg} on {bg}")
+            self.assertFalse(cell.blink)
+        blinking = cells[13][41]
+        self.assertEqual((blinking.char, blinking.blink, blinking.fg, blinking.bg), ("L", True, 11, 0))
+        separator = cells[23][0]
+        self.assertEqual((separator.char, separator.fg, separator.bg), ("▄", 0, 7))
+
+    def test_rows_80x24(self):
+        self.start(80, 24)
+        rows = self.t.capture()
+        self.check_glyphs(rows)
+        self.assertEqual(len(rows), 24)
+        self.assertTrue(rows[23].startswith("^X fine"), "row 25 on the last line")
+        self.assertNotIn("▄▄▄▄", "\n".join(rows), "the separator row is not shown")
+        self.assertTrue(rows[19].startswith(" F_"), "rows 1-23 in place")
+
+    def test_centred_on_a_larger_terminal(self):
+        self.start(100, 31)
+        rows = self.t.capture()
+        self.check_glyphs(rows, top=3, left=10)
+        self.assertEqual(rows[2].strip(), "")
+        self.assertTrue(rows[27][10:].startswith("^X fine"))
+
+    def test_ascii_fallback_without_utf8(self):
+        self.start(80, 25, locale="C")
+        rows = self.t.capture()
+        # Frames in line drawing (double lines as single), the rest in ASCII.
+        self.assertEqual(rows[0][:80], "┌" + "─" * 78 + "┐")
+        self.assertEqual(rows[1][0] + rows[1][79], "││")
+        self.assertEqual(glyph_row(rows[1]), "┌ ─ ┐ │ └ ┘ ─ ▒ _ █ V 2 ° → ← ↑ ↓ → ←")
+        self.assertEqual(rows[23][:70], "_" * 70)
+        for high in range(16):
+            for low in range(16):
+                code = high * 16 + low
+                if code in (0, 32, 255):
+                    continue
+                shown = rows[4 + high][5 + 2 * low]
+                # "?" and "¿" may show as "?"; any other "?" is a glyph lost.
+                lost = " \ufffd" if code in (ord("?"), 0xA8) else " ?\ufffd"
+                self.assertNotIn(shown, lost, f"code {code}")
+        self.assertEqual(rows[12][5:37], "C u e a a a a c e e e i i i A A ")
+
+    def test_direct_colour(self):
+        terminfo = os.path.join(self.dir, "terminfo")
+        source = os.path.join(self.dir, "direct.src")
+        rgb = "%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%d"
+        with open(source, "w") as f:
+            f.write("suite-direct|tmux with direct colour,\n"
+                    "\tRGB, colors#16777216, pairs#65536,\n"
+                    f"\tsetaf=\\E[%?%p1%{{8}}%<%t3%p1%d%e38;2;{rgb}%;m,\n"
+                    f"\tsetab=\\E[%?%p1%{{8}}%<%t4%p1%d%e48;2;{rgb}%;m,\n"
+                    "\tuse=tmux-256color,\n")
+        subprocess.run(["tic", "-x", "-o", terminfo, source], check=True, capture_output=True)
+        self.start(80, 25, term="suite-direct", env={"TERMINFO": terminfo})
+        cells = self.t.cells()
+        for fg, bg in [(14, 1), (6, 0), (1, 7), (15, 4), (8, 0), (3, 5)]:
+            cell = colour_cell(cells, fg, bg)
+            # Black is the value 0, which the terminal takes as its colour 0.
+            expected_bg = VGA[bg] if bg else 0
+            self.assertEqual((cell.fg, cell.bg), (VGA[fg], expected_bg), f"DOS colours {fg} on {bg}")
+
+    def test_eight_colours(self):
+        self.start(80, 25, term="screen")
+        cells = self.t.cells()
+        title = cells[1][2]
+        self.assertEqual((title.char, title.fg, title.bg, title.bold), ("P", 7, 1, True))
+        for fg, bg in [(14, 1), (6, 0), (1, 7), (8, 0), (3, 5)]:
+            cell = colour_cell(cells, fg, bg)
+            self.assertEqual((cell.fg, cell.bg, cell.bold), (ANSI[fg & 7], ANSI[bg], fg >= 8),
+                             f"DOS colours {fg} on {bg}")
+
+
+class KeyTest(ProbeCase):
+    def test_keys_arrive_as_dos_bytes(self):
+        self.start()
+        t = self.t
+        named = [
+            ("Up", "0 72"), ("Down", "0 80"), ("Left", "0 75"), ("Right", "0 77"),
+            ("Home", "0 71"), ("End", "0 79"), ("PPage", "0 73"), ("NPage", "0 81"),
+            ("DC", "0 83"), ("IC", "0 82"), ("C-Home", "0 119"), ("BTab", "0 15"),
+            *[(f"F{n}", f"0 {58 + n}") for n in range(1, 11)],
+            ("Enter", "13"), ("Tab", "9"), ("BSpace", "8"), ("C-h", "8"), ("Space", "32"),
+        ]
+        for name, expected in named:
+            with self.subTest(key=name):
+                self.expect_key(lambda: t.send_keys(name), expected)
+        for text, expected in [("a", "97"), ("Z", "90"), ("~", "126"), ("5", "53"), (".", "46"),
+                               ("£", "156"), ("à", "133")]:
+            with self.subTest(text=text):
+                self.expect_key(lambda: t.send_text(text), expected)
+        self.expect_key(lambda: t.send_bytes(b"\x7f"), "8")
+        self.expect_key(lambda: t.send_bytes(b"\x08"), "8")
+        self.expect_key(lambda: t.send_bytes(b"\x1b[7^"), "0 119")  # rxvt's Ctrl+Home
+
+    def test_esc_alone(self):
+        self.start()
+        n = self.expect_key(lambda: self.t.send_keys("Escape"), "27")
+        # Nothing else came with it: the next key is the next count.
+        self.expect_key(lambda: self.t.send_text("x"), "120")
+        self.assertEqual(self.key_count(), n + 1)
+
+    def test_unknown_sequence_dropped_whole(self):
+        self.start()
+        n = self.key_count()
+        for junk in [b"\x1b[99~", b"\x1b[1;3A", b"\x1b[?1;2c", b"\xe2\x82\xac", b"\x1bx"]:
+            self.t.send_bytes(junk)
+        self.expect_key(lambda: self.t.send_text("z"), "122")
+        self.assertEqual(self.key_count(), n + 1, "the dropped input made no keys")
+
+    def test_line_entry(self):
+        self.start()
+        t = self.t
+        t.send_keys("C-l")
+        t.wait_for("Riga:")
+        t.wait_until(lambda: t.info("#{cursor_flag}") == "1", what="the cursor to show")
+        self.assertEqual(t.info("#{cursor_x},#{cursor_y}"), "45,19")
+        t.send_text("12,5")
+        t.send_keys("BSpace")
+        t.send_text("x£")
+        t.send_keys("Left", "Enter")
+        t.wait_for("Letta: [12,x]")
+        t.wait_until(lambda: t.info("#{cursor_flag}") == "0", what="the cursor to hide")
+
+
+class SizeTest(ProbeCase):
+    def test_small_terminal_notice_and_back(self):
+        self.start(80, 25)
+        full = self.t.capture()
+        self.t.resize(60, 20)
+        rows = self.t.wait_for("Finestra troppo piccola")
+        self.assertIn("80 x 24", "\n".join(rows))
+        self.assertNotIn("Prova del terminale", "\n".join(rows))
+        self.t.resize(80, 25)
+        rows = self.t.wait_for("Prova del terminale")
+        for i in range(25):
+            if i != 23:  # the clock moves on
+                self.assertEqual(rows[i], full[i], f"row {i + 1}")
+        # Keys still work after the resizes.
+        self.expect_key(lambda: self.t.send_keys("Up"), "0 72")
+
+
+class EndTest(ProbeCase):
+    def test_leave_screen_keeps_results_above_prompt(self):
+        self.start(wrapped=True)
+        self.t.send_keys("C-x")
+        self.assert_terminal_as_before()
+        self.assertEqual(self.exit_status(), 0)
+        rows = self.t.capture()
+        last = max(i for i, r in enumerate(rows) if r.strip())
+        self.assertTrue(rows[last].startswith("PROMPT>"))
+        self.assertTrue(rows[last - 1].startswith("FINE 0"))
+        self.assertTrue(rows[last - 2].startswith("^X fine"), "the last screen row just above")
+        self.assertIn(" F_  ≡ ± ≥ ≤", rows[last - 7])
+        self.assertTrue(any("Tasto 1: 24" in r for r in rows))
+
+    def test_clear_screen_leaves_terminal_clean(self):
+        self.start(args=["--clear"], wrapped=True)
+        self.t.send_keys("C-x")
+        self.assert_terminal_as_before()
+        self.assertEqual(self.exit_status(), 0)
+        text = self.t.screen_text()
+        self.assertNotIn("Prova del terminale", text)
+        self.assertNotIn("Tasto", text)
+
+    def test_signals_restore_terminal(self):
+        cases = [("TERM", 15, None), ("INT", 2, "C-c"), ("HUP", 1, None), ("SEGV", 11, None)]
+        for name, number, key in cases:
+            with self.subTest(signal=name):
+                self.setUp()
+                self.start(wrapped=True)
+                if key:
+                    self.t.send_keys(key)
+                else:
+                    self.t.signal(name, PROBE)
+                self.assert_terminal_as_before()
+                self.assertEqual(self.exit_status(), 128 + number)
+                self.assertNotIn("Prova del terminale", self.t.screen_text())
+                self.t.close()
+
+    def test_exception_and_terminate_restore_terminal(self):
+        for key, message, status in [("C-e", "error: eccezione di prova", 1),
+                                     ("C-t", "terminate called", 128 + 6)]:
+            with self.subTest(key=key):
+                self.setUp()
+                self.start(wrapped=True)
+                self.t.send_keys(key)
+                self.assert_terminal_as_before()
+                self.t.wait_for(message)
+                self.assertEqual(self.exit_status(), status)
+                self.t.close()
+
+    def test_stop_and_continue(self):
+        self.start()
+        t = self.t
+        t.signal("TSTP", PROBE)
+        t.wait_until(lambda: t.info("#{alternate_on}") == "0", what="the terminal handed back")
+        self.assertEqual(t.info("#{cursor_flag}"), "1")
+        t.signal("CONT", PROBE)
+        t.wait_until(lambda: t.info("#{alternate_on}") == "1", what="the screen taken again")
+        t.wait_for("Prova del terminale")
+        self.assertEqual(t.info("#{cursor_flag}"), "0")
+        self.expect_key(lambda: t.send_keys("Down"), "0 80")
+
+
+class SoundTest(ProbeCase):
+    def test_beeps_ring_and_wait(self):
+        bells = os.path.join(self.dir, "bells")
+        self.start()
+        t = self.t
+        t.tmux("set-hook", "-g", "alert-bell", f"run-shell 'echo bell >> {bells}'")
+        for key, shown in [("C-b", "beep 800 Hz finito in "), ("C-g", "beep o4l24ao4l24g finito in ")]:
+            with self.subTest(key=key):
+                before = open(bells).read().count("bell") if os.path.exists(bells) else 0
+                t.send_keys(key)
+                rows = t.wait_for(shown)
+                elapsed = int(next(r for r in rows if shown in r).split(shown)[1].split()[0])
+                minimum = 250 if key == "C-b" else 166
+                self.assertGreaterEqual(elapsed, minimum, "returned before the tone's length")
+                t.wait_until(lambda: os.path.exists(bells) and
+                             open(bells).read().count("bell") == before + 1, what="one bell")
+
+
+if __name__ == "__main__":
+    unittest.main()
