@@ -1,0 +1,304 @@
+// The key reader, the one-line field editor, numeric entry and forms.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "common/configuration.hpp"
+#include "common/leading_number.hpp"
+#include "common/numbered_error.hpp"
+#include "platform/console.hpp"
+#include "toolkit/detail.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace toolkit {
+
+using platform::Screen;
+
+namespace {
+
+constexpr long BlinkMicros = 250000;
+
+// The extended keys that get an internal code of one character.
+struct Translation {
+  unsigned char Scan;
+  std::string_view Code;
+};
+constexpr Translation Translations[] = {
+    {77, KeyRight},  {75, KeyLeft}, {72, KeyUp},   {80, KeyDown}, {71, KeyHome},    {79, KeyEnd},
+    {119, KeyClear}, {83, KeyDel},  {73, KeyPgUp}, {81, KeyPgDn}, {15, KeyBackTab},
+};
+
+std::string translate(std::string key) {
+  if (key.size() == 2 && key[0] == '\0')
+    for (const Translation& t : Translations)
+      if (static_cast<unsigned char>(key[1]) == t.Scan) return std::string(t.Code);
+  return key;
+}
+
+bool cursorOnScreen() {
+  return Screen.CursorRow >= 1 && Screen.CursorRow <= platform::ScreenRows &&
+         Screen.CursorCol >= 1 && Screen.CursorCol <= platform::ScreenCols;
+}
+
+void setCursorCellAttr(unsigned char attr) {
+  if (!cursorOnScreen()) return;
+  platform::QATTR(Screen.CursorRow, Screen.CursorCol, 1, 1, attr);
+}
+
+// The counter is read to the microsecond, so that a quarter of a second is
+// exactly a quarter of a second also where the seconds do not add up
+// exactly in binary.
+long microsBetween(double a, double b) {
+  return std::lround(std::fabs(a - b) * 1e6);
+}
+
+// How long the keyboard may be waited for before the blink or the clock
+// needs the program again.
+int pollTimeout(double now) {
+  int timeout = platform::WaitForever;
+  if (Input.FieldActive) {
+    const long left = BlinkMicros - microsBetween(now, Input.LastBlink);
+    timeout = static_cast<int>(std::max(0L, (left + 999) / 1000));
+  }
+  if (Input.ClockShown == 1) {
+    // Just past the next whole minute; the counter was read before the time
+    // of day, so the clock then shows the new minute.
+    const double left = 60 - std::fmod(now, 60.0);
+    const int clock = static_cast<int>(std::ceil(left * 1000)) + 1;
+    timeout = timeout == platform::WaitForever ? clock : std::min(timeout, clock);
+  }
+  return timeout;
+}
+
+// Text functions that forgive positions outside the text, as the field
+// editor's cursor arithmetic needs: the first n characters, and the rest
+// from the 1-based position `from`.
+std::string leftOf(const std::string& text, int n) {
+  return text.substr(0, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(text.size()))));
+}
+
+std::string from(const std::string& text, int position) {
+  if (position < 1) position = 1;
+  if (position > static_cast<int>(text.size())) return {};
+  return text.substr(static_cast<std::size_t>(position - 1));
+}
+
+}  // namespace
+
+std::string readKey() {
+  Input.LastKey.clear();
+  platform::Console& con = platform::console();
+  bool blinked = false;  // no change of the blink phase yet in this call
+  std::string key;
+  for (;;) {
+    const double now = con.secondsSinceMidnight();
+    const std::string time = con.timeOfDay().substr(0, 5);
+    if (Input.ClockShown == 1 && time != Input.ShownTime) detail::drawClock(time);
+    if (Input.FieldActive && (!blinked || microsBetween(now, Input.LastBlink) >= BlinkMicros)) {
+      Input.BlinkWhite = blinked ? !Input.BlinkWhite : true;
+      setCursorCellAttr(Input.BlinkWhite ? textAttr(7, 0) : textAttr(0, 7));
+      Input.LastBlink = now;
+      blinked = true;
+    }
+    key = platform::pollKey(pollTimeout(now));
+    if (!key.empty()) break;
+  }
+  Input.LastKey = translate(std::move(key));
+  if (Input.FieldActive) setCursorCellAttr(textAttr(Input.FieldFg, Input.FieldBg));
+  return Input.LastKey;
+}
+
+std::string editText(int row, int col, int width, std::string_view initial,
+                     std::string_view allowed) {
+  width = std::max(width, 0);
+  if (common::Config.ColourDisplay == 1) {
+    Input.FieldFg = 0;
+    Input.FieldBg = 7;
+  } else {
+    Input.FieldFg = 7;
+    Input.FieldBg = 0;
+  }
+  Input.FieldActive = true;
+  auto show = [&](const std::string& text) {
+    printAt(row, col, text, Input.FieldFg, Input.FieldBg);
+  };
+
+  std::string text(initial.substr(0, static_cast<std::size_t>(width)));
+  show(text + std::string(static_cast<std::size_t>(width) - text.size(), ' '));
+  int p = Input.EditCursor == 0 ? 1 : Input.EditCursor;
+  // The cursor cell stays inside the field: a position left behind by a
+  // longer text would blink on the cells next to it.
+  p = std::clamp(p, 1, std::max(width, 1));
+
+  for (;;) {
+    Screen.CursorRow = row;
+    Screen.CursorCol = col + p - 1;
+    Screen.CursorVisible = false;
+    const std::string k = readKey();
+    const int length = static_cast<int>(text.size());
+    if (k == KeyEsc && Input.ExitAllowed == 1) break;
+    if (k == KeyClear) {
+      text.clear();
+      p = 1;
+      show(std::string(static_cast<std::size_t>(width), ' '));
+    } else if (k == KeyEnter || k == KeyUp || k == KeyDown) {
+      break;
+    } else if ((k == KeyTab || k == KeyBackTab) && Input.TableMode == 1) {
+      break;
+    } else if (k == KeyBackspace && p > 1) {
+      text = leftOf(text, p - 2) + from(text, p);
+      --p;
+      show(text + " ");
+    } else if (k == KeyDel && length > 0) {
+      text = leftOf(text, p - 1) + from(text, p + 1);
+      show(text + " ");
+    } else if (k == KeyHome) {
+      p = 1;
+    } else if (k == KeyEnd) {
+      p = length >= width ? length : length + 1;
+    } else if (k == KeyLeft && p > 1) {
+      --p;
+    } else if (k == KeyRight && p <= length) {
+      if (p != width) ++p;
+    } else if (k.size() != 1 || allowed.find(k[0]) == std::string_view::npos) {
+      beep();
+    } else if (length < width && p <= width) {
+      // No overwrite mode: a character always goes in front of the cursor.
+      text = leftOf(text, p - 1) + k + from(text, p);
+      if (p != width) ++p;
+      show(text);
+    }
+    // An allowed character that does not fit is ignored without a sound.
+  }
+
+  Screen.CursorRow = row;
+  Screen.CursorCol = col;
+  Screen.CursorVisible = false;
+  detail::windowColoursCurrent();
+  Input.EditCursor = p;
+  Input.FieldActive = false;
+  return text;
+}
+
+std::string numberToText(Real x, int decimals) {
+  decimals = std::clamp(decimals, 0, 9);
+  Real scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  // In single precision, as the value is held: 2.0005 then shows as 2.001.
+  const Real scaled = x * scale;
+  const Real n = std::floor(scaled + Real(0.5));
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%.0f", std::fabs(static_cast<double>(n)));
+  std::string s = digits;
+  const auto d = static_cast<std::size_t>(decimals);
+  if (s.size() <= d) s.insert(0, d - s.size(), '0');
+  s.insert(s.size() - d, ".");
+  for (std::size_t removed = 0; removed <= d && !s.empty() && (s.back() == '0' || s.back() == '.');
+       ++removed)
+    s.pop_back();
+  if (s.empty()) s = "0";
+  if (x < 0 && s != "0") s.insert(0, "-");
+  return s;
+}
+
+Real editNumber(int row, int col, std::string_view picture, int allowMinus, Real value, Real min,
+                Real max) {
+  const std::string allowed = std::string(allowMinus == 1 ? "-" : "") + ".0123456789";
+  const int width = static_cast<int>(picture.size());
+  std::string text = numberToText(value, 3);
+  if (text.size() == picture.size()) text = numberToText(value, 2);
+  if (value == 0) text = "0";
+
+  Real result = value;
+  for (;;) {
+    Input.EditCursor = static_cast<int>(text.size()) + 1;
+    text = editText(Windows.CurrentWindow.Top + row, Windows.CurrentWindow.Left + col, width, text,
+                    allowed);
+    if (Input.ExitAllowed == 1 && Input.LastKey == KeyEsc) break;
+    const Real typed = common::toReal(common::leadingNumber(text));
+    if (min != 0 && max != 0 && (typed < min || typed > max)) {
+      beep();
+      continue;
+    }
+    result = typed;
+    break;
+  }
+  printNumberInWindow(row, col, picture, result, Windows.CurrentWindow.Fg,
+                      Windows.CurrentWindow.Bg);
+  return result;
+}
+
+namespace {
+
+bool formInRange(int last) {
+  for (int i = 0; i <= last; ++i) {
+    const Item& item = ItemTable[i];
+    if (item.ItemMin != 0 && item.ItemMax != 0 &&
+        (item.ItemValue < item.ItemMin || item.ItemValue > item.ItemMax))
+      return false;
+  }
+  return true;
+}
+
+int labelLength(int i) {
+  return static_cast<int>(ItemTable[i].ItemLabel.size());
+}
+
+}  // namespace
+
+void editForm(int top, int left, int last, int fg, int bg, std::string_view title) {
+  if (last < 0 || last >= ItemRows) common::raiseError(common::Err::SubscriptOutOfRange);
+  const std::string& picture = Texts.NumPicture;
+  const int pictureLength = static_cast<int>(picture.size());
+  int width = 0;
+  for (int i = 0; i <= last; ++i) width = std::max(width, labelLength(i) + pictureLength);
+  openWindow(top, left, 2 * (last + 1) + 3, width + 4, fg, bg, title);
+
+  for (int i = 0; i <= last; ++i) {
+    const int fgw = Windows.CurrentWindow.Fg, bgw = Windows.CurrentWindow.Bg;
+    printInWindow(2 * i + 2, 2, ItemTable[i].ItemLabel, fgw, bgw);
+    printNumberInWindow(2 * i + 2, labelLength(i) + 2, picture, ItemTable[i].ItemValue, fgw, bgw);
+  }
+
+  if (last > 0) showKeyHints(0);
+  printAt(25, 46, " ENTER ", 0, 7);
+  printAt(0, 0, " conferma ", 7, 0);
+  showEscHint(1);
+  // " ENTER conferma" took the action place: a later hint there draws again.
+  KeyHints.Select = KeyHints.Print = false;
+
+  int i = 0;
+  for (;;) {
+    Item& item = ItemTable[i];
+    const bool positiveRange = item.ItemMin >= 0 && (item.ItemMin != 0 || item.ItemMax != 0);
+    const int allowMinus = item.ItemKind == 1 && !positiveRange ? 1 : 0;
+    const Real v = editNumber(2 * i + 2, labelLength(i) + 2, picture, allowMinus, item.ItemValue,
+                              item.ItemMin, item.ItemMax);
+    const std::string& k = Input.LastKey;
+    if (k == KeyEsc) break;
+    item.ItemValue = v;
+    bool done = false;
+    if (k == KeyEnter) {
+      done = true;
+    } else if (k == KeyUp) {
+      i = i == 0 ? last : i - 1;
+    } else if (k == KeyDown) {
+      i = i == last ? 0 : i + 1;
+    } else if (i == last) {
+      done = true;
+    } else {
+      ++i;
+    }
+    if (done) {
+      if (formInRange(last)) break;
+      i = 0;  // an untouched field out of its range: back to the first, silently
+    }
+  }
+
+  closeWindow();
+  for (int r = 0; r <= last; ++r) ItemTable[r].ItemMin = ItemTable[r].ItemMax = 0;
+}
+
+}  // namespace toolkit

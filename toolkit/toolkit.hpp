@@ -1,0 +1,175 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/real.hpp"
+#include "platform/video_memory.hpp"
+
+// The text-mode toolkit of tunedport: the screen layout, windows and status
+// line; the key reader, the field editor and forms; menus and the yes/no
+// question. Everything works on platform::Screen and platform::console().
+// Positions count from 1; window-relative positions are added to the top row
+// and left column of the current window, and row 0 with column 0 means "at
+// the cursor". Colours are foreground 0-15 (16-31 blinking) on background
+// 0-7.
+namespace toolkit {
+
+using common::Real;
+
+// ---------------------------------------------------------------------------
+// Key codes. readKey turns the extended keys the program uses into one
+// control character each; every other extended key stays NUL + scan code.
+
+inline constexpr std::string_view KeyRight{"\x1c"};    // 28
+inline constexpr std::string_view KeyLeft{"\x1d"};     // 29
+inline constexpr std::string_view KeyUp{"\x15"};       // 21
+inline constexpr std::string_view KeyDown{"\x16"};     // 22
+inline constexpr std::string_view KeyHome{"\x0b"};     // 11
+inline constexpr std::string_view KeyEnd{"\x0c"};      // 12
+inline constexpr std::string_view KeyClear{"\x14"};    // 20, Ctrl+Home
+inline constexpr std::string_view KeyDel{"\x06"};      // 6
+inline constexpr std::string_view KeyPgUp{"\x10"};     // 16
+inline constexpr std::string_view KeyPgDn{"\x11"};     // 17
+inline constexpr std::string_view KeyBackTab{"\x07"};  // 7, Shift+Tab
+// These arrive as one character already and keep their codes.
+inline constexpr std::string_view KeyEnter{"\r"};
+inline constexpr std::string_view KeyEsc{"\x1b"};
+inline constexpr std::string_view KeyTab{"\t"};
+inline constexpr std::string_view KeyBackspace{"\b"};
+
+// ---------------------------------------------------------------------------
+// State. Each group is one struct with one instance; resetToolkit() puts all
+// of them back to their start-up values.
+
+struct WindowRecord {
+  int Top = 0, Left = 0, Height = 0, Width = 0;  // the frame included
+  int Fg = 0, Bg = 0;
+  std::string Title;
+};
+
+// An open window and the screen it covers, shadow place included.
+struct SavedWindow {
+  WindowRecord Window;  // as requested by the caller (colours too)
+  std::array<platform::Cell, platform::ScreenRows * platform::ScreenCols> Under{};
+};
+
+inline constexpr int MaxWindows = 2;
+
+struct WindowState {
+  // Top and left 0 while no window is open, so that window-relative
+  // positions are screen positions.
+  WindowRecord CurrentWindow;
+  std::array<SavedWindow, MaxWindows> WindowStack;
+  int OpenWindows = 0;
+  // The colours in force for text printed without colours of its own.
+  int CurrentFg = 7, CurrentBg = 0;
+};
+inline WindowState Windows;
+
+// Which hints row 25 shows, so that none is drawn twice.
+struct KeyHintState {
+  bool UpDown = false;     // showKeyHints(0)
+  bool LeftRight = false;  // showKeyHints(1)
+  bool Select = false;     // showKeyHints(2)
+  bool Print = false;      // showKeyHints(3)
+  bool Esc = false;        // showEscHint(1)
+  bool EscExtra = false;   // showEscHint(2)
+};
+inline KeyHintState KeyHints;
+
+struct InputState {
+  std::string LastKey;    // the key that ended the last input; KeyEsc: cancelled
+  int ExitAllowed = 0;    // 1: Esc ends fields, forms and menus
+  int TableMode = 0;      // 1: Tab and Shift+Tab end a field too
+  int EditCursor = 0;     // where the next editText starts (1-based, 0 counts as 1)
+  int ClockShown = 0;     // 1: readKey keeps the clock on row 24 current
+  std::string ShownTime;  // the hh:mm the clock shows
+  // The field cursor, active only inside editText: the cell under the
+  // cursor blinks between white on black and black on white.
+  bool FieldActive = false;
+  int FieldFg = 0, FieldBg = 7;
+  bool BlinkWhite = false;  // the phase shown last
+  double LastBlink = 0;     // seconds since midnight of the last change
+};
+inline InputState Input;
+
+struct MenuState {
+  int MenuLevel = 0;                    // menu windows open (0-2)
+  int MenuReuse = 0;                    // 1: the next showMenu draws in the menu window still open
+  int SubmenuTop = 1, SubmenuLeft = 1;  // where a second menu opens
+  // Top and left of each level's window; level 0 is "no menu".
+  std::array<int, 3> LevelTop{1, 1, 1}, LevelLeft{1, 1, 1};
+};
+inline MenuState Menu;
+
+// One row of the table that forms and menus are built from.
+struct Item {
+  std::string ItemLabel;
+  std::string ItemHotkey;  // menus: "" or one lower-case letter
+  int ItemKind = 0;        // forms: 1 or 2; menus: 0 disabled, 1 normal, 3 opens a second menu
+  Real ItemValue = 0;
+  Real ItemMin = 0;  // the range holds only when ItemMin and ItemMax are both non-zero
+  Real ItemMax = 0;
+};
+inline constexpr int ItemRows = 11;
+inline std::array<Item, ItemRows> ItemTable;
+
+struct TextState {
+  std::string BannerText;              // right-aligned on the title bar
+  std::string NumPicture = "####.##";  // the picture of every form field
+};
+inline TextState Texts;
+
+// Every group above back to its start-up value (tests; the configuration
+// common::Config is not the toolkit's and is left alone).
+void resetToolkit();
+
+// ---------------------------------------------------------------------------
+// Screen, windows and status line.
+
+// The attribute byte of fg on bg: fg + 16 bg, plus 112 for a blinking fg.
+unsigned char textAttr(int fg, int bg);
+
+// Moves and shrinks a window's rectangle onto rows 2-22 and columns 1-79,
+// as openWindow and drawFrame do.
+void fitWindow(int& top, int& left, int& height, int& width);
+
+void initScreen(int fg, int bg, int pattern);    // the whole screen: title bar, backdrop
+void drawBackdrop(int fg, int bg, int pattern);  // rows 2-23 in a pattern 0-4, rows 24 and 25
+void openWindow(int top, int left, int height, int width, int fg, int bg, std::string_view title);
+void closeWindow();
+void drawFrame(int top, int left, int height, int width, int fg, int bg, int style);
+
+void printAt(int row, int col, std::string_view text, int fg, int bg);
+void printInWindow(int row, int col, std::string_view text, int fg, int bg);
+void printNumberInWindow(int row, int col, std::string_view picture, Real value, int fg, int bg);
+
+void clearStatusLine();
+void showKeyHints(int kind);  // 0 up/down, 1 left/right, 2 Enter, 3 print
+// 0 erases; 1 "ESC uscita"; 2 "ESC o <extraKey> uscita", extraKey being the
+// key with which the open menu goes back.
+void showEscHint(int kind, unsigned char extraKey = 27);
+void statusText(std::string_view text);
+void statusMessage(int col, std::string_view text);  // blinking, waits for a key
+void showClock();
+void beep();
+
+// ---------------------------------------------------------------------------
+// Key reader, field editor and forms.
+
+std::string readKey();
+std::string editText(int row, int col, int width, std::string_view text, std::string_view allowed);
+std::string numberToText(Real x, int decimals);
+Real editNumber(int row, int col, std::string_view picture, int allowMinus, Real value, Real min,
+                Real max);
+void editForm(int top, int left, int last, int fg, int bg, std::string_view title);
+
+// ---------------------------------------------------------------------------
+// Menus and the yes/no question.
+
+int showMenu(int top, int left, int fg, int bg, std::string_view title, int last, int selected);
+int confirm(int top, int left, int fg, int bg);
+
+}  // namespace toolkit
