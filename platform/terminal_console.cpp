@@ -387,7 +387,9 @@ void TerminalConsole::State::setUp() {
   static bool atExitInstalled = false;
   if (!atExitInstalled) atExitInstalled = std::atexit(restoreAtExit) == 0;
 
+  Drawing = 1;
   curs_set(0);
+  afterDrawing();
   CursorState = 0;
   layOut();
 }
@@ -515,14 +517,14 @@ void TerminalConsole::State::draw(const VideoMemory& screen) {
   } else {
     leaveok(stdscr, TRUE);
   }
-  if (CursorState != (cursorShown ? 1 : 0)) {
+  const bool cursorChanged = CursorState != (cursorShown ? 1 : 0);
+  if (!changed && !cursorChanged) return;
+  Drawing = 1;
+  if (cursorChanged) {
     curs_set(cursorShown ? 1 : 0);
     CursorState = cursorShown ? 1 : 0;
-    changed = true;
   }
-  if (!changed) return;
   wnoutrefresh(stdscr);
-  Drawing = 1;
   doupdate();
   afterDrawing();
 }
@@ -542,8 +544,10 @@ void TerminalConsole::State::handleEvents() {
     clearok(curscr, TRUE);
     DrawnValid = false;
     // curses believes the cursor is as it left it; the terminal has it hidden.
+    Drawing = 1;
     curs_set(1);
     curs_set(0);
+    afterDrawing();
     CursorState = 0;
     if (Mode == Layout::TooSmall) {
       layOut();
