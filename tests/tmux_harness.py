@@ -20,6 +20,7 @@ show, with a generous timeout, never a fixed sleep.
 import os
 import re
 import shlex
+import shutil
 import signal as signals
 import subprocess
 import tempfile
@@ -200,6 +201,7 @@ class Tmux:
         if self.started:
             self.tmux("kill-server", check=False)
             self.started = False
+        shutil.rmtree(self.dir, ignore_errors=True)
 
     # -- starting -----------------------------------------------------------
 
@@ -322,6 +324,14 @@ class Tmux:
         pane's first process."""
         pid = self.pid_of(name) if name else self.pane_pid()
         os.kill(pid, getattr(signals, "SIG" + sig))
+
+    def record_output(self, path):
+        """From now on, every byte the program writes to the terminal is
+        appended to `path`; stop_recording() ends it."""
+        self.tmux("pipe-pane", "-O", "-t", "main", f"cat >> {shlex.quote(path)}")
+
+    def stop_recording(self):
+        self.tmux("pipe-pane", "-t", "main")
 
     def pane_dead(self):
         return self.info("#{pane_dead}") == "1"

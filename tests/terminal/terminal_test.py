@@ -132,6 +132,18 @@ class ScreenTest(ProbeCase):
         self.assertEqual(rows[2].strip(), "")
         self.assertTrue(rows[27][10:].startswith("^X fine"))
 
+    def test_only_changed_cells_are_sent(self):
+        self.start(80, 25)
+        output = os.path.join(self.dir, "output")
+        self.t.record_output(output)
+        self.expect_key(lambda: self.t.send_keys("Up"), "0 72")
+        self.t.wait_until(lambda: os.path.exists(output) and os.path.getsize(output) > 0,
+                          what="output recorded")
+        self.t.stop_recording()
+        # One changed line, the clock and the blinking cell; the whole screen
+        # in colour is several kilobytes.
+        self.assertLess(os.path.getsize(output), 600)
+
     def test_ascii_fallback_without_utf8(self):
         self.start(80, 25, locale="C")
         rows = self.t.capture()
