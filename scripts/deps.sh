@@ -4,9 +4,10 @@
 
 # cmake, g++, ninja: the build; gtest/gmock: unit and scenario tests;
 # benchmark: the benchmark targets; ncurses: the terminal console;
-# tmux: the real-terminal tests; pkg-config: finding ncursesw.
+# tmux, python3: the real-terminal tests and their harness; pkg-config: finding
+# ncursesw.
 SUITE_PACKAGES=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev tmux)
+  libncurses-dev tmux python3)
 
 suite_missing_packages() {
   local p
