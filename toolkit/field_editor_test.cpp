@@ -1,1 +1,472 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "common/error_testing.hpp"
+#include "platform/keys.hpp"
+#include "toolkit/test_support.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace toolkit {
+namespace {
+
+namespace dos = platform::dos;
+using platform::Screen;
+using testing::dump;
+
+TEST(NumberToText, Examples) {
+  struct Case {
+    Real X;
+    int Decimals;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {12.5f, 3, "12.5"},
+      {0.05f, 3, ".05"},
+      {100, 3, "100"},
+      {2.0005f, 3, "2.001"},
+      {-0.0004f, 3, "0"},
+      {123.456f, 2, "123.46"},
+      {123.456f, 3, "123.456"},
+      {0, 3, "0"},
+      {-12.5f, 3, "-12.5"},
+      {-0.0006f, 3, "-.001"},
+      {10, 3, "10"},
+      {1000, 2, "1000"},
+      {10, 0, "10"},
+      {0.5f, 0, "1"},
+      {1234.567f, 3, "1234.567"},
+      {999.999f, 3, "999.999"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(numberToText(c.X, c.Decimals), c.Text) << c.X;
+}
+
+class FieldTest : public testing::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    common::Config.ColourDisplay = 1;
+  }
+  // A window with the field at screen row 7, columns 20-26.
+  Real editInWindow(Real value, Real min = 0, Real max = 0, int allowMinus = 0) {
+    openWindow(5, 10, 6, 40, 0, 3, "");
+    return editNumber(2, 10, "####.##", allowMinus, value, min, max);
+  }
+  static constexpr int Row = 7, Col = 20;
+  static std::string field() { return cells(Row, Col, 7); }
+};
+
+TEST_F(FieldTest, ReadKeyTranslatesTheExtendedKeys) {
+  const std::pair<std::string, std::string_view> cases[] = {
+      {dos::Right, KeyRight},
+      {dos::Left, KeyLeft},
+      {dos::Up, KeyUp},
+      {dos::Down, KeyDown},
+      {dos::Home, KeyHome},
+      {dos::End, KeyEnd},
+      {dos::CtrlHome, KeyClear},
+      {dos::Del, KeyDel},
+      {dos::PgUp, KeyPgUp},
+      {dos::PgDn, KeyPgDn},
+      {dos::ShiftTab, KeyBackTab},
+      {dos::F1, dos::F1},
+      {dos::Ins, dos::Ins},
+      {"a", "a"},
+      {"\r", KeyEnter},
+      {"\x1b", KeyEsc},
+  };
+  for (const auto& [dosKey, code] : cases) {
+    Console.key(dosKey);
+    EXPECT_EQ(readKey(), code);
+    EXPECT_EQ(Input.LastKey, code);
+  }
+}
+
+TEST_F(FieldTest, NumberOpensAsTextWithTheCursorBehindIt) {
+  struct Case {
+    Real Value;
+    const char* Shown;
+    int CursorCol;
+  };
+  const Case cases[] = {
+      {12.5f, "12.5   ", Col + 4},
+      {123.456f, "123.46 ", Col + 6},   // three decimals would fill the picture
+      {1234.567f, "1234.56", Col + 6},  // cut to the field; the cursor stays in it
+      {0, "0      ", Col + 1},
+      {0.05f, ".05    ", Col + 3},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    runScript([&] { editInWindow(c.Value); });
+    EXPECT_EQ(field(), c.Shown) << c.Value;
+    EXPECT_EQ(Screen.CursorRow, Row);
+    EXPECT_EQ(Screen.CursorCol, c.CursorCol);
+    EXPECT_FALSE(Screen.CursorVisible);
+    // The field in black on white, the cursor cell in its first blink phase.
+    EXPECT_EQ(attr(Row, c.CursorCol), 0x07);
+    EXPECT_EQ(attr(Row, Col), c.CursorCol == Col ? 0x07 : 0x70);
+  }
+}
+
+TEST_F(FieldTest, EnterShowsTheValueThroughThePicture) {
+  Console.keys("\r");
+  EXPECT_EQ(editInWindow(12.5f), 12.5f);
+  EXPECT_EQ(field(), "  12.50");
+  EXPECT_TRUE(attrs(Row, Col, 7, textAttr(0, 3)));  // in the window colours again
+  EXPECT_EQ(Input.LastKey, KeyEnter);
+  EXPECT_EQ(beeps(), 0u);
+}
+
+TEST_F(FieldTest, TypedNumbers) {
+  struct Case {
+    Real Value, Min, Max;
+    int AllowMinus;
+    std::vector<std::string> Keys;
+    Real Result;
+    std::size_t Beeps;
+  };
+  const std::string clear = dos::CtrlHome;
+  const Case cases[] = {
+      {12.5f, 0, 0, 0, {clear, "1", ".", "2", ".", "3", "\r"}, 1.2f, 0},
+      // Empty reads as 0, below a range that starts above 0: refused, stays.
+      {12.5f, 1, 100, 0, {clear, "\r", "7", "\r"}, 7, 1},
+      {12.5f, 1, 100, 0, {clear, "1", "5", "0", "\r", clear, "5", "0", "\r"}, 50, 1},
+      {12.5f, 0, 100, 0, {clear, "1", "5", "0", "\r"}, 150, 0},  // range not tested
+      {12.5f, 0, 0, 0, {" ", "\r"}, 12.5f, 1},                   // the blank is refused
+      {12.5f, 0, 0, 0, {clear, "-", "3", "\r"}, 3, 1},
+      {12.5f, 0, 0, 1, {clear, "-", "3", "\r"}, -3, 0},
+      {12.5f, 0, 0, 0, {"\b", "\b", "7", "\r"}, 127, 0},
+      {12.5f, 0, 0, 0, {"0", "\r"}, 12.5f, 0},  // 12.50
+      {0, 0, 0, 0, {"5", "\r"}, 5, 0},          // "0" then "5": 05
+      {12.5f, 0, 0, 0, {dos::F1, dos::Ins, "\r"}, 12.5f, 2},
+      {12.5f, 0, 0, 0, {"\x1b", "\r"}, 12.5f, 1},  // Esc is refused while ExitAllowed is 0
+      {12.5f, 0, 0, 0, {"\t", "\r"}, 12.5f, 1},    // Tab outside table mode
+      {12.5f, 0, 0, 0, {dos::Up}, 12.5f, 0},       // Up and Down end the field too
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (const std::string& k : c.Keys) Console.key(k);
+    EXPECT_EQ(editInWindow(c.Value, c.Min, c.Max, c.AllowMinus), c.Result) << c.Keys.size();
+    EXPECT_EQ(beeps(), c.Beeps) << c.Result;
+    EXPECT_EQ(Console.keysLeft(), 0u);
+  }
+}
+
+TEST_F(FieldTest, EscLeavesOnlyWhenAllowed) {
+  Input.ExitAllowed = 1;
+  Console.keys("9").key(dos::Esc);
+  EXPECT_EQ(editInWindow(12.5f, 1, 100), 12.5f);
+  EXPECT_EQ(Input.LastKey, KeyEsc);
+  EXPECT_EQ(field(), "  12.50");  // the old value, shown through the picture
+  EXPECT_EQ(beeps(), 0u);
+}
+
+TEST_F(FieldTest, CtrlHomeEmptiesTheFieldAndPutsTheCursorFirst) {
+  Console.key(dos::CtrlHome);
+  runScript([&] { editInWindow(123.5f); });
+  EXPECT_EQ(field(), "       ");
+  EXPECT_EQ(Screen.CursorCol, Col);
+}
+
+TEST_F(FieldTest, FullFieldIgnoresCharactersAndEndStaysOnTheLastCell) {
+  Console.key(dos::CtrlHome).keys("12345678").key(dos::Home).key(dos::End);
+  runScript([&] { editInWindow(1); });
+  EXPECT_EQ(field(), "1234567");
+  EXPECT_EQ(Screen.CursorCol, Col + 6);
+  EXPECT_EQ(beeps(), 0u);  // the eighth character was ignored silently
+}
+
+TEST_F(FieldTest, EditingKeys) {
+  struct Case {
+    const char* Text;
+    int Cursor;  // EditCursor on entry
+    std::vector<std::string> Keys;
+    const char* Result;
+    int FinalCursor;
+    std::size_t Beeps;
+  };
+  const std::string left = dos::Left, right = dos::Right, home = dos::Home, end = dos::End,
+                    del = dos::Del;
+  const Case cases[] = {
+      {"abc", 4, {left, left, "x", "\r"}, "axbc", 3, 0},
+      {"abc", 4, {"\b", "\r"}, "ab", 3, 0},
+      {"abc", 4, {home, del, "\r"}, "bc", 1, 0},
+      {"abc", 4, {del, "\r"}, "abc", 4, 0},  // Del behind the text removes nothing
+      {"abc", 4, {home, end, "\r"}, "abc", 4, 0},
+      {"abc", 0, {"x", "\r"}, "xabc", 2, 0},  // 0 counts as 1
+      {"abc", 4, {right, "\r"}, "abc", 4, 1},
+      {"abc", 1, {left, "\b", "\r"}, "abc", 1, 2},
+      {"", 1, {del, "\r"}, "", 1, 1},
+      {"abcde", 6, {right, "\r"}, "abcde", 5, 0},  // full: the cursor stays on the last cell
+      {"abcd", 5, {"e", right, "\r"}, "abcde", 5, 0},
+      {"abcdefgh", 9, {"\r"}, "abcde", 5, 0},  // cut to the width
+      {"abc", 4, {"q", "\r"}, "abc", 4, 1},    // not allowed
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (const std::string& k : c.Keys) Console.key(k);
+    Input.EditCursor = c.Cursor;
+    EXPECT_EQ(editText(3, 10, 5, c.Text, "abcdefghx"), c.Result) << c.Text << " " << c.Keys.size();
+    EXPECT_EQ(Input.EditCursor, c.FinalCursor) << c.Text << " " << c.Keys.size();
+    EXPECT_EQ(beeps(), c.Beeps) << c.Text << " " << c.Keys.size();
+    EXPECT_FALSE(Input.FieldActive);
+    // The field is not reprinted at the end: what was typed is still there.
+    EXPECT_EQ(cells(3, 10, 5).substr(0, std::string(c.Result).size()), c.Result);
+  }
+}
+
+TEST_F(FieldTest, KeysThatEndAField) {
+  struct Case {
+    std::string Key;
+    int TableMode, ExitAllowed;
+    bool Ends;
+  };
+  const Case cases[] = {
+      {"\r", 0, 0, true},           {dos::Up, 0, 0, true},       {dos::Down, 0, 0, true},
+      {"\t", 1, 0, true},           {dos::ShiftTab, 1, 0, true}, {"\t", 0, 0, false},
+      {dos::ShiftTab, 0, 0, false}, {"\x1b", 0, 1, true},        {"\x1b", 0, 0, false},
+      {dos::PgDn, 0, 0, false},     {dos::F1, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Input.TableMode = c.TableMode;
+    Input.ExitAllowed = c.ExitAllowed;
+    Console.key(c.Key);
+    bool ended = false;
+    runScript([&] {
+      editText(3, 10, 5, "1", "0123456789");
+      ended = true;
+    });
+    EXPECT_EQ(ended, c.Ends) << static_cast<int>(c.Key.back());
+    EXPECT_EQ(beeps(), c.Ends ? 0u : 1u);
+  }
+}
+
+// Records the attribute of one cell each time the screen is shown.
+class WatchingConsole : public platform::ScriptedConsole {
+ public:
+  void present(const platform::VideoMemory& screen) override {
+    ScriptedConsole::present(screen);
+    Seen.push_back({now(), screen.attrAt(Row, Col)});
+  }
+  int Row = 1, Col = 1;
+  std::vector<std::pair<double, unsigned char>> Seen;
+};
+
+TEST_F(FieldTest, CursorCellBlinksEveryQuarterSecond) {
+  WatchingConsole watch;
+  watch.Row = Row;
+  watch.Col = Col + 4;
+  platform::setConsole(&watch);
+  watch.pause(1.3).keys("\r");
+  editInWindow(12.5f);
+  // The changes of the watched cell: white on black first, then every 0.25 s.
+  std::vector<std::pair<double, unsigned char>> changes;
+  for (const auto& seen : watch.Seen)
+    if (changes.empty() || changes.back().second != seen.second) changes.push_back(seen);
+  ASSERT_EQ(changes.size(), 6u);
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    EXPECT_EQ(changes[i].second, i % 2 == 0 ? 0x07 : 0x70) << i;
+    EXPECT_NEAR(changes[i].first - changes[0].first, 0.25 * static_cast<double>(i), 1e-9) << i;
+  }
+}
+
+TEST_F(FieldTest, CursorCellGetsTheFieldColoursBackWhenAKeyArrives) {
+  struct Case {
+    int ColourDisplay;
+    double Pause;  // long enough for the second phase when the first is the field's own
+    unsigned char FieldAttr;
+  };
+  for (const Case& c : {Case{1, 0, 0x70}, Case{0, 0.3, 0x07}}) {
+    SetUp();
+    common::Config.ColourDisplay = static_cast<common::Flag>(c.ColourDisplay);
+    Console.pause(c.Pause).key(dos::Left);
+    runScript([&] { editInWindow(12.5f); });
+    EXPECT_EQ(attr(Row, Col + 4), c.FieldAttr);  // the field's colours again
+    EXPECT_EQ(Screen.CursorCol, Col + 3);
+    EXPECT_EQ(attr(Row, Col + 3), 0x07);  // the new cursor cell starts white on black
+  }
+}
+
+TEST_F(FieldTest, FieldColoursOnMonochrome) {
+  common::Config.ColourDisplay = 0;
+  Console.pause(0.3);
+  runScript([&] { editInWindow(12.5f); });
+  EXPECT_TRUE(attrs(Row, Col, 4, 0x07));
+  EXPECT_EQ(attr(Row, Col + 4), 0x70);  // second blink phase
+}
+
+class FormTest : public FieldTest {
+ protected:
+  // Three fields; the longest label has 12 characters, so the window is
+  // 4 + 12 + 7 = 23 wide and 2 * 3 + 3 = 9 high.
+  void SetUp() override {
+    FieldTest::SetUp();
+    drawBackdrop(7, 0, 0);
+    Background = Screen;
+    const char* labels[] = {"Volume  Vb :", "Fb [Hz] :", "Dt [mm] :"};
+    for (int i = 0; i < 3; ++i) {
+      ItemTable[i].ItemLabel = labels[i];
+      ItemTable[i].ItemKind = 2;
+      ItemTable[i].ItemValue = static_cast<Real>(10 * (i + 1));
+    }
+  }
+  void form(int last = 2) { editForm(4, 10, last, 0, 3, "FORM"); }
+  // The screen row of the field the cursor is in.
+  static int fieldOfCursor() { return (Screen.CursorRow - 4 - 2) / 2; }
+  static Real value(int i) { return ItemTable[i].ItemValue; }
+  // Rows 1-24 as before the form; the status line keeps its hints.
+  bool windowGone() const {
+    for (int row = 1; row <= 24; ++row)
+      for (int col = 1; col <= 80; ++col)
+        if (Screen.at(row, col) != Background.at(row, col)) return false;
+    return true;
+  }
+  platform::VideoMemory Background;
+};
+
+TEST_F(FormTest, LayoutAndStatusLine) {
+  Input.ExitAllowed = 1;
+  runScript([&] { form(); });
+  const WindowRecord& w = Windows.CurrentWindow;
+  EXPECT_EQ(w.Width, 23);
+  EXPECT_EQ(w.Height, 9);
+  EXPECT_EQ(cells(4, 10, 23),
+            "┌" + testing::repeat("─", 9) + "FORM" + testing::repeat("─", 8) + "┐")
+      << dump();
+  EXPECT_EQ(cells(6, 11, 21), " Volume  Vb :10      ");
+  EXPECT_EQ(cells(8, 11, 21), " Fb [Hz] :  20.00    ");
+  EXPECT_EQ(cells(10, 11, 21), " Dt [mm] :  30.00    ");
+  EXPECT_TRUE(attrs(8, 12, 9, textAttr(0, 3)));
+  EXPECT_EQ(cells(25, 1, 80), std::string(" ↑  precedente  ↓  successivo                ") +
+                                  " ENTER  conferma " + " " + "     ESC  uscita" + " ");
+  EXPECT_TRUE(attrs(25, 46, 7, 0x70));
+  EXPECT_FALSE(KeyHints.Select);  // the action place is free for the next hint
+  EXPECT_EQ(fieldOfCursor(), 0);
+}
+
+TEST_F(FormTest, SingleFieldHasNoNavigationHints) {
+  runScript([&] { form(0); });
+  EXPECT_EQ(cells(25, 1, 45), std::string(45, ' '));
+  EXPECT_EQ(cells(25, 46, 17), " ENTER  conferma ");
+  EXPECT_EQ(cells(25, 64, 16), std::string(16, ' '));  // ExitAllowed 0
+}
+
+TEST_F(FormTest, UpAndDownWrap) {
+  struct Case {
+    std::vector<std::string> Keys;
+    int Field;
+  };
+  const Case cases[] = {
+      {{dos::Up}, 2},
+      {{dos::Up, dos::Down}, 0},
+      {{dos::Down, dos::Down}, 2},
+      {{dos::Down, dos::Down, dos::Down}, 0},
+      {{dos::Down, dos::Up}, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (const std::string& k : c.Keys) Console.key(k);
+    runScript([&] { form(); });
+    EXPECT_EQ(fieldOfCursor(), c.Field) << c.Keys.size();
+  }
+}
+
+TEST_F(FormTest, EnterConfirmsFromAnyFieldAndClosesTheWindow) {
+  ItemTable[1].ItemMin = 1;
+  ItemTable[1].ItemMax = 100;
+  Console.key(dos::Down)
+      .key(dos::CtrlHome)
+      .keys("55")
+      .key(dos::Down)
+      .key(dos::CtrlHome)
+      .keys("7\r");
+  form();
+  EXPECT_EQ(value(0), 10);
+  EXPECT_EQ(value(1), 55);
+  EXPECT_EQ(value(2), 7);
+  EXPECT_EQ(Input.LastKey, KeyEnter);
+  EXPECT_TRUE(windowGone()) << dump();
+  EXPECT_EQ(ItemTable[1].ItemMin, 0);  // every caller sets the ranges anew
+  EXPECT_EQ(ItemTable[1].ItemMax, 0);
+  EXPECT_EQ(ItemTable[1].ItemLabel, "Fb [Hz] :");
+}
+
+TEST_F(FormTest, EscLeavesAtOnceKeepingTheFieldsOldValue) {
+  Input.ExitAllowed = 1;
+  Console.key(dos::CtrlHome).keys("5").key(dos::Down).key(dos::CtrlHome).keys("9").key(dos::Esc);
+  form();
+  EXPECT_EQ(Input.LastKey, KeyEsc);
+  EXPECT_EQ(value(0), 5);   // left with Down: stored
+  EXPECT_EQ(value(1), 20);  // the field being edited keeps its value
+  EXPECT_TRUE(windowGone()) << dump();
+  EXPECT_EQ(beeps(), 0u);
+}
+
+TEST_F(FormTest, RefusedKeysBeepAndStay) {
+  Console.key(dos::Esc).key(dos::F1).key("\t");
+  runScript([&] { form(); });
+  EXPECT_EQ(beeps(), 3u);
+  EXPECT_EQ(fieldOfCursor(), 0);
+  EXPECT_EQ(Windows.OpenWindows, 1);
+}
+
+TEST_F(FormTest, TabInTableModeMovesOnAndFinishesOnTheLastField) {
+  Input.TableMode = 1;
+  Console.keys("1\t2").key(dos::ShiftTab).keys("3\t");
+  form();
+  EXPECT_EQ(value(0), 101);
+  EXPECT_EQ(value(1), 202);
+  EXPECT_EQ(value(2), 303);
+  EXPECT_EQ(Input.LastKey, KeyTab);
+  EXPECT_EQ(Windows.OpenWindows, 0);
+}
+
+TEST_F(FormTest, FinalRangeTestSendsTheUserBackToTheFirstField) {
+  ItemTable[2].ItemValue = 0;
+  ItemTable[2].ItemMin = 1;
+  ItemTable[2].ItemMax = 100;
+  Console.keys("\r");
+  runScript([&] { form(); });
+  EXPECT_EQ(fieldOfCursor(), 0);
+  EXPECT_EQ(Windows.OpenWindows, 1);
+  EXPECT_EQ(beeps(), 0u);  // no message, no sound
+
+  SetUp();
+  ItemTable[2].ItemValue = 0;
+  ItemTable[2].ItemMin = 1;
+  ItemTable[2].ItemMax = 100;
+  Console.keys("\r").key(dos::Up).keys("\b5\r");
+  form();
+  EXPECT_EQ(value(2), 5);
+  EXPECT_EQ(Windows.OpenWindows, 0);
+}
+
+TEST_F(FormTest, MinusSignFollowsKindAndRange) {
+  struct Case {
+    int Kind;
+    Real Min, Max;
+    bool Minus;
+  };
+  const Case cases[] = {
+      {1, 0, 0, true},   {1, -5, 5, true}, {1, -5, 0, true},  {1, 0, 10, false},
+      {1, 1, 10, false}, {2, 0, 0, false}, {2, -5, 5, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ItemTable[0] = {"x :", "", c.Kind, 2, c.Min, c.Max};
+    Console.key(dos::CtrlHome).keys("-2\r");
+    form(0);
+    EXPECT_EQ(value(0), c.Minus ? -2 : 2) << c.Kind << " " << c.Min << " " << c.Max;
+  }
+}
+
+TEST_F(FormTest, LastRowOutsideTheTableIsASubscriptError) {
+  EXPECT_EQ(common::errorNumberOf([] { editForm(4, 10, 11, 0, 3, ""); }), 9);
+  EXPECT_EQ(Windows.OpenWindows, 0);
+}
+
+}  // namespace
+}  // namespace toolkit
