@@ -1,0 +1,154 @@
+#include "hourglass/search.hpp"
+
+#include <cmath>
+
+#include "common/numbered_error.hpp"
+#include "common/search_guard.hpp"
+#include "model/tuning.hpp"
+
+namespace hourglass {
+namespace {
+
+using common::checkedSqrt;
+using common::toReal;
+
+constexpr double SpeedOfSound = 344;  // m/s
+constexpr double OptimalFactor = 0.56;
+
+Constants makeConstants() {
+  Constants c{};
+  c.Pi = toReal(4 * std::atan(1.0));
+  c.K = toReal(SpeedOfSound * SpeedOfSound / 16 / c.Pi);
+  c.DegreeFactor = toReal(180 / double(c.Pi));
+  return c;
+}
+
+// The diameter step from the signed error: a tuning above the band comes
+// down in big steps, everything below 1 % (every tuning below the band
+// included) moves by 0.05 mm.
+Real stepFor(Real er) {
+  if (er >= 10) return 5;
+  if (er >= 1) return 2;
+  return 0.05f;
+}
+
+struct State {
+  Real Angle, Dmin;
+  friend bool operator==(const State&, const State&) = default;
+};
+
+// The two flares and the straight section between them, 1 mm slices.
+void fillProfile(Profile& prof, int lmax, int lc, int lcone, Real dmin, Real t) {
+  for (int i = 1; i <= lcone; ++i) prof[i] = toReal(dmin + 2.0 * (lcone - i) * t);
+  for (int i = lcone + 1; i <= lcone + lc; ++i) prof[i] = dmin;
+  for (int i = lcone + lc + 1; i <= lmax; ++i) prof[i] = toReal(dmin + 2.0 * (i - lcone - lc) * t);
+}
+
+}  // namespace
+
+const Constants& constants() {
+  static const Constants c = makeConstants();
+  return c;
+}
+
+OptimalDuct optimalDuct(const FirstGroup& in) {
+  const double k = constants().K;
+  OptimalDuct out{false, 0, 0, 0};
+  try {
+    out.Dopt = toReal(OptimalFactor * in.Dw * checkedSqrt(in.Xw / checkedSqrt(in.Fb)));
+    out.Lopt = model::singleDuctLength(in.Fb, in.Vb, out.Dopt, k);
+    while (out.Lopt < ShortestOptimal) {
+      if (out.Raises == MaxOptimalRaises) return out;
+      out.Dopt = toReal(out.Dopt + 1.0);
+      out.Lopt = model::singleDuctLength(in.Fb, in.Vb, out.Dopt, k);
+      ++out.Raises;
+    }
+    out.Found = true;
+  } catch (const common::NumberedError&) {
+    out.Found = false;
+  }
+  return out;
+}
+
+Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPasses) {
+  const Constants& k = constants();
+  const int lmax = static_cast<int>(d.Lmax);
+  const int lc = static_cast<int>(d.Lc);
+  const int lcone = (lmax - lc) / 2;  // both whole and lmax - lc >= 2: this is the floor
+
+  Result r{};
+  r.Angle = StartAngle;
+  r.Dmin = d.Dopt;
+  common::SearchGuard<State> guard(maxPasses);
+  const auto stop = [&](Stop why) {
+    r.Stopped = why;
+    r.Passes = guard.passes();
+    return r;
+  };
+
+  try {
+    const Real tolF = toReal(Tol * d.Fb / 100);
+    const Real flo = toReal(double(d.Fb) - tolF);
+    const Real fhi = toReal(double(d.Fb) + tolF);
+    for (;;) {
+      if (r.Dmin <= 0) return stop(Stop::DminNotPositive);
+      if (r.Angle >= 90) return stop(Stop::AngleLimit);
+      switch (guard.check({r.Angle, r.Dmin})) {
+        case common::SearchGuard<State>::Verdict::Repeats:
+          return stop(Stop::Repeats);
+        case common::SearchGuard<State>::Verdict::TooManyPasses:
+          return stop(Stop::TooManyPasses);
+        case common::SearchGuard<State>::Verdict::Go:
+          break;
+      }
+
+      Pass p{};
+      p.Angle = r.Angle;
+      p.Dmin = r.Dmin;
+      const Real t = toReal(std::tan(double(r.Angle) / k.DegreeFactor));
+      p.Dmax = toReal(r.Dmin + 2.0 * lcone * t);
+      fillProfile(prof, lmax, lc, lcone, r.Dmin, t);
+      p.Facc = model::sliceChainTuning(d.Vb, lmax, prof, 1, k.K).Facc;
+      p.Er = model::tuningErrorPct(p.Facc, d.Fb);
+      p.Step = stepFor(p.Er);
+      const bool outside = std::fabs(p.Er) >= Tol;
+      p.Below = outside && p.Facc < flo;
+      const bool above = outside && !p.Below && p.Facc > fhi;
+      p.Within = !p.Below && !above;
+      r.Dmax = p.Dmax;
+      r.Facc = p.Facc;
+      r.Er = p.Er;
+      if (onPass) onPass(p);
+
+      if (p.Below) {
+        r.Dmin = toReal(r.Dmin + double(p.Step));
+        continue;
+      }
+      if (above) {
+        r.Dmin = toReal(r.Dmin - double(p.Step));
+        continue;
+      }
+      r.Wmin = model::widthForDiameter(r.Dmin, d.Hr, k.Pi);
+      r.Wmax = model::widthForDiameter(r.Dmax, d.Hr, k.Pi);
+      if (d.Dopt > r.Dmax) {
+        r.Angle = toReal(r.Angle + 1.0);
+        continue;
+      }
+      r.ConeLength = toReal((double(d.Lmax) - d.Lc) / 2);
+      const double areaOpt = k.Pi * std::pow(d.Dopt / 20.0, 2);
+      const double areaMin = k.Pi * std::pow(r.Dmin / 20.0, 2);
+      r.AreaRatio = toReal(areaOpt / areaMin);
+      return stop(Stop::Found);
+    }
+  } catch (const common::NumberedError& e) {
+    r.ErrorNumber = e.number();
+    return stop(Stop::ArithmeticFailure);
+  }
+}
+
+Real wholeMillimetres(Real length) {
+  if (!(std::fabs(length) < 30000)) return length;
+  return static_cast<Real>(common::roundCount(length));
+}
+
+}  // namespace hourglass
