@@ -1,0 +1,131 @@
+#include "taperport/search.hpp"
+
+#include <cmath>
+
+#include "common/numbered_error.hpp"
+#include "common/search_guard.hpp"
+#include "model/tuning.hpp"
+
+namespace taperport {
+namespace {
+
+using common::checkedSqrt;
+using common::toReal;
+
+constexpr double SpeedOfSound = 344;  // m/s
+constexpr double OptimalFactor = 0.56;
+constexpr double StartFactor = 0.75;
+
+Constants makeConstants() {
+  Constants c{};
+  c.Pi = toReal(4 * std::atan(1.0));
+  c.K = toReal(SpeedOfSound * SpeedOfSound / 16 / c.Pi);
+  c.DegreeFactor = toReal(180 / double(c.Pi));
+  return c;
+}
+
+Real stepFor(Real er) {
+  if (er >= 20) return 5;
+  if (er >= 2) return 1;
+  return 0.05f;
+}
+
+struct State {
+  Real Angle, Dmin;
+  friend bool operator==(const State&, const State&) = default;
+};
+
+}  // namespace
+
+const Constants& constants() {
+  static const Constants c = makeConstants();
+  return c;
+}
+
+OptimalDuct optimalDuct(Real fb, Real vb, Real dw, Real xw) {
+  OptimalDuct o{OptimalDuct::Failed, 0, 0};
+  try {
+    o.Dopt = toReal(OptimalFactor * dw * checkedSqrt(xw / checkedSqrt(fb)));
+    o.Lopt = model::singleDuctLength(fb, vb, o.Dopt, constants().K);
+    o.Outcome = o.Lopt < ShortestOptimal ? OptimalDuct::TooShort : OptimalDuct::Ok;
+  } catch (const common::NumberedError&) {
+    o.Outcome = OptimalDuct::Failed;
+  }
+  return o;
+}
+
+Move bandMove(Real facc, Real fb) {
+  const Real tolF = toReal(Tol * fb / 100);
+  if (facc <= double(fb) - tolF) return Move::Up;
+  if (facc >= double(fb) + tolF) return Move::Down;
+  return Move::Inside;
+}
+
+Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPass,
+              long maxPasses) {
+  const Constants& k = constants();
+  const int n = static_cast<int>(std::floor(d.Lmax));
+
+  Result r{};
+  r.Angle = d.Angle;
+  common::SearchGuard<State> guard(maxPasses);
+  const auto stop = [&](Stop why) {
+    r.Stopped = why;
+    r.Passes = guard.passes();
+    return r;
+  };
+
+  try {
+    r.Dmin = toReal(StartFactor * d.Dopt);
+    for (;;) {
+      if (r.Dmin <= 0) return stop(Stop::DminNotPositive);
+      if (r.Angle >= 90) return stop(Stop::AngleLimit);
+      switch (guard.check({r.Angle, r.Dmin})) {
+        case common::SearchGuard<State>::Verdict::Repeats:
+          return stop(Stop::Repeats);
+        case common::SearchGuard<State>::Verdict::TooManyPasses:
+          return stop(Stop::TooManyPasses);
+        case common::SearchGuard<State>::Verdict::Go:
+          break;
+      }
+
+      Pass p{};
+      p.Angle = r.Angle;
+      p.Dmin = r.Dmin;
+      const Real t = toReal(std::tan(double(r.Angle) / k.DegreeFactor));
+      p.Dmax = toReal(r.Dmin + 2.0 * d.Lmax * t);
+      for (int i = 1; i <= n; ++i) prof[i] = toReal(r.Dmin + 2.0 * i * t);
+      const model::SliceTuning tuning = model::sliceChainTuning(d.Vb, n, prof, 1, k.K);
+      p.Facc = tuning.Facc;
+      p.Lequiv = tuning.Lequiv;
+      p.ShownEr = carry.Er;
+      p.ShownStep = carry.Step;
+      p.Er = toReal(std::fabs(100 * (double(p.Facc) - d.Fb) / d.Fb));
+      p.Step = stepFor(p.Er);
+      p.Moved = bandMove(p.Facc, d.Fb);
+      carry = {p.Er, p.Step};
+      r.Dmax = p.Dmax;
+      r.Facc = p.Facc;
+      r.Er = p.Er;
+      r.Lequiv = p.Lequiv;
+      if (onPass) onPass(p);
+
+      if (p.Moved == Move::Up) {
+        r.Dmin = toReal(r.Dmin + double(p.Step));
+      } else if (p.Moved == Move::Down) {
+        r.Dmin = toReal(r.Dmin - double(p.Step));
+      } else if (d.Dopt > r.Dmax) {
+        r.Angle = toReal(r.Angle + double(AngleStep));
+      } else {
+        r.Wmin = model::widthForDiameter(r.Dmin, d.Hr, k.Pi);
+        r.Wmax = model::widthForDiameter(r.Dmax, d.Hr, k.Pi);
+        return stop(Stop::Found);
+      }
+    }
+  } catch (const common::NumberedError& e) {
+    r.ErrorNumber = e.number();
+    return stop(Stop::ArithmeticFailure);
+  }
+}
+
+}  // namespace taperport
