@@ -1,0 +1,99 @@
+#include "common/calculator_screen.hpp"
+
+#include <algorithm>
+
+#include "common/leading_number.hpp"
+#include "common/numbered_error.hpp"
+#include "common/picture.hpp"
+#include "platform/line_entry.hpp"
+#include "platform/speaker.hpp"
+#include "platform/video_memory.hpp"
+
+namespace common {
+namespace {
+
+constexpr int FrameWidth = 79;
+constexpr char TopLeft = '\xDA', TopRight = '\xBF', BottomLeft = '\xC0', BottomRight = '\xD9';
+constexpr char Horizontal = '\xC4', Vertical = '\xB3';
+
+std::string frameRow(char left, char fill, char right) {
+  return left + std::string(FrameWidth - 2, fill) + right;
+}
+
+}  // namespace
+
+void drawTitleBlock(std::string_view title, unsigned char attr) {
+  platform::clearScreen(attr);
+  const std::size_t inner = FrameWidth - 2;
+  const std::string_view shown = title.substr(0, inner);
+  const std::size_t before = (inner - shown.size()) / 2;
+  std::string middle = std::string(1, Vertical) + std::string(before, ' ') + std::string(shown);
+  middle += std::string(FrameWidth - 1 - middle.size(), ' ') + Vertical;
+  platform::writeText(1, 1, frameRow(TopLeft, Horizontal, TopRight), TitleAttr);
+  platform::writeText(2, 1, middle, TitleAttr);
+  platform::writeText(3, 1, frameRow(BottomLeft, Horizontal, BottomRight), TitleAttr);
+}
+
+void writeNumber(int row, int col, std::string_view picture, Real value, unsigned char attr) {
+  platform::writeText(row, col, formatPicture(picture, value, Underscore::Plain), attr);
+}
+
+void writeBlanks(int row, int col, int count, unsigned char attr) {
+  platform::writeText(row, col, std::string(static_cast<std::size_t>(count), ' '), attr);
+}
+
+ValueEntry::ValueEntry(unsigned char attr, int messageRow, int messageCol)
+    : Attr(attr), MessageRow(messageRow), MessageCol(messageCol) {}
+
+Real ValueEntry::ask(int row, int col, std::string_view prompt, const ValueCheck& check) {
+  for (;;) {
+    clearAnswer(row, col);
+    platform::writeText(row, col, prompt, Attr);
+    const int start =
+        (platform::Screen.CursorRow - 1) * platform::ScreenCols + (platform::Screen.CursorCol - 1);
+    const std::string text = platform::enterLine(Attr);
+    Answers[{row, col}] = {start, text.size()};
+
+    Real value = 0;
+    try {
+      value = toReal(leadingNumber(text));
+    } catch (const NumberedError&) {
+      refuse({std::string(TooLargeMessage)});
+      continue;
+    }
+    if (check) {
+      if (const std::optional<Refusal> why = check(value)) {
+        refuse(*why);
+        continue;
+      }
+    }
+    clearMessage();
+    return value;
+  }
+}
+
+void ValueEntry::refuse(const Refusal& why) {
+  clearMessage();
+  platform::calculatorBeep();
+  if (why.Message.empty()) return;
+  platform::writeText(MessageRow, MessageCol, why.Message, Attr);
+  MessageLength = why.Message.size();
+}
+
+void ValueEntry::clearAnswer(int row, int col) {
+  const auto found = Answers.find({row, col});
+  if (found == Answers.end()) return;
+  constexpr int Cells = platform::ScreenRows * platform::ScreenCols;
+  const int end = std::min(Cells, found->second.StartCell + static_cast<int>(found->second.Length));
+  for (int cell = found->second.StartCell; cell < end; ++cell)
+    platform::Screen.Cells[static_cast<std::size_t>(cell)] = platform::makeCell(' ', Attr);
+  Answers.erase(found);
+}
+
+void ValueEntry::clearMessage() {
+  if (MessageLength == 0) return;
+  writeBlanks(MessageRow, MessageCol, static_cast<int>(MessageLength), Attr);
+  MessageLength = 0;
+}
+
+}  // namespace common

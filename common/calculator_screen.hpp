@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "common/real.hpp"
+
+// What the three calculators share on their one screen: the title block,
+// the entry of a value after its prompt, and result texts with a numeric
+// field. Everything is drawn on platform::Screen; texts are code page 437.
+namespace common {
+
+inline constexpr unsigned char TitleAttr = 0x4F;  // bright white on red
+
+// Clears the screen in `attr`, then draws rows 1 to 3 in TitleAttr: a frame
+// of columns 1 to 79 around `title`, centred on row 2.
+void drawTitleBlock(std::string_view title, unsigned char attr);
+
+// A text with one numeric field ("####.##"), the value right-aligned in it.
+void writeNumber(int row, int col, std::string_view picture, Real value, unsigned char attr);
+
+// `count` blanks from row, col.
+void writeBlanks(int row, int col, int count, unsigned char attr);
+
+// Why a typed value is not taken: the message shown on the row below the
+// prompts (none: the beep alone says it).
+struct Refusal {
+  std::string Message;
+};
+
+// Looks at a typed value; may replace it (a default for 0, a rounding).
+using ValueCheck = std::function<std::optional<Refusal>(Real& value)>;
+
+inline constexpr std::string_view TooLargeMessage = "Valore troppo grande";
+
+// The entry of values at fixed prompts. The value is the number at the start
+// of what was typed (0 when there is none). A value that does not fit a
+// 32-bit real, or that the check refuses, beeps, shows why and asks the same
+// question again, at the same place, with the earlier answer wiped.
+class ValueEntry {
+ public:
+  ValueEntry(unsigned char attr, int messageRow, int messageCol);
+
+  Real ask(int row, int col, std::string_view prompt, const ValueCheck& check = {});
+
+  // A beep and, when it has one, the message; it stays until a value is taken.
+  void refuse(const Refusal& why);
+  // Wipes the answer typed last at the prompt of row, col.
+  void clearAnswer(int row, int col);
+
+ private:
+  struct Answer {
+    int StartCell;  // 0-based cell number; an answer may run on over row ends
+    std::size_t Length;
+  };
+  void clearMessage();
+
+  unsigned char Attr;
+  int MessageRow, MessageCol;
+  std::size_t MessageLength = 0;
+  std::map<std::pair<int, int>, Answer> Answers;
+};
+
+}  // namespace common

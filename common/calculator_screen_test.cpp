@@ -1,0 +1,124 @@
+#include "common/calculator_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/scripted_console.hpp"
+#include "platform/video_memory.hpp"
+
+namespace common {
+namespace {
+
+using platform::rowText;
+using platform::Screen;
+
+class CalculatorScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen = {};
+    platform::setConsole(&Keys);
+  }
+  void TearDown() override {
+    platform::setConsole(nullptr);
+    Screen = {};
+  }
+  platform::ScriptedConsole Keys;
+};
+
+TEST_F(CalculatorScreenTest, TitleBlockFramesColumnsOneTo79) {
+  Screen.at(10, 10) = platform::makeCell('x', 0x1E);
+  drawTitleBlock("CALCOLO", 0x71);
+  const std::string top = "┌" + [] {
+    std::string s;
+    for (int i = 0; i < 77; ++i) s += "─";
+    return s;
+  }() + "┐ ";
+  EXPECT_EQ(rowText(1), top);
+  EXPECT_EQ(rowText(2), "│" + std::string(35, ' ') + "CALCOLO" + std::string(35, ' ') + "│ ");
+  EXPECT_EQ(rowText(3).substr(0, 3), "└");
+  EXPECT_EQ(rowText(3).substr(rowText(3).size() - 4), "┘ ");
+  for (int row = 1; row <= 3; ++row) {
+    for (int col = 1; col <= 79; ++col) ASSERT_EQ(Screen.attrAt(row, col), TitleAttr) << col;
+    EXPECT_EQ(Screen.attrAt(row, 80), 0x71);
+  }
+  EXPECT_EQ(Screen.at(10, 10), platform::makeCell(' ', 0x71)) << "cleared in the given colours";
+}
+
+TEST_F(CalculatorScreenTest, NumberFieldsRoundAndRightAlign) {
+  writeNumber(5, 40, "Freq  calcolata    = ####.## Hz ", 35.1748f, 7);
+  writeNumber(6, 40, "Er = ###.## %", -0.3891f, 7);
+  writeNumber(7, 40, "X ##.# ", 1234.5f, 7);
+  EXPECT_EQ(rowText(5).substr(39), "Freq  calcolata    =   35.17 Hz " + std::string(9, ' '));
+  EXPECT_EQ(rowText(6).substr(39, 13), "Er =  -0.39 %");
+  EXPECT_EQ(rowText(7).substr(39, 10), "X %1234.5 ");
+}
+
+TEST_F(CalculatorScreenTest, ValueIsTheLeadingNumberOfTheEntry) {
+  ValueEntry entry(7, 12, 3);
+  Keys.keys("12.5 mm\r").keys("\r").keys("abc\r").keys("-5\r");
+  EXPECT_EQ(entry.ask(5, 3, "Frequenza di accordo      (Hz) "), 12.5f);
+  EXPECT_EQ(rowText(5).substr(0, 41), "  Frequenza di accordo      (Hz) 12.5 mm ");
+  EXPECT_EQ(entry.ask(6, 3, "A "), 0);
+  EXPECT_EQ(entry.ask(7, 3, "B "), 0);
+  EXPECT_EQ(entry.ask(8, 3, "C "), -5);
+  EXPECT_TRUE(Keys.Tones.empty());
+}
+
+TEST_F(CalculatorScreenTest, RefusedValueBeepsSaysWhyAndAsksAgainOnAWipedAnswer) {
+  ValueEntry entry(7, 12, 3);
+  const ValueCheck positive = [](Real& v) -> std::optional<Refusal> {
+    if (v > 0) return std::nullopt;
+    return Refusal{"Il valore deve essere maggiore di zero"};
+  };
+  Keys.keys("-123456\r");
+  EXPECT_THROW(entry.ask(6, 3, "Volume da accordare       (L.) ", positive),
+               platform::ScriptExhausted);
+  EXPECT_EQ(Keys.Tones.size(), 1u);
+  EXPECT_EQ(rowText(12).substr(0, 40), "  Il valore deve essere maggiore di zero");
+  EXPECT_EQ(rowText(6), "  Volume da accordare       (L.) " + std::string(47, ' '))
+      << "answer wiped";
+
+  // A number too long for a 32-bit real is refused by the entry itself; the
+  // message follows the latest refusal and goes once a value is taken.
+  SetUp();
+  Keys.Tones.clear();
+  ValueEntry again(7, 12, 3);
+  Keys.keys("0\r").keys(std::string(40, '9') + "\r").keys("50\r");
+  EXPECT_EQ(again.ask(6, 3, "V ", positive), 50);
+  EXPECT_EQ(Keys.Tones.size(), 2u);
+  EXPECT_EQ(rowText(6).substr(0, 8), "  V 50  ");
+  EXPECT_EQ(rowText(12), std::string(80, ' '));
+}
+
+TEST_F(CalculatorScreenTest, CheckMayReplaceTheValueOrRefuseWithTheBeepAlone) {
+  ValueEntry entry(0x71, 10, 3);
+  const ValueCheck notZero = [](Real& v) -> std::optional<Refusal> {
+    if (v == 0) return Refusal{};
+    return std::nullopt;
+  };
+  const ValueCheck defaultTwo = [](Real& v) -> std::optional<Refusal> {
+    if (v == 0) v = 2;
+    return std::nullopt;
+  };
+  Keys.keys("\r0\r-5\r").keys("0\r");
+  EXPECT_EQ(entry.ask(5, 3, "Ds? ", notZero), -5);
+  EXPECT_EQ(Keys.Tones.size(), 2u);
+  EXPECT_EQ(rowText(10), std::string(80, ' '));
+  EXPECT_EQ(entry.ask(9, 3, "A ", defaultTwo), 2);
+  EXPECT_EQ(Screen.attrAt(5, 7), 0x71);
+}
+
+TEST_F(CalculatorScreenTest, AnswerRunningOnOverRowsIsWipedWhole) {
+  ValueEntry entry(7, 12, 3);
+  const std::string longAnswer = "1" + std::string(99, 'x');  // from column 34 into row 6
+  Keys.keys(longAnswer + "\r");
+  EXPECT_EQ(entry.ask(5, 3, std::string(31, '.')), 1);
+  EXPECT_EQ(rowText(6).substr(0, 53), std::string(53, 'x'));
+  entry.clearAnswer(5, 3);
+  EXPECT_EQ(rowText(5), "  " + std::string(31, '.') + std::string(47, ' '));
+  EXPECT_EQ(rowText(6), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace common
