@@ -1,0 +1,6 @@
+#include "aircoil/program.hpp"
+#include "platform/terminal_console.hpp"
+
+int main() {
+  return platform::runOnTerminal(aircoil::run);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace aircoil {
+
+// The program on platform::console(): the title block, the four questions,
+// the search and the results; it ends at once, leaving them on the screen.
+void run();
+
+}  // namespace aircoil

@@ -1,0 +1,160 @@
+#include "taperport/program.hpp"
+
+#include <optional>
+#include <string>
+
+#include "common/calculator_screen.hpp"
+#include "platform/console.hpp"
+#include "platform/cp437.hpp"
+#include "platform/speaker.hpp"
+#include "platform/video_memory.hpp"
+#include "taperport/search.hpp"
+
+namespace taperport {
+namespace {
+
+using common::Refusal;
+using common::writeBlanks;
+using common::writeNumber;
+
+constexpr unsigned char Grey = 7;  // light grey on black
+constexpr int MessageRow = 12, MessageCol = 3;
+
+constexpr const char* Title = "CALCOLO DEI CONDOTTI DI ACCORDO CONICI E PIRAMIDALI";
+
+const std::string FbPrompt = "Frequenza di accordo      (Hz) ";
+const std::string VbPrompt = "Volume da accordare       (L.) ";
+const std::string DwPrompt = "Diametro woofer           (mm) ";
+const std::string XwPrompt = "X max woofer              (mm) ";
+const std::string AnglePrompt = platform::cp437("Angolo di apertura        (°)  ");
+const std::string LmaxPrompt = "Lunghezza massima     mm ";
+const std::string HrPrompt = "Altezza rettangolare  mm ";
+
+// The texts that refuse what the model cannot take.
+const std::string NotPositive = "Il valore deve essere maggiore di zero";
+const std::string AngleRange = platform::cp437("Angolo ammesso: da 0° a meno di 90°");
+const std::string LengthRange = "Il condotto deve essere lungo da 1 a 2000 mm";
+const std::string NoOptimalDuct = "Nessun condotto ottimale con questi valori";
+
+std::string noResultText(const Result& r) {
+  std::string why;
+  switch (r.Stopped) {
+    case Stop::DminNotPositive:
+      why = "il diametro minimo scende a zero";
+      break;
+    case Stop::AngleLimit:
+      why = "l'angolo di apertura arriverebbe a 90 gradi";
+      break;
+    case Stop::Repeats:
+      why = "il diametro oscilla senza entrare nella tolleranza";
+      break;
+    case Stop::TooManyPasses:
+      why = "ricerca interrotta dopo " + std::to_string(MaxPasses) + " passi";
+      break;
+    case Stop::ArithmeticFailure:
+      why = "valori fuori dal campo di calcolo (errore " + std::to_string(r.ErrorNumber) + ")";
+      break;
+    case Stop::Found:
+      break;
+  }
+  return "Nessun risultato: " + why;
+}
+
+std::optional<Refusal> positive(Real& v) {
+  if (v > 0) return std::nullopt;
+  return Refusal{NotPositive};
+}
+
+void showPass(const Pass& p) {
+  writeNumber(16, 40, "Lequiv = #####.##", p.Lequiv, Grey);
+  writeNumber(17, 40, "Errore = #####.##", p.ShownEr, Grey);
+  writeNumber(18, 40, "Step   = #####.##", p.ShownStep, Grey);
+  writeNumber(19, 40, "Angolo = #####.##", p.Angle, Grey);
+  platform::refresh();
+}
+
+void showResults(const Result& r, Real hr) {
+  platform::calculatorBeep();
+  writeNumber(13, 3, "Diametro minimo     = ####.## mm ", r.Dmin, Grey);
+  writeNumber(14, 3, "Diametro massimo    = ####.## mm ", r.Dmax, Grey);
+  writeNumber(15, 3, "Frequenza calcolata =  ###.## Hz ", r.Facc, Grey);
+  writeNumber(16, 3, platform::cp437("Angolo di apertura  =   ##.#°    "), r.Angle, Grey);
+  writeNumber(17, 3, "Errore ottenuto     =   ##.## (%)", r.Er, Grey);
+  writeNumber(13, 40, "Lato minimo = ####.## mm", r.Wmin, Grey);
+  writeNumber(13, 64, " X ###.# ", hr, Grey);
+  writeNumber(14, 40, "Lato max    = ####.## mm", r.Wmax, Grey);
+  writeNumber(14, 64, " X ###.# ", hr, Grey);
+  writeNumber(16, 40, "Lung equiv a diamax =#####.## mm ", r.Lequiv, Grey);
+  for (int row = 17; row <= 21; ++row) writeBlanks(row, 40, 20, Grey);
+}
+
+// Fb, then Vb, Dw and Xw until the optimal straight duct is at least 25 mm
+// long: a shorter one beeps and the last three are asked again.
+OptimalDuct optimalGroup(common::ValueEntry& entry, Design& d) {
+  d.Fb = entry.ask(5, 3, FbPrompt, positive);
+  for (;;) {
+    d.Vb = entry.ask(6, 3, VbPrompt, positive);
+    const Real dw = entry.ask(7, 3, DwPrompt, positive);
+    const Real xw = entry.ask(8, 3, XwPrompt, positive);
+    const OptimalDuct o = optimalDuct(d.Fb, d.Vb, dw, xw);
+    switch (o.Outcome) {
+      case OptimalDuct::Ok:
+        return o;
+      case OptimalDuct::TooShort:
+        platform::calculatorBeep();
+        break;
+      case OptimalDuct::Failed:
+        entry.refuse({NoOptimalDuct});
+        break;
+    }
+  }
+}
+
+// One calculation, from the title block to the key hints.
+void calculate(Profile& prof, Carry& carry) {
+  common::drawTitleBlock(Title, Grey);
+  common::ValueEntry entry(Grey, MessageRow, MessageCol);
+  Design d{};
+  const OptimalDuct o = optimalGroup(entry, d);
+  d.Dopt = o.Dopt;
+  platform::writeText(5, 40, "Diametro min. con sez. costante", Grey);
+  writeNumber(7, 46, "Lunghezza = mm ####.##", o.Lopt, Grey);
+  writeNumber(8, 46, "Diametro  = mm ####.##", o.Dopt, Grey);
+
+  d.Angle = entry.ask(9, 3, AnglePrompt, [](Real& v) -> std::optional<Refusal> {
+    if (v == 0) v = DefaultAngle;
+    if (v < 0 || v >= 90) return Refusal{AngleRange};
+    return std::nullopt;
+  });
+  d.Lmax = entry.ask(10, 3, LmaxPrompt, [](Real& v) -> std::optional<Refusal> {
+    if (v < 1 || v > MaxSlices) return Refusal{LengthRange};
+    return std::nullopt;
+  });
+  d.Hr = entry.ask(11, 3, HrPrompt, positive);
+
+  const Result r = search(d, prof, carry, showPass);
+  if (r.Stopped == Stop::Found)
+    showResults(r, d.Hr);
+  else
+    platform::writeText(13, 3, noResultText(r), Grey);
+  platform::writeText(21, 50, "[Q] for exit", Grey);
+  platform::writeText(22, 50, "[R] for new ", Grey);
+}
+
+}  // namespace
+
+void run() {
+  Profile prof{};
+  Carry carry;  // the previous pass's error and step, shown across calculations
+  for (;;) {
+    calculate(prof, carry);
+    std::string key;
+    while (key != "Q" && key != "q" && key != "R" && key != "r")
+      key = platform::pollKey(platform::WaitForever);
+    if (key == "Q" || key == "q") break;
+  }
+  platform::clearScreen(Grey);
+  platform::console().finish(platform::EndMode::ClearScreen);
+}
+
+}  // namespace taperport
