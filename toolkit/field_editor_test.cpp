@@ -16,7 +16,7 @@ namespace dos = platform::dos;
 using platform::Screen;
 using testing::dump;
 
-TEST(NumberToText, Examples) {
+TEST(ToolkitNumberToText, Examples) {
   struct Case {
     Real X;
     int Decimals;
@@ -43,7 +43,7 @@ TEST(NumberToText, Examples) {
   for (const Case& c : cases) EXPECT_EQ(numberToText(c.X, c.Decimals), c.Text) << c.X;
 }
 
-class FieldTest : public testing::ToolkitTest {
+class ToolkitFieldTest : public testing::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
@@ -58,7 +58,7 @@ class FieldTest : public testing::ToolkitTest {
   static std::string field() { return cells(Row, Col, 7); }
 };
 
-TEST_F(FieldTest, ReadKeyTranslatesTheExtendedKeys) {
+TEST_F(ToolkitFieldTest, ReadKeyTranslatesTheExtendedKeys) {
   const std::pair<std::string, std::string_view> cases[] = {
       {dos::Right, KeyRight},
       {dos::Left, KeyLeft},
@@ -84,7 +84,7 @@ TEST_F(FieldTest, ReadKeyTranslatesTheExtendedKeys) {
   }
 }
 
-TEST_F(FieldTest, NumberOpensAsTextWithTheCursorBehindIt) {
+TEST_F(ToolkitFieldTest, NumberOpensAsTextWithTheCursorBehindIt) {
   struct Case {
     Real Value;
     const char* Shown;
@@ -110,7 +110,7 @@ TEST_F(FieldTest, NumberOpensAsTextWithTheCursorBehindIt) {
   }
 }
 
-TEST_F(FieldTest, EnterShowsTheValueThroughThePicture) {
+TEST_F(ToolkitFieldTest, EnterShowsTheValueThroughThePicture) {
   Console.keys("\r");
   EXPECT_EQ(editInWindow(12.5f), 12.5f);
   EXPECT_EQ(field(), "  12.50");
@@ -119,7 +119,7 @@ TEST_F(FieldTest, EnterShowsTheValueThroughThePicture) {
   EXPECT_EQ(beeps(), 0u);
 }
 
-TEST_F(FieldTest, TypedNumbers) {
+TEST_F(ToolkitFieldTest, TypedNumbers) {
   struct Case {
     Real Value, Min, Max;
     int AllowMinus;
@@ -154,7 +154,7 @@ TEST_F(FieldTest, TypedNumbers) {
   }
 }
 
-TEST_F(FieldTest, EscLeavesOnlyWhenAllowed) {
+TEST_F(ToolkitFieldTest, EscLeavesOnlyWhenAllowed) {
   Input.ExitAllowed = 1;
   Console.keys("9").key(dos::Esc);
   EXPECT_EQ(editInWindow(12.5f, 1, 100), 12.5f);
@@ -163,14 +163,14 @@ TEST_F(FieldTest, EscLeavesOnlyWhenAllowed) {
   EXPECT_EQ(beeps(), 0u);
 }
 
-TEST_F(FieldTest, CtrlHomeEmptiesTheFieldAndPutsTheCursorFirst) {
+TEST_F(ToolkitFieldTest, CtrlHomeEmptiesTheFieldAndPutsTheCursorFirst) {
   Console.key(dos::CtrlHome);
   runScript([&] { editInWindow(123.5f); });
   EXPECT_EQ(field(), "       ");
   EXPECT_EQ(Screen.CursorCol, Col);
 }
 
-TEST_F(FieldTest, FullFieldIgnoresCharactersAndEndStaysOnTheLastCell) {
+TEST_F(ToolkitFieldTest, FullFieldIgnoresCharactersAndEndStaysOnTheLastCell) {
   Console.key(dos::CtrlHome).keys("12345678").key(dos::Home).key(dos::End);
   runScript([&] { editInWindow(1); });
   EXPECT_EQ(field(), "1234567");
@@ -178,7 +178,7 @@ TEST_F(FieldTest, FullFieldIgnoresCharactersAndEndStaysOnTheLastCell) {
   EXPECT_EQ(beeps(), 0u);  // the eighth character was ignored silently
 }
 
-TEST_F(FieldTest, EditingKeys) {
+TEST_F(ToolkitFieldTest, EditingKeys) {
   struct Case {
     const char* Text;
     int Cursor;  // EditCursor on entry
@@ -217,7 +217,7 @@ TEST_F(FieldTest, EditingKeys) {
   }
 }
 
-TEST_F(FieldTest, KeysThatEndAField) {
+TEST_F(ToolkitFieldTest, KeysThatEndAField) {
   struct Case {
     std::string Key;
     int TableMode, ExitAllowed;
@@ -255,7 +255,7 @@ class WatchingConsole : public platform::ScriptedConsole {
   std::vector<std::pair<double, unsigned char>> Seen;
 };
 
-TEST_F(FieldTest, CursorCellBlinksEveryQuarterSecond) {
+TEST_F(ToolkitFieldTest, CursorCellBlinksEveryQuarterSecond) {
   WatchingConsole watch;
   watch.Row = Row;
   watch.Col = Col + 4;
@@ -273,7 +273,7 @@ TEST_F(FieldTest, CursorCellBlinksEveryQuarterSecond) {
   }
 }
 
-TEST_F(FieldTest, CursorCellGetsTheFieldColoursBackWhenAKeyArrives) {
+TEST_F(ToolkitFieldTest, CursorCellGetsTheFieldColoursBackWhenAKeyArrives) {
   struct Case {
     int ColourDisplay;
     double Pause;  // long enough for the second phase when the first is the field's own
@@ -290,7 +290,7 @@ TEST_F(FieldTest, CursorCellGetsTheFieldColoursBackWhenAKeyArrives) {
   }
 }
 
-TEST_F(FieldTest, FieldColoursOnMonochrome) {
+TEST_F(ToolkitFieldTest, FieldColoursOnMonochrome) {
   common::Config.ColourDisplay = 0;
   Console.pause(0.3);
   runScript([&] { editInWindow(12.5f); });
@@ -298,12 +298,12 @@ TEST_F(FieldTest, FieldColoursOnMonochrome) {
   EXPECT_EQ(attr(Row, Col + 4), 0x70);  // second blink phase
 }
 
-class FormTest : public FieldTest {
+class ToolkitFormTest : public ToolkitFieldTest {
  protected:
   // Three fields; the longest label has 12 characters, so the window is
   // 4 + 12 + 7 = 23 wide and 2 * 3 + 3 = 9 high.
   void SetUp() override {
-    FieldTest::SetUp();
+    ToolkitFieldTest::SetUp();
     drawBackdrop(7, 0, 0);
     Background = Screen;
     const char* labels[] = {"Volume  Vb :", "Fb [Hz] :", "Dt [mm] :"};
@@ -327,7 +327,7 @@ class FormTest : public FieldTest {
   platform::VideoMemory Background;
 };
 
-TEST_F(FormTest, LayoutAndStatusLine) {
+TEST_F(ToolkitFormTest, LayoutAndStatusLine) {
   Input.ExitAllowed = 1;
   runScript([&] { form(); });
   const WindowRecord& w = Windows.CurrentWindow;
@@ -347,14 +347,14 @@ TEST_F(FormTest, LayoutAndStatusLine) {
   EXPECT_EQ(fieldOfCursor(), 0);
 }
 
-TEST_F(FormTest, SingleFieldHasNoNavigationHints) {
+TEST_F(ToolkitFormTest, SingleFieldHasNoNavigationHints) {
   runScript([&] { form(0); });
   EXPECT_EQ(cells(25, 1, 45), std::string(45, ' '));
   EXPECT_EQ(cells(25, 46, 17), " ENTER  conferma ");
   EXPECT_EQ(cells(25, 64, 16), std::string(16, ' '));  // ExitAllowed 0
 }
 
-TEST_F(FormTest, UpAndDownWrap) {
+TEST_F(ToolkitFormTest, UpAndDownWrap) {
   struct Case {
     std::vector<std::string> Keys;
     int Field;
@@ -374,7 +374,7 @@ TEST_F(FormTest, UpAndDownWrap) {
   }
 }
 
-TEST_F(FormTest, EnterConfirmsFromAnyFieldAndClosesTheWindow) {
+TEST_F(ToolkitFormTest, EnterConfirmsFromAnyFieldAndClosesTheWindow) {
   ItemTable[1].ItemMin = 1;
   ItemTable[1].ItemMax = 100;
   Console.key(dos::Down)
@@ -394,7 +394,7 @@ TEST_F(FormTest, EnterConfirmsFromAnyFieldAndClosesTheWindow) {
   EXPECT_EQ(ItemTable[1].ItemLabel, "Fb [Hz] :");
 }
 
-TEST_F(FormTest, EscLeavesAtOnceKeepingTheFieldsOldValue) {
+TEST_F(ToolkitFormTest, EscLeavesAtOnceKeepingTheFieldsOldValue) {
   Input.ExitAllowed = 1;
   Console.key(dos::CtrlHome).keys("5").key(dos::Down).key(dos::CtrlHome).keys("9").key(dos::Esc);
   form();
@@ -405,7 +405,7 @@ TEST_F(FormTest, EscLeavesAtOnceKeepingTheFieldsOldValue) {
   EXPECT_EQ(beeps(), 0u);
 }
 
-TEST_F(FormTest, RefusedKeysBeepAndStay) {
+TEST_F(ToolkitFormTest, RefusedKeysBeepAndStay) {
   Console.key(dos::Esc).key(dos::F1).key("\t");
   runScript([&] { form(); });
   EXPECT_EQ(beeps(), 3u);
@@ -413,7 +413,7 @@ TEST_F(FormTest, RefusedKeysBeepAndStay) {
   EXPECT_EQ(Windows.OpenWindows, 1);
 }
 
-TEST_F(FormTest, TabInTableModeMovesOnAndFinishesOnTheLastField) {
+TEST_F(ToolkitFormTest, TabInTableModeMovesOnAndFinishesOnTheLastField) {
   Input.TableMode = 1;
   Console.keys("1\t2").key(dos::ShiftTab).keys("3\t");
   form();
@@ -424,7 +424,7 @@ TEST_F(FormTest, TabInTableModeMovesOnAndFinishesOnTheLastField) {
   EXPECT_EQ(Windows.OpenWindows, 0);
 }
 
-TEST_F(FormTest, FinalRangeTestSendsTheUserBackToTheFirstField) {
+TEST_F(ToolkitFormTest, FinalRangeTestSendsTheUserBackToTheFirstField) {
   ItemTable[2].ItemValue = 0;
   ItemTable[2].ItemMin = 1;
   ItemTable[2].ItemMax = 100;
@@ -444,7 +444,7 @@ TEST_F(FormTest, FinalRangeTestSendsTheUserBackToTheFirstField) {
   EXPECT_EQ(Windows.OpenWindows, 0);
 }
 
-TEST_F(FormTest, MinusSignFollowsKindAndRange) {
+TEST_F(ToolkitFormTest, MinusSignFollowsKindAndRange) {
   struct Case {
     int Kind;
     Real Min, Max;
@@ -463,7 +463,7 @@ TEST_F(FormTest, MinusSignFollowsKindAndRange) {
   }
 }
 
-TEST_F(FormTest, LastRowOutsideTheTableIsASubscriptError) {
+TEST_F(ToolkitFormTest, LastRowOutsideTheTableIsASubscriptError) {
   EXPECT_EQ(common::errorNumberOf([] { editForm(4, 10, 11, 0, 3, ""); }), 9);
   EXPECT_EQ(Windows.OpenWindows, 0);
 }

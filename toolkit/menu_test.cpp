@@ -17,7 +17,7 @@ using testing::dump;
 
 // The main menu of tunedport: 3, 9, 34 columns wide, 12 rows high; entry n on
 // screen row 3 + n, its text from column 10, the bar over columns 10-41.
-class MenuTest : public testing::ToolkitTest {
+class ToolkitMenuTest : public testing::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
@@ -62,7 +62,7 @@ class MenuTest : public testing::ToolkitTest {
   platform::VideoMemory Background;
 };
 
-TEST_F(MenuTest, DrawsEntriesMarksHotkeysAndTheBar) {
+TEST_F(ToolkitMenuTest, DrawsEntriesMarksHotkeysAndTheBar) {
   runScript([&] { mainMenu(); });
   EXPECT_EQ(cells(3, 9, 34),
             "┌" + testing::repeat("─", 6) + "CONDOTTO DI ACCORDO" + testing::repeat("─", 7) + "┐")
@@ -80,7 +80,7 @@ TEST_F(MenuTest, DrawsEntriesMarksHotkeysAndTheBar) {
   EXPECT_EQ(Menu.MenuLevel, 1);
 }
 
-TEST_F(MenuTest, MonochromeEntries) {
+TEST_F(ToolkitMenuTest, MonochromeEntries) {
   common::Config.ColourDisplay = 0;
   Console.key(dos::Down);
   runScript([&] { mainMenu(); });
@@ -89,7 +89,7 @@ TEST_F(MenuTest, MonochromeEntries) {
   EXPECT_TRUE(attrs(6, 10, 32, 0x78));  // "visualizza (v)" fills the row
 }
 
-TEST_F(MenuTest, BarMovesAndWraps) {
+TEST_F(ToolkitMenuTest, BarMovesAndWraps) {
   struct Case {
     int Selected;
     std::vector<std::string> Keys;
@@ -115,7 +115,7 @@ TEST_F(MenuTest, BarMovesAndWraps) {
   }
 }
 
-TEST_F(MenuTest, DisabledEntriesCannotBeChosen) {
+TEST_F(ToolkitMenuTest, DisabledEntriesCannotBeChosen) {
   Console.key(dos::Down).keys("\r").key(dos::Down).keys("v\r");
   runScript([&] { mainMenu(); });
   EXPECT_EQ(barEntry(), 3);
@@ -127,7 +127,7 @@ TEST_F(MenuTest, DisabledEntriesCannotBeChosen) {
   EXPECT_EQ(mainMenu(1, 1), 3);
 }
 
-TEST_F(MenuTest, HotkeyChoosesAtOnceInEitherCase) {
+TEST_F(ToolkitMenuTest, HotkeyChoosesAtOnceInEitherCase) {
   for (const char* key : {"m", "M"}) {
     SetUp();
     Console.keys(key);
@@ -139,7 +139,7 @@ TEST_F(MenuTest, HotkeyChoosesAtOnceInEitherCase) {
   }
 }
 
-TEST_F(MenuTest, EnterChoosesTheHighlightedEntry) {
+TEST_F(ToolkitMenuTest, EnterChoosesTheHighlightedEntry) {
   Console.key(dos::Down).keys("\r");
   EXPECT_EQ(mainMenu(8), 9);
   EXPECT_EQ(Input.LastKey, KeyEnter);
@@ -147,7 +147,7 @@ TEST_F(MenuTest, EnterChoosesTheHighlightedEntry) {
   EXPECT_EQ(cells(25, 64, 16), std::string(16, ' '));
 }
 
-TEST_F(MenuTest, EscOnTheFirstLevelOnlyWhenAllowed) {
+TEST_F(ToolkitMenuTest, EscOnTheFirstLevelOnlyWhenAllowed) {
   Console.key(dos::Esc);
   runScript([&] { mainMenu(4); });
   EXPECT_EQ(Windows.OpenWindows, 1);
@@ -163,11 +163,11 @@ TEST_F(MenuTest, EscOnTheFirstLevelOnlyWhenAllowed) {
   EXPECT_EQ(Menu.MenuReuse, 0);
 }
 
-class QuitTest : public MenuTest {
+class ToolkitQuitTest : public ToolkitMenuTest {
  protected:
   // "fine lavoro", then the question beside it.
   void SetUp() override {
-    MenuTest::SetUp();
+    ToolkitMenuTest::SetUp();
     Console.keys("q");
     Chosen = mainMenu(5);
     AfterMainMenu = Screen;
@@ -176,7 +176,7 @@ class QuitTest : public MenuTest {
   platform::VideoMemory AfterMainMenu;
 };
 
-TEST_F(QuitTest, StateThreeEntryKeepsTheMenuAndGivesThePlaceBesideIt) {
+TEST_F(ToolkitQuitTest, StateThreeEntryKeepsTheMenuAndGivesThePlaceBesideIt) {
   EXPECT_EQ(Chosen, 10);
   EXPECT_EQ(Windows.OpenWindows, 1);
   EXPECT_EQ(Menu.MenuLevel, 1);
@@ -193,7 +193,7 @@ TEST_F(QuitTest, StateThreeEntryKeepsTheMenuAndGivesThePlaceBesideIt) {
   EXPECT_EQ(Menu.MenuLevel, 2);
 }
 
-TEST_F(QuitTest, Answers) {
+TEST_F(ToolkitQuitTest, Answers) {
   struct Case {
     std::vector<std::string> Keys;
     int Answer;
@@ -227,7 +227,7 @@ TEST_F(QuitTest, Answers) {
   }
 }
 
-TEST_F(QuitTest, AfterEscTheNextMenuReusesTheFirstWindow) {
+TEST_F(ToolkitQuitTest, AfterEscTheNextMenuReusesTheFirstWindow) {
   Console.key(dos::Esc);
   confirm(Menu.SubmenuTop, Menu.SubmenuLeft, 0, 3);
   Console.key(dos::Up);
@@ -246,13 +246,13 @@ TEST_F(QuitTest, AfterEscTheNextMenuReusesTheFirstWindow) {
   EXPECT_TRUE(screenAsBefore()) << dump();
 }
 
-TEST_F(QuitTest, EscHintShowsTheBackArrowWhenEscIsAllowed) {
+TEST_F(ToolkitQuitTest, EscHintShowsTheBackArrowWhenEscIsAllowed) {
   Input.ExitAllowed = 1;
   runScript([&] { confirm(Menu.SubmenuTop, Menu.SubmenuLeft, 0, 3); });
   EXPECT_EQ(cells(25, 64, 16), " ESC o ←  uscita");
 }
 
-TEST_F(QuitTest, ThirdLevelDrawsNothing) {
+TEST_F(ToolkitQuitTest, ThirdLevelDrawsNothing) {
   ItemTable[0] = {"sotto   ", "", 3};
   Console.keys("\r");
   EXPECT_EQ(showMenu(Menu.SubmenuTop, Menu.SubmenuLeft, 0, 3, "", 0, 1), 1);
@@ -265,7 +265,7 @@ TEST_F(QuitTest, ThirdLevelDrawsNothing) {
   EXPECT_EQ(Menu.MenuLevel, 2);
 }
 
-TEST_F(MenuTest, SecondMenuPastColumn79OpensOnTheLeft) {
+TEST_F(ToolkitMenuTest, SecondMenuPastColumn79OpensOnTheLeft) {
   Input.ExitAllowed = 1;
   fillMainMenu(0);
   Console.keys("q");
@@ -289,7 +289,7 @@ TEST_F(MenuTest, SecondMenuPastColumn79OpensOnTheLeft) {
   EXPECT_EQ(cells(25, 64, 16), " ESC o →  uscita");
 }
 
-TEST_F(MenuTest, LastRowOutsideTheTableIsASubscriptError) {
+TEST_F(ToolkitMenuTest, LastRowOutsideTheTableIsASubscriptError) {
   EXPECT_EQ(common::errorNumberOf([] { showMenu(3, 9, 0, 3, "", 11, 1); }), 9);
 }
 

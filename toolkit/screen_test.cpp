@@ -12,9 +12,9 @@ using platform::Screen;
 using testing::dump;
 using testing::repeat;
 
-class ScreenTest : public testing::ToolkitTest {};
+class ToolkitScreenTest : public testing::ToolkitTest {};
 
-TEST_F(ScreenTest, TextAttributes) {
+TEST_F(ToolkitScreenTest, TextAttributes) {
   EXPECT_EQ(textAttr(0, 7), 0x70);
   EXPECT_EQ(textAttr(7, 0), 0x07);
   EXPECT_EQ(textAttr(8, 0), 0x08);
@@ -23,7 +23,7 @@ TEST_F(ScreenTest, TextAttributes) {
   EXPECT_EQ(textAttr(16 + 4, 3), 0xB4);
 }
 
-TEST_F(ScreenTest, InitScreenDrawsTitleBarBackdropSeparatorAndStatusLine) {
+TEST_F(ToolkitScreenTest, InitScreenDrawsTitleBarBackdropSeparatorAndStatusLine) {
   Texts.BannerText = " CANALIX v1.0 ";
   common::Config.ColourDisplay = 1;
   initScreen(14, 1, 1);
@@ -46,7 +46,7 @@ TEST_F(ScreenTest, InitScreenDrawsTitleBarBackdropSeparatorAndStatusLine) {
   EXPECT_EQ(Windows.CurrentWindow.Bg, 1);
 }
 
-TEST_F(ScreenTest, BackdropPatternsAndMonochrome) {
+TEST_F(ToolkitScreenTest, BackdropPatternsAndMonochrome) {
   struct Case {
     int Pattern;
     const char* Fill;
@@ -64,7 +64,7 @@ TEST_F(ScreenTest, BackdropPatternsAndMonochrome) {
   EXPECT_EQ(Windows.CurrentWindow.Bg, 0);
 }
 
-TEST_F(ScreenTest, WindowsAreFittedToTheWorkArea) {
+TEST_F(ToolkitScreenTest, WindowsAreFittedToTheWorkArea) {
   struct Case {
     int Top, Left, Height, Width;
     int FitTop, FitLeft, FitHeight, FitWidth;
@@ -96,7 +96,7 @@ TEST_F(ScreenTest, WindowsAreFittedToTheWorkArea) {
   }
 }
 
-TEST_F(ScreenTest, ThirdWindowAndSurplusCloseDrawNothing) {
+TEST_F(ToolkitScreenTest, ThirdWindowAndSurplusCloseDrawNothing) {
   openWindow(3, 5, 10, 30, 0, 7, "A");
   openWindow(5, 10, 10, 30, 0, 7, "B");
   const platform::VideoMemory twoOpen = Screen;
@@ -114,7 +114,7 @@ TEST_F(ScreenTest, ThirdWindowAndSurplusCloseDrawNothing) {
   EXPECT_EQ(Screen.Cells, platform::VideoMemory{}.Cells);
 }
 
-TEST_F(ScreenTest, MonochromeWindowIsBlackOnWhiteWithoutShadow) {
+TEST_F(ToolkitScreenTest, MonochromeWindowIsBlackOnWhiteWithoutShadow) {
   drawBackdrop(7, 0, 1);
   const platform::VideoMemory before = Screen;
   openWindow(5, 10, 6, 20, 14, 1, "");
@@ -127,7 +127,7 @@ TEST_F(ScreenTest, MonochromeWindowIsBlackOnWhiteWithoutShadow) {
   EXPECT_EQ(Windows.WindowStack[0].Window.Fg, 14);  // the request is kept
 }
 
-TEST_F(ScreenTest, ColourWindowCastsAShadow) {
+TEST_F(ToolkitScreenTest, ColourWindowCastsAShadow) {
   common::Config.ColourDisplay = 1;
   drawBackdrop(7, 1, 1);
   openWindow(5, 10, 6, 20, 14, 1, "");
@@ -144,7 +144,7 @@ TEST_F(ScreenTest, ColourWindowCastsAShadow) {
   for (int row = 5; row <= 11; ++row) EXPECT_TRUE(attrs(row, 1, 80, textAttr(7, 1))) << row;
 }
 
-TEST_F(ScreenTest, NestedWindowsGiveBackTheirColours) {
+TEST_F(ToolkitScreenTest, NestedWindowsGiveBackTheirColours) {
   struct Case {
     int ColourDisplay;
     int OuterFg, OuterBg;
@@ -166,7 +166,7 @@ TEST_F(ScreenTest, NestedWindowsGiveBackTheirColours) {
   }
 }
 
-TEST_F(ScreenTest, TitleIsCentredRoundingHalvesToEven) {
+TEST_F(ToolkitScreenTest, TitleIsCentredRoundingHalvesToEven) {
   const std::string title(17, 'T');
   openWindow(5, 10, 6, 30, 0, 7, title);
   EXPECT_EQ(cells(5, 15, 19), "─" + title + "─");  // starts at column 16
@@ -178,7 +178,7 @@ TEST_F(ScreenTest, TitleIsCentredRoundingHalvesToEven) {
   EXPECT_EQ(cells(5, 23, 4), "OK ?");
 }
 
-TEST_F(ScreenTest, FrameStyles) {
+TEST_F(ToolkitScreenTest, FrameStyles) {
   struct Case {
     int Style;
     const char* Top;
@@ -200,7 +200,7 @@ TEST_F(ScreenTest, FrameStyles) {
   }
 }
 
-TEST_F(ScreenTest, PrintInWindowWrapsAtTheRightLimit) {
+TEST_F(ToolkitScreenTest, PrintInWindowWrapsAtTheRightLimit) {
   openWindow(3, 10, 8, 20, 0, 7, "");  // inside: columns 11-28
   printInWindow(1, 5, "abcdefghijklmnopqrstuvwxyz0123", 4, 7);
   EXPECT_EQ(cells(4, 15, 14), "abcdefghijklmn");
@@ -217,7 +217,7 @@ TEST_F(ScreenTest, PrintInWindowWrapsAtTheRightLimit) {
   EXPECT_EQ(cells(10, 10, 3), "└──");
 }
 
-TEST_F(ScreenTest, PrintingAtTheCursorAndThroughPictures) {
+TEST_F(ToolkitScreenTest, PrintingAtTheCursorAndThroughPictures) {
   openWindow(3, 10, 8, 40, 0, 7, "");
   printNumberInWindow(2, 2, "Sezione N\xf8 ##", 3, 0, 7);
   printNumberInWindow(0, 0, " diametro [mm] :####.##", 12.5, 4, 7);
@@ -230,7 +230,7 @@ TEST_F(ScreenTest, PrintingAtTheCursorAndThroughPictures) {
   EXPECT_FALSE(Screen.CursorVisible);
 }
 
-TEST_F(ScreenTest, PrintAtKeepsInsideTheScreen) {
+TEST_F(ToolkitScreenTest, PrintAtKeepsInsideTheScreen) {
   printAt(3, 75, "abcdefghij", 7, 0);
   EXPECT_EQ(cells(3, 75, 6), "abcdef");
   EXPECT_EQ(cells(4, 1, 4), "    ");
@@ -240,7 +240,7 @@ TEST_F(ScreenTest, PrintAtKeepsInsideTheScreen) {
   EXPECT_EQ(Screen.Cells, before.Cells);
 }
 
-TEST_F(ScreenTest, KeyHintsDrawOnceAndReplaceEachOther) {
+TEST_F(ToolkitScreenTest, KeyHintsDrawOnceAndReplaceEachOther) {
   showKeyHints(0);
   EXPECT_EQ(cells(25, 1, 45), " ↑  precedente  ↓  successivo                ");
   EXPECT_TRUE(attrs(25, 1, 3, 0x70));
@@ -271,7 +271,7 @@ TEST_F(ScreenTest, KeyHintsDrawOnceAndReplaceEachOther) {
   EXPECT_EQ(Screen.CursorRow, 25);
 }
 
-TEST_F(ScreenTest, EscHint) {
+TEST_F(ToolkitScreenTest, EscHint) {
   Input.ExitAllowed = 1;
   showEscHint(1);
   EXPECT_EQ(cells(25, 64, 16), "     ESC  uscita");
@@ -299,7 +299,7 @@ TEST_F(ScreenTest, EscHint) {
   EXPECT_TRUE(attrs(25, 64, 16, 0x00));
 }
 
-TEST_F(ScreenTest, StatusText) {
+TEST_F(ToolkitScreenTest, StatusText) {
   showKeyHints(2);
   statusText(std::string(70, 'a') + std::string(20, 'b'));
   EXPECT_EQ(cells(25, 1, 80), std::string(70, 'a') + std::string(10, 'b'));
@@ -307,7 +307,7 @@ TEST_F(ScreenTest, StatusText) {
   EXPECT_FALSE(KeyHints.Select);
 }
 
-TEST_F(ScreenTest, BeepPlaysTwoNotesOnlyWithSound) {
+TEST_F(ToolkitScreenTest, BeepPlaysTwoNotesOnlyWithSound) {
   beep();
   EXPECT_EQ(Console.Tones, platform::parseMusic("o4l24ao4l24g"));
   ASSERT_EQ(Console.Tones.size(), 2u);
@@ -320,7 +320,7 @@ TEST_F(ScreenTest, BeepPlaysTwoNotesOnlyWithSound) {
   EXPECT_EQ(Console.Tones.size(), 2u);
 }
 
-TEST_F(ScreenTest, StatusMessageBlinksBeepsAndWaitsForAKey) {
+TEST_F(ToolkitScreenTest, StatusMessageBlinksBeepsAndWaitsForAKey) {
   struct Case {
     int SoundOn;
     int Col, ShownAt;
@@ -346,7 +346,7 @@ TEST_F(ScreenTest, StatusMessageBlinksBeepsAndWaitsForAKey) {
   }
 }
 
-TEST_F(ScreenTest, ClockOnRow24) {
+TEST_F(ToolkitScreenTest, ClockOnRow24) {
   platform::ScriptedConsole late(10 * 3600 + 59 * 60 + 59.5);  // 10:59:59.5
   platform::setConsole(&late);
   drawBackdrop(7, 0, 0);
