@@ -298,6 +298,49 @@ TEST_F(ToolkitFieldTest, FieldColoursOnMonochrome) {
   EXPECT_EQ(attr(Row, Col + 4), 0x70);  // second blink phase
 }
 
+// Records how long each poll was allowed to wait in the kernel.
+class TimeoutConsole : public platform::ScriptedConsole {
+ public:
+  using ScriptedConsole::ScriptedConsole;
+  std::string pollKey(int timeoutMs) override {
+    Timeouts.push_back(timeoutMs);
+    return ScriptedConsole::pollKey(timeoutMs);
+  }
+  std::vector<int> Timeouts;
+};
+
+TEST_F(ToolkitFieldTest, ReadKeyWaitsInTheKernelUntilTheNextBlinkOrClockChange) {
+  struct Case {
+    bool Field, Clock;
+    double Start;
+    int FirstTimeout, Longest;
+  };
+  const int forever = platform::WaitForever;
+  const Case cases[] = {
+      {false, false, 36000, forever, forever},  // nothing to keep current: wait for a key
+      {true, false, 36000, 250, 250},           // the next blink change
+      {false, true, 36059.5, 501, 60001},       // just past the next minute
+      {true, true, 36059.9, 101, 250},          // whichever comes first
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    TimeoutConsole timed(c.Start);
+    platform::setConsole(&timed);
+    Input.ClockShown = c.Clock ? 1 : 0;
+    timed.pause(0.5).keys("\r");
+    if (c.Field)
+      editText(3, 10, 5, "", "0123456789");
+    else
+      readKey();
+    ASSERT_GE(timed.Timeouts.size(), 50u);
+    EXPECT_EQ(timed.Timeouts.front(), c.FirstTimeout) << c.Start;
+    for (int timeout : timed.Timeouts) {
+      EXPECT_NE(timeout, 0) << c.Start;          // never a busy loop
+      EXPECT_LE(timeout, c.Longest) << c.Start;  // forever is -1: nothing else passes
+    }
+  }
+}
+
 class ToolkitFormTest : public ToolkitFieldTest {
  protected:
   // Three fields; the longest label has 12 characters, so the window is
