@@ -1,0 +1,201 @@
+"""The three calculators in a real terminal (tmux), typed at as a user would,
+at 80 x 25 and at 80 x 24."""
+
+import unittest
+
+from tmux_harness import Tmux, program
+
+SIZES = (25, 24)
+HOURGLASS_WORKED = ["35", "60", "250", "6", "500", "200", "60"]
+HOURGLASS_RESULTS = [
+    (5, 40, "Freq  calcolata    =   35.17 Hz"),
+    (6, 40, "Errore ottenuto    =    0.50 (%)"),
+    (9, 40, "Angolo apertura    =    4.00 deg"),
+    (10, 40, "Lunghezza conici   =  150.00 mm"),
+    (11, 40, "Rapp aree(opt/min) =    1.13"),
+    (17, 20, "Dimensioni condotto rettangolare"),
+    (19, 3, "Dimensione minore   =  229.6 mm X    60.0 mm"),
+    (20, 3, "Dimensione maggiore =  308.1 mm X    60.0 mm"),
+    (22, 20, "[Premi un tasto per uscire o R per ricominciare]"),
+]
+CLOSING = "[Premi un tasto per uscire o R per ricominciare]"
+
+
+class CalculatorCase(unittest.TestCase):
+    def start(self, name, height):
+        self.t = Tmux()
+        self.addCleanup(self.t.close)
+        # The exit status and a stand-in for the shell's prompt after the program.
+        wrapper = "{command}; echo \"FINE $?\"; printf 'PROMPT> '; exec sleep 1000"
+        self.t.start([program(name)], width=80, height=height, shell_wrapper=wrapper)
+
+    def type_values(self, values):
+        for v in values:
+            # As bytes: tmux would read a leading "-" as an option.
+            self.t.send_bytes(v.encode())
+            self.t.send_keys("Enter")
+
+    def wait_blank(self, row, col, length, what):
+        """Waits until the cells from row, col are blank; returns the rows."""
+        def blank():
+            rows = self.t.capture()
+            return rows if rows[row - 1][col - 1:col - 1 + length].strip() == "" else None
+        return self.t.wait_until(blank, what=what)
+
+    def expect_at(self, rows, row, col, text):
+        """`row` counts screen rows; at 80 x 24 they are the terminal's up to 23."""
+        self.assertLessEqual(row, 23)
+        self.assertEqual(rows[row - 1][col - 1:col - 1 + len(text)], text,
+                         f"row {row}, column {col}:\n" + "\n".join(rows))
+
+    def wait_ended(self):
+        """The program ended by itself; its screen stays, the prompt below it."""
+        rows = self.t.wait_for("PROMPT>")
+        last = max(i for i, r in enumerate(rows) if r.strip())
+        self.assertTrue(rows[last].startswith("PROMPT>"), "\n".join(rows))
+        self.assertTrue(rows[last - 1].startswith("FINE 0"), "\n".join(rows))
+        return rows, last
+
+
+class HourglassTest(CalculatorCase):
+    def test_worked_example_restart_and_the_way_out(self):
+        for height in SIZES:
+            with self.subTest(height=height):
+                self.start("hourglass", height)
+                self.t.wait_for("Frequenza di accordo      (Hz)")
+                self.type_values(HOURGLASS_WORKED)
+                rows = self.t.wait_for(CLOSING)
+                for row, col, text in HOURGLASS_RESULTS:
+                    self.expect_at(rows, row, col, text)
+                self.expect_at(rows, 2, 1, "│")
+                self.expect_at(rows, 2, 79, "│")
+
+                # R: the first group stays; 0 takes the previous values.
+                self.t.send_text("R")
+                rows = self.t.wait_gone("Dimensioni condotto")
+                self.expect_at(rows, 5, 3, "Frequenza di accordo      (Hz) 35 ")
+                self.expect_at(rows, 14, 3, "Diam ottimale mm  140.99")
+                self.expect_at(rows, 9, 3, "Lunghezza max del condotto(mm)     ")
+                self.type_values(["0", "0", "0"])
+                rows = self.t.wait_for(CLOSING)
+                for row, col, text in HOURGLASS_RESULTS:
+                    self.expect_at(rows, row, col, text)
+
+                # Any other key: the screen stays readable, the prompt below.
+                self.t.send_text("x")
+                rows, last = self.wait_ended()
+                self.assertIn(CLOSING, rows[last - 2])
+                self.assertTrue(any("Dimensione maggiore =  308.1 mm" in r for r in rows))
+                self.t.close()
+
+    def test_progress_shows_while_the_search_beeps(self):
+        # From 30 % above the band down to it, with overshoots corrected in
+        # 0.05 mm steps, each with its quarter-second beep.
+        self.start("hourglass", 25)
+        self.t.wait_for("Frequenza di accordo")
+        self.type_values(["40", "50", "200", "5", "100", "0", "60"])
+        rows = self.t.wait_for("Facc =", timeout=20)
+        self.assertNotIn(CLOSING, "\n".join(rows), "the search still runs")
+        self.expect_at(rows, 15, 40, "Er =")
+        self.assertRegex(rows[15][39:], r"^(Dia max|Dmax) = ")
+        rows = self.t.wait_for(CLOSING, timeout=120)
+        self.expect_at(rows, 9, 40, "Angolo apertura    =")
+        self.assertEqual(rows[14][39:59].strip(), "", "the progress lines are cleared")
+
+    def test_refused_value_is_asked_again(self):
+        self.start("hourglass", 24)
+        self.t.wait_for("Frequenza di accordo")
+        self.type_values(["-40"])
+        rows = self.t.wait_for("Il valore deve essere maggiore di zero")
+        self.expect_at(rows, 12, 3, "Il valore deve essere maggiore di zero")
+        self.expect_at(rows, 5, 3, "Frequenza di accordo      (Hz)       ")
+        self.type_values(["40"])
+        self.t.wait_gone("Il valore deve essere")
+        rows = self.t.wait_for("Volume da accordare")
+        self.expect_at(rows, 5, 34, "40")
+
+
+class TaperportTest(CalculatorCase):
+    def test_worked_examples_r_and_q(self):
+        for height in SIZES:
+            with self.subTest(height=height):
+                self.start("taperport", height)
+                self.t.wait_for("Frequenza di accordo      (Hz)")
+                self.type_values(["40", "50", "200", "5", "0", "300", "50"])
+                rows = self.t.wait_for("[R] for new")
+                self.expect_at(rows, 7, 46, "Lunghezza = mm  207.19")
+                self.expect_at(rows, 8, 46, "Diametro  = mm   99.58")
+                self.expect_at(rows, 15, 3, "Frequenza calcolata =   39.97 Hz")
+                self.expect_at(rows, 16, 3, "Angolo di apertura  =    2.0°")
+                self.expect_at(rows, 17, 3, "Errore ottenuto     =    0.06 (%)")
+                self.expect_at(rows, 13, 64, " X  50.0")
+                self.expect_at(rows, 21, 50, "[Q] for exit")
+
+                # Other keys are ignored; R starts again on a clean screen.
+                self.t.send_text("x")
+                self.t.send_keys("Enter")
+                self.t.send_text("R")
+                rows = self.t.wait_gone("[R] for new")
+                self.assertEqual("".join(rows[5:23]).strip(), "")
+                self.type_values(["30", "40", "200", "4", "2", "250", "50"])
+                rows = self.t.wait_for("[R] for new")
+                self.expect_at(rows, 8, 46, "Diametro  = mm   95.71")
+                self.expect_at(rows, 16, 3, "Angolo di apertura  =    5.0°")
+
+                # Q clears the screen.
+                self.t.send_text("q")
+                rows = self.t.wait_for("PROMPT>")
+                text = "\n".join(rows)
+                self.assertNotIn("CONICI", text)
+                self.assertNotIn("Diametro", text)
+                self.assertTrue(rows[0].startswith("FINE 0"), text)
+                self.t.close()
+
+    def test_short_optimal_duct_asks_again_from_the_volume(self):
+        self.start("taperport", 25)
+        self.t.wait_for("Frequenza di accordo")
+        self.type_values(["50", "100", "100", "2"])
+        rows = self.wait_blank(6, 34, 8, "the volume asked again")
+        self.expect_at(rows, 5, 34, "50")
+        self.assertNotIn("Diametro min. con sez. costante", "\n".join(rows))
+        self.type_values(["50", "200", "5"])
+        rows = self.t.wait_for("Diametro min. con sez. costante")
+        self.expect_at(rows, 5, 34, "50")
+        self.expect_at(rows, 7, 46, "Lunghezza = mm ")
+        self.assertGreaterEqual(float(rows[6][60:68]), 25, "the optimal duct is long enough now")
+
+
+class AircoilTest(CalculatorCase):
+    def test_worked_example_zero_asked_again_and_the_end(self):
+        for height in SIZES:
+            with self.subTest(height=height):
+                self.start("aircoil", height)
+                self.t.wait_for("Diametro supporto")
+                # 0 is asked again after a beep; -5 would be taken.
+                self.type_values(["0"])
+                self.wait_blank(5, 39, 4, "the question asked again")
+                self.type_values(["4", "3", "1", "1"])
+                rows, last = self.wait_ended()
+                self.expect_at(rows, 12, 10, "Numero spire =  168")
+                self.expect_at(rows, 14, 1, " Numero strati             =    5.600")
+                self.expect_at(rows, 15, 1, " Numero spire per strato   =   29.000")
+                self.expect_at(rows, 16, 1, " Lunghezza avvolgimento    =   24.068 metri")
+                self.expect_at(rows, 17, 1, " Resistenza cc             =    0.548   ohm")
+                self.expect_at(rows, 18, 1, " Larghezza avvolgimento    =    5.121    cm")
+                self.expect_at(rows, 19, 1, " Corrente max circolante   =    2.041   Amp")
+                self.expect_at(rows, 20, 1, " Potenza relativa ad 8 ohm =   33.319  Watt")
+                self.assertGreater(last - 1, 19, "the results stay above the prompt")
+                self.t.close()
+
+    def test_colours_blue_on_grey_under_a_red_title(self):
+        self.start("aircoil", 25)
+        self.t.wait_for("Diametro supporto")
+        cells = self.t.cells()
+        title, text = cells[1][10], cells[4][4]
+        self.assertEqual((text.fg, text.bg), (4, 7), "blue on light grey")
+        self.assertIn(title.bg, (1, 9), "red title")
+        self.assertIn(title.fg, (7, 15))
+
+
+if __name__ == "__main__":
+    unittest.main()
