@@ -70,7 +70,9 @@ std::string plainNumber(Real whole) {
   const double v = whole;
   char digits[64];
   std::snprintf(digits, sizeof digits, "%.0f", std::fabs(v));
-  return (v < 0 ? "-" : " ") + std::string(digits) + " ";
+  std::string text(1, v < 0 ? '-' : ' ');
+  text.append(digits).append(1, ' ');
+  return text;
 }
 
 }  // namespace aircoil

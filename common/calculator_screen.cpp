@@ -17,7 +17,10 @@ constexpr char TopLeft = '\xDA', TopRight = '\xBF', BottomLeft = '\xC0', BottomR
 constexpr char Horizontal = '\xC4', Vertical = '\xB3';
 
 std::string frameRow(char left, char fill, char right) {
-  return left + std::string(FrameWidth - 2, fill) + right;
+  std::string row(FrameWidth, fill);
+  row.front() = left;
+  row.back() = right;
+  return row;
 }
 
 }  // namespace
@@ -27,8 +30,8 @@ void drawTitleBlock(std::string_view title, unsigned char attr) {
   const std::size_t inner = FrameWidth - 2;
   const std::string_view shown = title.substr(0, inner);
   const std::size_t before = (inner - shown.size()) / 2;
-  std::string middle = std::string(1, Vertical) + std::string(before, ' ') + std::string(shown);
-  middle += std::string(FrameWidth - 1 - middle.size(), ' ') + Vertical;
+  std::string middle = frameRow(Vertical, ' ', Vertical);
+  middle.replace(1 + before, shown.size(), shown);
   platform::writeText(1, 1, frameRow(TopLeft, Horizontal, TopRight), TitleAttr);
   platform::writeText(2, 1, middle, TitleAttr);
   platform::writeText(3, 1, frameRow(BottomLeft, Horizontal, BottomRight), TitleAttr);
