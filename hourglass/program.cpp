@@ -88,8 +88,12 @@ void showPass(const Pass& p) {
   if (p.Below) platform::calculatorBeep();
 }
 
-void showResults(const Result& r, Real hr) {
+void clearProgress() {
   for (int row = 15; row <= 17; ++row) writeBlanks(row, 40, 20, Grey);
+}
+
+void showResults(const Result& r, Real hr) {
+  clearProgress();
   writeNumber(5, 40, "Freq  calcolata    = ####.## Hz ", r.Facc, Grey);
   writeNumber(6, 40, "Errore ottenuto    = ####.## (%)", r.Er, Grey);
   writeNumber(7, 40, "Diametro minimo    = ####.## mm ", r.Dmin, Grey);
@@ -166,10 +170,12 @@ void run() {
   for (;;) {
     secondGroup(entry, rem, d);
     const Result r = search(d, prof, showPass);
-    if (r.Stopped == Stop::Found)
+    if (r.Stopped == Stop::Found) {
       showResults(r, d.Hr);
-    else
+    } else {
+      clearProgress();
       platform::writeText(19, 3, noResultText(r), Grey);
+    }
     platform::writeText(22, 20, "[Premi un tasto per uscire o R per ricominciare]", Grey);
     const std::string key = platform::pollKey(platform::WaitForever);
     if (key != "R" && key != "r") break;

@@ -133,10 +133,12 @@ void calculate(Profile& prof, Carry& carry) {
   d.Hr = entry.ask(11, 3, HrPrompt, positive);
 
   const Result r = search(d, prof, carry, showPass);
-  if (r.Stopped == Stop::Found)
+  if (r.Stopped == Stop::Found) {
     showResults(r, d.Hr);
-  else
+  } else {
+    for (int row = 16; row <= 19; ++row) writeBlanks(row, 40, 20, Grey);  // the progress
     platform::writeText(13, 3, noResultText(r), Grey);
+  }
   platform::writeText(21, 50, "[Q] for exit", Grey);
   platform::writeText(22, 50, "[R] for new ", Grey);
 }

@@ -158,6 +158,8 @@ TEST_F(OutOfModel, RefusedWhereTypedOrReportedByTheSearch) {
         break;
       case Then::Offers:
         expectText(c.NextRow, c.NextCol, c.Offer);
+        for (const char* progress : {"Facc =", "Er =", "Lequiv =", "Errore =", "Angolo ="})
+          EXPECT_EQ(platform::screenDump().find(progress), std::string::npos) << progress;
         break;
       case Then::Ends:
         EXPECT_EQ(Keys.Ended, platform::EndMode::LeaveScreen);
