@@ -45,6 +45,31 @@ void writeBlanks(int row, int col, int count, unsigned char attr) {
   platform::writeText(row, col, std::string(static_cast<std::size_t>(count), ' '), attr);
 }
 
+std::optional<Refusal> mustBePositive(Real& value) {
+  if (value > 0) return std::nullopt;
+  return Refusal{std::string(NotPositiveMessage)};
+}
+
+std::string noResultText(SearchStop why, int errorNumber, long maxPasses) {
+  std::string text = "Nessun risultato: ";
+  switch (why) {
+    case SearchStop::DminNotPositive:
+      return text + "il diametro minimo scende a zero";
+    case SearchStop::AngleLimit:
+      return text + "l'angolo di apertura arriverebbe a 90 gradi";
+    case SearchStop::Repeats:
+      return text + "il diametro oscilla senza entrare nella tolleranza";
+    case SearchStop::TooManyPasses:
+      return text + "ricerca interrotta dopo " + std::to_string(maxPasses) + " passi";
+    case SearchStop::ArithmeticFailure:
+      return text + "valori fuori dal campo di calcolo (errore " + std::to_string(errorNumber) +
+             ")";
+    case SearchStop::Found:
+      break;
+  }
+  return text;
+}
+
 ValueEntry::ValueEntry(unsigned char attr, int messageRow, int messageCol)
     : Attr(attr), MessageRow(messageRow), MessageCol(messageCol) {}
 

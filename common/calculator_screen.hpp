@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/real.hpp"
+#include "common/search_guard.hpp"
 
 // What the three calculators share on their one screen: the title block,
 // the entry of a value after its prompt, and result texts with a numeric
@@ -37,6 +38,13 @@ struct Refusal {
 using ValueCheck = std::function<std::optional<Refusal>(Real& value)>;
 
 inline constexpr std::string_view TooLargeMessage = "Valore troppo grande";
+
+// What the duct calculators refuse, and why a duct search ends with no result.
+inline constexpr std::string_view NotPositiveMessage = "Il valore deve essere maggiore di zero";
+inline constexpr std::string_view NoOptimalDuctMessage =
+    "Nessun condotto ottimale con questi valori";
+std::optional<Refusal> mustBePositive(Real& value);
+std::string noResultText(SearchStop why, int errorNumber, long maxPasses);
 
 // The entry of values at fixed prompts. The value is the number at the start
 // of what was typed (0 when there is none). A value that does not fit a

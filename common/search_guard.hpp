@@ -1,6 +1,20 @@
 #pragma once
 
+#include <optional>
+
+#include "common/real.hpp"
+
 namespace common {
+
+// Why a duct search of the calculators ended.
+enum class SearchStop {
+  Found,
+  DminNotPositive,    // the narrowest diameter was driven to nothing
+  AngleLimit,         // the flares would open to 90 degrees
+  Repeats,            // the search came back to a pass it had made: it would never end
+  TooManyPasses,      // the bound of passes without a result
+  ArithmeticFailure,  // a value did not fit a 32-bit real (with its error number)
+};
 
 // Keeps a search from running for ever. The searches of the calculators are
 // deterministic: their next pass depends only on a small state (an angle and
@@ -40,5 +54,25 @@ class SearchGuard {
   long Window = 1;
   long SinceSaved = 0;
 };
+
+// Where a duct search stands: all that decides its next pass.
+struct DuctSearchState {
+  Real Angle, Dmin;
+  friend bool operator==(const DuctSearchState&, const DuctSearchState&) = default;
+};
+
+// Checks the pass about to start: the reason to stop, when the guard says so.
+inline std::optional<SearchStop> guardStop(SearchGuard<DuctSearchState>& guard,
+                                           const DuctSearchState& state) {
+  switch (guard.check(state)) {
+    case SearchGuard<DuctSearchState>::Verdict::Repeats:
+      return SearchStop::Repeats;
+    case SearchGuard<DuctSearchState>::Verdict::TooManyPasses:
+      return SearchStop::TooManyPasses;
+    case SearchGuard<DuctSearchState>::Verdict::Go:
+      break;
+  }
+  return std::nullopt;
+}
 
 }  // namespace common

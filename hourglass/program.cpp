@@ -35,40 +35,9 @@ constexpr Prompt LcPrompt{10, "Lunghezza sez. costante   (mm) "};
 constexpr Prompt HrPrompt{11, "Altezza costante rettang  (mm) "};
 
 // The texts that refuse what the model cannot take.
-const std::string NotPositive = "Il valore deve essere maggiore di zero";
 const std::string LengthRange = "Il condotto deve essere lungo da 2 a 2000 mm";
 const std::string NegativeStraight = platform::cp437("La sezione costante non può essere negativa");
 const std::string NoFlares = "La sezione costante deve lasciare almeno 2 mm ai due coni";
-const std::string NoOptimalDuct = "Nessun condotto ottimale con questi valori";
-
-std::string noResultText(const Result& r) {
-  std::string why;
-  switch (r.Stopped) {
-    case Stop::DminNotPositive:
-      why = "il diametro minimo scende a zero";
-      break;
-    case Stop::AngleLimit:
-      why = "l'angolo di apertura arriverebbe a 90 gradi";
-      break;
-    case Stop::Repeats:
-      why = "il diametro oscilla senza entrare nella tolleranza";
-      break;
-    case Stop::TooManyPasses:
-      why = "ricerca interrotta dopo " + std::to_string(MaxPasses) + " passi";
-      break;
-    case Stop::ArithmeticFailure:
-      why = "valori fuori dal campo di calcolo (errore " + std::to_string(r.ErrorNumber) + ")";
-      break;
-    case Stop::Found:
-      break;
-  }
-  return "Nessun risultato: " + why;
-}
-
-std::optional<Refusal> positive(Real& v) {
-  if (v > 0) return std::nullopt;
-  return Refusal{NotPositive};
-}
 
 // The answer of the previous calculation stands for an entry of 0.
 void rememberedFor(Real& v, Real remembered) {
@@ -112,17 +81,17 @@ void showResults(const Result& r, Real hr) {
 // none is asked again.
 Real firstGroup(common::ValueEntry& entry, FirstGroup& g) {
   for (;;) {
-    g.Fb = entry.ask(FbPrompt.Row, 3, FbPrompt.Text, positive);
-    g.Vb = entry.ask(VbPrompt.Row, 3, VbPrompt.Text, positive);
-    g.Dw = entry.ask(DwPrompt.Row, 3, DwPrompt.Text, positive);
-    g.Xw = entry.ask(XwPrompt.Row, 3, XwPrompt.Text, positive);
+    g.Fb = entry.ask(FbPrompt.Row, 3, FbPrompt.Text, common::mustBePositive);
+    g.Vb = entry.ask(VbPrompt.Row, 3, VbPrompt.Text, common::mustBePositive);
+    g.Dw = entry.ask(DwPrompt.Row, 3, DwPrompt.Text, common::mustBePositive);
+    g.Xw = entry.ask(XwPrompt.Row, 3, XwPrompt.Text, common::mustBePositive);
     const OptimalDuct o = optimalDuct(g);
     if (o.Found) {
       writeNumber(14, 3, "Diam ottimale mm ####.##", o.Dopt, Grey);
       writeNumber(15, 3, "Lung ottimale mm ####.##", o.Lopt, Grey);
       return o.Dopt;
     }
-    entry.refuse({NoOptimalDuct});
+    entry.refuse({std::string(common::NoOptimalDuctMessage)});
   }
 }
 
@@ -149,7 +118,7 @@ void secondGroup(common::ValueEntry& entry, Remembered& rem, Design& d) {
   });
   d.Hr = entry.ask(HrPrompt.Row, 3, HrPrompt.Text, [&](Real& v) {
     rememberedFor(v, rem.Hr);
-    return positive(v);
+    return common::mustBePositive(v);
   });
   rem = {d.Lmax, d.Lc, d.Hr};
 }
@@ -174,7 +143,7 @@ void run() {
       showResults(r, d.Hr);
     } else {
       clearProgress();
-      platform::writeText(19, 3, noResultText(r), Grey);
+      platform::writeText(19, 3, common::noResultText(r.Stopped, r.ErrorNumber, MaxPasses), Grey);
     }
     platform::writeText(22, 20, "[Premi un tasto per uscire o R per ricominciare]", Grey);
     const std::string key = platform::pollKey(platform::WaitForever);

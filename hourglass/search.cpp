@@ -9,19 +9,7 @@
 namespace hourglass {
 namespace {
 
-using common::checkedSqrt;
 using common::toReal;
-
-constexpr double SpeedOfSound = 344;  // m/s
-constexpr double OptimalFactor = 0.56;
-
-Constants makeConstants() {
-  Constants c{};
-  c.Pi = toReal(4 * std::atan(1.0));
-  c.K = toReal(SpeedOfSound * SpeedOfSound / 16 / c.Pi);
-  c.DegreeFactor = toReal(180 / double(c.Pi));
-  return c;
-}
 
 // The diameter step from the signed error: a tuning above the band comes
 // down in big steps, everything below 1 % (every tuning below the band
@@ -32,11 +20,6 @@ Real stepFor(Real er) {
   return 0.05f;
 }
 
-struct State {
-  Real Angle, Dmin;
-  friend bool operator==(const State&, const State&) = default;
-};
-
 // The two flares and the straight section between them, 1 mm slices.
 void fillProfile(Profile& prof, int lmax, int lc, int lcone, Real dmin, Real t) {
   for (int i = 1; i <= lcone; ++i) prof[i] = toReal(dmin + 2.0 * (lcone - i) * t);
@@ -46,16 +29,11 @@ void fillProfile(Profile& prof, int lmax, int lc, int lcone, Real dmin, Real t) 
 
 }  // namespace
 
-const Constants& constants() {
-  static const Constants c = makeConstants();
-  return c;
-}
-
 OptimalDuct optimalDuct(const FirstGroup& in) {
   const double k = constants().K;
   OptimalDuct out{false, 0, 0, 0};
   try {
-    out.Dopt = toReal(OptimalFactor * in.Dw * checkedSqrt(in.Xw / checkedSqrt(in.Fb)));
+    out.Dopt = model::optimalDiameter(in.Fb, in.Dw, in.Xw);
     out.Lopt = model::singleDuctLength(in.Fb, in.Vb, out.Dopt, k);
     while (out.Lopt < ShortestOptimal) {
       if (out.Raises == MaxOptimalRaises) return out;
@@ -79,7 +57,7 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
   Result r{};
   r.Angle = StartAngle;
   r.Dmin = d.Dopt;
-  common::SearchGuard<State> guard(maxPasses);
+  common::SearchGuard<common::DuctSearchState> guard(maxPasses);
   const auto stop = [&](Stop why) {
     r.Stopped = why;
     r.Passes = guard.passes();
@@ -93,14 +71,7 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
     for (;;) {
       if (r.Dmin <= 0) return stop(Stop::DminNotPositive);
       if (r.Angle >= 90) return stop(Stop::AngleLimit);
-      switch (guard.check({r.Angle, r.Dmin})) {
-        case common::SearchGuard<State>::Verdict::Repeats:
-          return stop(Stop::Repeats);
-        case common::SearchGuard<State>::Verdict::TooManyPasses:
-          return stop(Stop::TooManyPasses);
-        case common::SearchGuard<State>::Verdict::Go:
-          break;
-      }
+      if (const auto why = common::guardStop(guard, {r.Angle, r.Dmin})) return stop(*why);
 
       Pass p{};
       p.Angle = r.Angle;

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "common/real.hpp"
+#include "common/search_guard.hpp"
+#include "model/tuning.hpp"
 
 // The calculation of hourglass: the optimal straight duct of the woofer and
 // the search of the hourglass duct (a straight middle section between two
@@ -14,12 +16,10 @@ namespace hourglass {
 using common::Real;
 
 // Fixed at program start, every one a 32-bit real.
-struct Constants {
-  Real Pi;            // 4 atan(1)
-  Real K;             // c^2 / 16 / pi with c = 344 m/s: 2354.22 (mm, litres, Hz)
-  Real DegreeFactor;  // 180 / pi: degrees divided by it are radians
-};
-const Constants& constants();
+using Constants = model::CalculatorConstants;
+inline const Constants& constants() {
+  return model::calculatorConstants();
+}
 
 inline constexpr Real Tol = 0.5f;                // tolerance of the tuning, %
 inline constexpr Real ShortestOptimal = 25;      // mm
@@ -63,15 +63,7 @@ struct Pass {
 };
 using PassSink = std::function<void(const Pass&)>;
 
-// Why a search ended.
-enum class Stop {
-  Found,
-  DminNotPositive,    // the middle section was narrowed to nothing
-  AngleLimit,         // the flares would open to 90 degrees
-  Repeats,            // the search came back to a pass it had made: it would never end
-  TooManyPasses,      // MaxPasses passes without a result
-  ArithmeticFailure,  // a value did not fit a 32-bit real (ErrorNumber)
-};
+using Stop = common::SearchStop;
 
 struct Result {
   Stop Stopped;

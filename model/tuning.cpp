@@ -1,6 +1,7 @@
 #include "model/tuning.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "common/numbered_error.hpp"
@@ -77,6 +78,23 @@ Real singleDuctLength(Real fb, Real vb, Real d, double constant) {
 
 Real tuningErrorPct(Real fcal, Real fb) {
   return toReal(checkedDiv(100.0 * (double(fcal) - fb), fb));
+}
+
+const CalculatorConstants& calculatorConstants() {
+  static const CalculatorConstants c = [] {
+    constexpr double SpeedOfSound = 344;  // m/s
+    CalculatorConstants k{};
+    k.Pi = toReal(4 * std::atan(1.0));
+    k.K = toReal(SpeedOfSound * SpeedOfSound / 16 / k.Pi);
+    k.DegreeFactor = toReal(180 / double(k.Pi));
+    return k;
+  }();
+  return c;
+}
+
+Real optimalDiameter(Real fb, Real dw, Real xw) {
+  constexpr double OptimalFactor = 0.56;
+  return toReal(OptimalFactor * dw * checkedSqrt(checkedDiv(xw, checkedSqrt(fb))));
 }
 
 Real equivalentDiameter(Real h, Real w, Real pi) {

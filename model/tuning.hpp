@@ -51,6 +51,21 @@ Real singleDuctLength(Real fb, Real vb, Real d, double constant = SingleDuctCons
 // Signed error of fcal against fb, in %: positive when the duct tunes high.
 Real tuningErrorPct(Real fcal, Real fb);
 
+// The calculators' constants, each a 32-bit real: pi = 4 atan(1); the
+// tuning constant K = c^2 / 16 / pi with c = 344 m/s (about 2354.22), for
+// both the chain and the single duct; and 180 / pi, which turns degrees
+// into radians when it divides them.
+struct CalculatorConstants {
+  Real Pi;
+  Real K;
+  Real DegreeFactor;
+};
+const CalculatorConstants& calculatorConstants();
+
+// The diameter of the straight duct that suits a woofer of diameter dw and
+// excursion xw (mm) at the tuning fb: 0.56 dw sqrt(xw / sqrt(fb)).
+Real optimalDiameter(Real fb, Real dw, Real xw);
+
 // Diameter of the circle whose area equals the h x w rectangle, and the
 // width of the rectangle of height h whose area equals the circle of
 // diameter d. pi is the program's own 32-bit pi.

@@ -31,39 +31,8 @@ const std::string LmaxPrompt = "Lunghezza massima     mm ";
 const std::string HrPrompt = "Altezza rettangolare  mm ";
 
 // The texts that refuse what the model cannot take.
-const std::string NotPositive = "Il valore deve essere maggiore di zero";
 const std::string AngleRange = platform::cp437("Angolo ammesso: da 0° a meno di 90°");
 const std::string LengthRange = "Il condotto deve essere lungo da 1 a 2000 mm";
-const std::string NoOptimalDuct = "Nessun condotto ottimale con questi valori";
-
-std::string noResultText(const Result& r) {
-  std::string why;
-  switch (r.Stopped) {
-    case Stop::DminNotPositive:
-      why = "il diametro minimo scende a zero";
-      break;
-    case Stop::AngleLimit:
-      why = "l'angolo di apertura arriverebbe a 90 gradi";
-      break;
-    case Stop::Repeats:
-      why = "il diametro oscilla senza entrare nella tolleranza";
-      break;
-    case Stop::TooManyPasses:
-      why = "ricerca interrotta dopo " + std::to_string(MaxPasses) + " passi";
-      break;
-    case Stop::ArithmeticFailure:
-      why = "valori fuori dal campo di calcolo (errore " + std::to_string(r.ErrorNumber) + ")";
-      break;
-    case Stop::Found:
-      break;
-  }
-  return "Nessun risultato: " + why;
-}
-
-std::optional<Refusal> positive(Real& v) {
-  if (v > 0) return std::nullopt;
-  return Refusal{NotPositive};
-}
 
 void showPass(const Pass& p) {
   writeNumber(16, 40, "Lequiv = #####.##", p.Lequiv, Grey);
@@ -91,11 +60,11 @@ void showResults(const Result& r, Real hr) {
 // Fb, then Vb, Dw and Xw until the optimal straight duct is at least 25 mm
 // long: a shorter one beeps and the last three are asked again.
 OptimalDuct optimalGroup(common::ValueEntry& entry, Design& d) {
-  d.Fb = entry.ask(5, 3, FbPrompt, positive);
+  d.Fb = entry.ask(5, 3, FbPrompt, common::mustBePositive);
   for (;;) {
-    d.Vb = entry.ask(6, 3, VbPrompt, positive);
-    const Real dw = entry.ask(7, 3, DwPrompt, positive);
-    const Real xw = entry.ask(8, 3, XwPrompt, positive);
+    d.Vb = entry.ask(6, 3, VbPrompt, common::mustBePositive);
+    const Real dw = entry.ask(7, 3, DwPrompt, common::mustBePositive);
+    const Real xw = entry.ask(8, 3, XwPrompt, common::mustBePositive);
     const OptimalDuct o = optimalDuct(d.Fb, d.Vb, dw, xw);
     switch (o.Outcome) {
       case OptimalDuct::Ok:
@@ -104,7 +73,7 @@ OptimalDuct optimalGroup(common::ValueEntry& entry, Design& d) {
         platform::calculatorBeep();
         break;
       case OptimalDuct::Failed:
-        entry.refuse({NoOptimalDuct});
+        entry.refuse({std::string(common::NoOptimalDuctMessage)});
         break;
     }
   }
@@ -130,14 +99,14 @@ void calculate(Profile& prof, Carry& carry) {
     if (v < 1 || v > MaxSlices) return Refusal{LengthRange};
     return std::nullopt;
   });
-  d.Hr = entry.ask(11, 3, HrPrompt, positive);
+  d.Hr = entry.ask(11, 3, HrPrompt, common::mustBePositive);
 
   const Result r = search(d, prof, carry, showPass);
   if (r.Stopped == Stop::Found) {
     showResults(r, d.Hr);
   } else {
     for (int row = 16; row <= 19; ++row) writeBlanks(row, 40, 20, Grey);  // the progress
-    platform::writeText(13, 3, noResultText(r), Grey);
+    platform::writeText(13, 3, common::noResultText(r.Stopped, r.ErrorNumber, MaxPasses), Grey);
   }
   platform::writeText(21, 50, "[Q] for exit", Grey);
   platform::writeText(22, 50, "[R] for new ", Grey);

@@ -9,20 +9,9 @@
 namespace taperport {
 namespace {
 
-using common::checkedSqrt;
 using common::toReal;
 
-constexpr double SpeedOfSound = 344;  // m/s
-constexpr double OptimalFactor = 0.56;
 constexpr double StartFactor = 0.75;
-
-Constants makeConstants() {
-  Constants c{};
-  c.Pi = toReal(4 * std::atan(1.0));
-  c.K = toReal(SpeedOfSound * SpeedOfSound / 16 / c.Pi);
-  c.DegreeFactor = toReal(180 / double(c.Pi));
-  return c;
-}
 
 Real stepFor(Real er) {
   if (er >= 20) return 5;
@@ -30,22 +19,12 @@ Real stepFor(Real er) {
   return 0.05f;
 }
 
-struct State {
-  Real Angle, Dmin;
-  friend bool operator==(const State&, const State&) = default;
-};
-
 }  // namespace
-
-const Constants& constants() {
-  static const Constants c = makeConstants();
-  return c;
-}
 
 OptimalDuct optimalDuct(Real fb, Real vb, Real dw, Real xw) {
   OptimalDuct o{OptimalDuct::Failed, 0, 0};
   try {
-    o.Dopt = toReal(OptimalFactor * dw * checkedSqrt(xw / checkedSqrt(fb)));
+    o.Dopt = model::optimalDiameter(fb, dw, xw);
     o.Lopt = model::singleDuctLength(fb, vb, o.Dopt, constants().K);
     o.Outcome = o.Lopt < ShortestOptimal ? OptimalDuct::TooShort : OptimalDuct::Ok;
   } catch (const common::NumberedError&) {
@@ -68,7 +47,7 @@ Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPa
 
   Result r{};
   r.Angle = d.Angle;
-  common::SearchGuard<State> guard(maxPasses);
+  common::SearchGuard<common::DuctSearchState> guard(maxPasses);
   const auto stop = [&](Stop why) {
     r.Stopped = why;
     r.Passes = guard.passes();
@@ -80,14 +59,7 @@ Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPa
     for (;;) {
       if (r.Dmin <= 0) return stop(Stop::DminNotPositive);
       if (r.Angle >= 90) return stop(Stop::AngleLimit);
-      switch (guard.check({r.Angle, r.Dmin})) {
-        case common::SearchGuard<State>::Verdict::Repeats:
-          return stop(Stop::Repeats);
-        case common::SearchGuard<State>::Verdict::TooManyPasses:
-          return stop(Stop::TooManyPasses);
-        case common::SearchGuard<State>::Verdict::Go:
-          break;
-      }
+      if (const auto why = common::guardStop(guard, {r.Angle, r.Dmin})) return stop(*why);
 
       Pass p{};
       p.Angle = r.Angle;
