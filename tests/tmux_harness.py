@@ -236,7 +236,7 @@ class Tmux:
 
     def send_text(self, text):
         """Text typed as it is (UTF-8)."""
-        self.tmux("send-keys", "-t", "main", "-l", text)
+        self.tmux("send-keys", "-t", "main", "-l", "--", text)
 
     def send_bytes(self, data):
         """Raw bytes, as a terminal would send them."""
