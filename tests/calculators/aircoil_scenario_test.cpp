@@ -14,11 +14,6 @@ namespace {
 
 using platform::Screen;
 
-struct Text {
-  int Row, Col;
-  std::string Shown;
-};
-
 class AircoilScenario : public CalculatorScenario {};
 
 TEST_F(AircoilScenario, WorkedExamplesOnTheScreen) {

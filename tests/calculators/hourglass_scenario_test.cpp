@@ -17,11 +17,6 @@ namespace {
 
 using platform::Screen;
 
-struct Text {
-  int Row, Col;
-  std::string Shown;
-};
-
 const std::string Worked = "35\r60\r250\r6\r500\r200\r60\r";
 const char* const ClosingPrompt = "[Premi un tasto per uscire o R per ricominciare]";
 

@@ -38,6 +38,12 @@ class RecordingConsole : public platform::ScriptedConsole {
   double Ahead = 0;
 };
 
+// A text expected at its place on the screen.
+struct Text {
+  int Row, Col;
+  std::string Shown;
+};
+
 // The text of `length` cells from row, col (UTF-8) of a screen.
 inline std::string textAt(const platform::VideoMemory& screen, int row, int col, int length) {
   std::string bytes;
