@@ -5,7 +5,7 @@
 #include <string>
 
 #include "aircoil/coil.hpp"
-#include "common/calculator_screen.hpp"
+#include "calculator/calculator_screen.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
 #include "platform/video_memory.hpp"
@@ -13,8 +13,8 @@
 namespace aircoil {
 namespace {
 
-using common::Refusal;
-using common::writeNumber;
+using calculator::Refusal;
+using calculator::writeNumber;
 
 constexpr unsigned char BlueOnGrey = 0x71;
 constexpr int MessageRow = 10, MessageCol = 3;
@@ -62,8 +62,8 @@ void showResults(const Coil& c) {
 }  // namespace
 
 void run() {
-  common::drawTitleBlock(Title, BlueOnGrey);
-  common::ValueEntry entry(BlueOnGrey, MessageRow, MessageCol);
+  calculator::drawTitleBlock(Title, BlueOnGrey);
+  calculator::ValueEntry entry(BlueOnGrey, MessageRow, MessageCol);
   Inputs in{};
   in.Ds = entry.ask(5, 3, "Diametro supporto            (cm.)? ", notZero);
   in.Hs = entry.ask(6, 3, "Altezza  supporto            (cm.)? ", notZero);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "common/calculator_screen.hpp"
+#include "calculator/calculator_screen.hpp"
 #include "hourglass/search.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
@@ -13,9 +13,9 @@
 namespace hourglass {
 namespace {
 
-using common::Refusal;
-using common::writeBlanks;
-using common::writeNumber;
+using calculator::Refusal;
+using calculator::writeBlanks;
+using calculator::writeNumber;
 
 constexpr unsigned char Grey = 7;  // light grey on black
 constexpr int MessageRow = 12, MessageCol = 3;
@@ -79,23 +79,23 @@ void showResults(const Result& r, Real hr) {
 
 // The first group and the optimal straight duct; a group for which there is
 // none is asked again.
-Real firstGroup(common::ValueEntry& entry, FirstGroup& g) {
+Real firstGroup(calculator::ValueEntry& entry, FirstGroup& g) {
   for (;;) {
-    g.Fb = entry.ask(FbPrompt.Row, 3, FbPrompt.Text, common::mustBePositive);
-    g.Vb = entry.ask(VbPrompt.Row, 3, VbPrompt.Text, common::mustBePositive);
-    g.Dw = entry.ask(DwPrompt.Row, 3, DwPrompt.Text, common::mustBePositive);
-    g.Xw = entry.ask(XwPrompt.Row, 3, XwPrompt.Text, common::mustBePositive);
+    g.Fb = entry.ask(FbPrompt.Row, 3, FbPrompt.Text, calculator::mustBePositive);
+    g.Vb = entry.ask(VbPrompt.Row, 3, VbPrompt.Text, calculator::mustBePositive);
+    g.Dw = entry.ask(DwPrompt.Row, 3, DwPrompt.Text, calculator::mustBePositive);
+    g.Xw = entry.ask(XwPrompt.Row, 3, XwPrompt.Text, calculator::mustBePositive);
     const OptimalDuct o = optimalDuct(g);
     if (o.Found) {
       writeNumber(14, 3, "Diam ottimale mm ####.##", o.Dopt, Grey);
       writeNumber(15, 3, "Lung ottimale mm ####.##", o.Lopt, Grey);
       return o.Dopt;
     }
-    entry.refuse({std::string(common::NoOptimalDuctMessage)});
+    entry.refuse({std::string(calculator::NoOptimalDuctMessage)});
   }
 }
 
-void secondGroup(common::ValueEntry& entry, Remembered& rem, Design& d) {
+void secondGroup(calculator::ValueEntry& entry, Remembered& rem, Design& d) {
   for (int row = 17; row <= 22; ++row) writeBlanks(row, 2, 70, Grey);
   for (int row = 5; row <= 13; ++row) writeBlanks(row, 40, 35, Grey);
   for (const Prompt& p : {LmaxPrompt, LcPrompt, HrPrompt}) {
@@ -118,7 +118,7 @@ void secondGroup(common::ValueEntry& entry, Remembered& rem, Design& d) {
   });
   d.Hr = entry.ask(HrPrompt.Row, 3, HrPrompt.Text, [&](Real& v) {
     rememberedFor(v, rem.Hr);
-    return common::mustBePositive(v);
+    return calculator::mustBePositive(v);
   });
   rem = {d.Lmax, d.Lc, d.Hr};
 }
@@ -126,8 +126,8 @@ void secondGroup(common::ValueEntry& entry, Remembered& rem, Design& d) {
 }  // namespace
 
 void run() {
-  common::drawTitleBlock(Title, Grey);
-  common::ValueEntry entry(Grey, MessageRow, MessageCol);
+  calculator::drawTitleBlock(Title, Grey);
+  calculator::ValueEntry entry(Grey, MessageRow, MessageCol);
   FirstGroup g{};
   Design d{};
   d.Dopt = firstGroup(entry, g);
@@ -143,7 +143,7 @@ void run() {
       showResults(r, d.Hr);
     } else {
       clearProgress();
-      platform::writeText(19, 3, common::noResultText(r.Stopped, r.ErrorNumber, MaxPasses), Grey);
+      platform::writeText(19, 3, calculator::noResultText(r.Stopped, r.ErrorNumber, MaxPasses), Grey);
     }
     platform::writeText(22, 20, "[Premi un tasto per uscire o R per ricominciare]", Grey);
     const std::string key = platform::pollKey(platform::WaitForever);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "common/calculator_screen.hpp"
+#include "calculator/calculator_screen.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
 #include "platform/speaker.hpp"
@@ -13,9 +13,9 @@
 namespace taperport {
 namespace {
 
-using common::Refusal;
-using common::writeBlanks;
-using common::writeNumber;
+using calculator::Refusal;
+using calculator::writeBlanks;
+using calculator::writeNumber;
 
 constexpr unsigned char Grey = 7;  // light grey on black
 constexpr int MessageRow = 12, MessageCol = 3;
@@ -59,12 +59,12 @@ void showResults(const Result& r, Real hr) {
 
 // Fb, then Vb, Dw and Xw until the optimal straight duct is at least 25 mm
 // long: a shorter one beeps and the last three are asked again.
-OptimalDuct optimalGroup(common::ValueEntry& entry, Design& d) {
-  d.Fb = entry.ask(5, 3, FbPrompt, common::mustBePositive);
+OptimalDuct optimalGroup(calculator::ValueEntry& entry, Design& d) {
+  d.Fb = entry.ask(5, 3, FbPrompt, calculator::mustBePositive);
   for (;;) {
-    d.Vb = entry.ask(6, 3, VbPrompt, common::mustBePositive);
-    const Real dw = entry.ask(7, 3, DwPrompt, common::mustBePositive);
-    const Real xw = entry.ask(8, 3, XwPrompt, common::mustBePositive);
+    d.Vb = entry.ask(6, 3, VbPrompt, calculator::mustBePositive);
+    const Real dw = entry.ask(7, 3, DwPrompt, calculator::mustBePositive);
+    const Real xw = entry.ask(8, 3, XwPrompt, calculator::mustBePositive);
     const OptimalDuct o = optimalDuct(d.Fb, d.Vb, dw, xw);
     switch (o.Outcome) {
       case OptimalDuct::Ok:
@@ -73,7 +73,7 @@ OptimalDuct optimalGroup(common::ValueEntry& entry, Design& d) {
         platform::calculatorBeep();
         break;
       case OptimalDuct::Failed:
-        entry.refuse({std::string(common::NoOptimalDuctMessage)});
+        entry.refuse({std::string(calculator::NoOptimalDuctMessage)});
         break;
     }
   }
@@ -81,8 +81,8 @@ OptimalDuct optimalGroup(common::ValueEntry& entry, Design& d) {
 
 // One calculation, from the title block to the key hints.
 void calculate(Profile& prof, Carry& carry) {
-  common::drawTitleBlock(Title, Grey);
-  common::ValueEntry entry(Grey, MessageRow, MessageCol);
+  calculator::drawTitleBlock(Title, Grey);
+  calculator::ValueEntry entry(Grey, MessageRow, MessageCol);
   Design d{};
   const OptimalDuct o = optimalGroup(entry, d);
   d.Dopt = o.Dopt;
@@ -99,14 +99,14 @@ void calculate(Profile& prof, Carry& carry) {
     if (v < 1 || v > MaxSlices) return Refusal{LengthRange};
     return std::nullopt;
   });
-  d.Hr = entry.ask(11, 3, HrPrompt, common::mustBePositive);
+  d.Hr = entry.ask(11, 3, HrPrompt, calculator::mustBePositive);
 
   const Result r = search(d, prof, carry, showPass);
   if (r.Stopped == Stop::Found) {
     showResults(r, d.Hr);
   } else {
     for (int row = 16; row <= 19; ++row) writeBlanks(row, 40, 20, Grey);  // the progress
-    platform::writeText(13, 3, common::noResultText(r.Stopped, r.ErrorNumber, MaxPasses), Grey);
+    platform::writeText(13, 3, calculator::noResultText(r.Stopped, r.ErrorNumber, MaxPasses), Grey);
   }
   platform::writeText(21, 50, "[Q] for exit", Grey);
   platform::writeText(22, 50, "[R] for new ", Grey);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/numbered_error.hpp"
-#include "common/search_guard.hpp"
+#include "calculator/search_guard.hpp"
 #include "model/tuning.hpp"
 
 namespace taperport {
@@ -47,7 +47,7 @@ Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPa
 
   Result r{};
   r.Angle = d.Angle;
-  common::SearchGuard<common::DuctSearchState> guard(maxPasses);
+  calculator::SearchGuard<calculator::DuctSearchState> guard(maxPasses);
   const auto stop = [&](Stop why) {
     r.Stopped = why;
     r.Passes = guard.passes();
@@ -59,7 +59,7 @@ Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPa
     for (;;) {
       if (r.Dmin <= 0) return stop(Stop::DminNotPositive);
       if (r.Angle >= 90) return stop(Stop::AngleLimit);
-      if (const auto why = common::guardStop(guard, {r.Angle, r.Dmin})) return stop(*why);
+      if (const auto why = calculator::guardStop(guard, {r.Angle, r.Dmin})) return stop(*why);
 
       Pass p{};
       p.Angle = r.Angle;

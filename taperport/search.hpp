@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "common/real.hpp"
-#include "common/search_guard.hpp"
+#include "calculator/search_guard.hpp"
 #include "model/tuning.hpp"
 
 // The calculation of taperport: the optimal straight duct of the woofer and
@@ -70,7 +70,7 @@ struct Pass {
 };
 using PassSink = std::function<void(const Pass&)>;
 
-using Stop = common::SearchStop;
+using Stop = calculator::SearchStop;
 
 struct Result {
   Stop Stopped;

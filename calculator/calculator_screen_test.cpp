@@ -1,4 +1,4 @@
-#include "common/calculator_screen.hpp"
+#include "calculator/calculator_screen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "platform/scripted_console.hpp"
 #include "platform/video_memory.hpp"
 
-namespace common {
+namespace calculator {
 namespace {
 
 using platform::rowText;
@@ -121,4 +121,4 @@ TEST_F(CalculatorScreenTest, AnswerRunningOnOverRowsIsWipedWhole) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace calculator

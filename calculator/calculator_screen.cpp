@@ -1,4 +1,4 @@
-#include "common/calculator_screen.hpp"
+#include "calculator/calculator_screen.hpp"
 
 #include <algorithm>
 
@@ -9,7 +9,13 @@
 #include "platform/speaker.hpp"
 #include "platform/video_memory.hpp"
 
-namespace common {
+namespace calculator {
+
+using common::formatPicture;
+using common::leadingNumber;
+using common::NumberedError;
+using common::toReal;
+using common::Underscore;
 namespace {
 
 constexpr int FrameWidth = 79;
@@ -124,4 +130,4 @@ void ValueEntry::clearMessage() {
   MessageLength = 0;
 }
 
-}  // namespace common
+}  // namespace calculator

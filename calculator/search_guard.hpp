@@ -4,7 +4,9 @@
 
 #include "common/real.hpp"
 
-namespace common {
+namespace calculator {
+
+using common::Real;
 
 // Why a duct search of the calculators ended.
 enum class SearchStop {
@@ -75,4 +77,4 @@ inline std::optional<SearchStop> guardStop(SearchGuard<DuctSearchState>& guard,
   return std::nullopt;
 }
 
-}  // namespace common
+}  // namespace calculator

@@ -9,12 +9,14 @@
 #include <utility>
 
 #include "common/real.hpp"
-#include "common/search_guard.hpp"
+#include "calculator/search_guard.hpp"
 
 // What the three calculators share on their one screen: the title block,
 // the entry of a value after its prompt, and result texts with a numeric
 // field. Everything is drawn on platform::Screen; texts are code page 437.
-namespace common {
+namespace calculator {
+
+using common::Real;
 
 inline constexpr unsigned char TitleAttr = 0x4F;  // bright white on red
 
@@ -74,4 +76,4 @@ class ValueEntry {
   std::map<std::pair<int, int>, Answer> Answers;
 };
 
-}  // namespace common
+}  // namespace calculator
