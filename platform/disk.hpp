@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The DOS file services on the host. Drive C: is a host directory (the host
+// root "/" for the programs; a temporary directory in tests); it is the only
+// drive: every other letter is a drive that does not answer. DOS paths
+// ("C:\PROG\BOX.CNX", "BOX.CNX", "\PROG\", "C:BOX.CNX", "..\X") resolve
+// component by component, case-insensitively (an exact match first), with
+// "." and ".." (never above the drive's root).
+//
+// Host names are shown in DOS form: a name that is a valid 8.3 name apart
+// from its case in capitals ("box.cnx" as BOX.CNX); any other under a stable
+// short alias PREFIX~N.EXT, numbered in the sorted order of the host names
+// that share its prefix and extension. Both the alias and the full host name
+// reach the file.
+//
+// Failures raise the program's numbered errors (common/numbered_error.hpp):
+// a missing file 53, a missing directory 76, no room 61, a read-only or
+// forbidden place 70, too many open files 67, a name too long or not a
+// valid name 64, an input/output error 57, a drive other than C: 71.
+namespace platform::disk {
+
+// Drive C: becomes hostRoot (an absolute host path); the current directory
+// becomes hostCurrent, a host path at or below it. Programs call it once at
+// start with "/" and the process's working directory; tests with a
+// temporary directory.
+void mount(const std::string& hostRoot, const std::string& hostCurrent);
+// Back to the start-up state: C: is "/", the current directory the
+// process's working directory.
+void reset();
+
+// The current drive: 'C'.
+char currentDriveLetter();
+
+// The current directory of `drive` (0 the current drive, 1 A:, 3 C:, ...)
+// in DOS form, without the drive and without a leading "\" ("HOME\ANNA",
+// "" at the root), whole however long. Another drive than C: gives 71.
+std::string currentDirectory(int drive = 0);
+
+// Free bytes of the drive ('A'..'Z'; C: the file system of its current
+// directory, f_bavail * f_frsize), or -1 for a drive that does not answer.
+std::int64_t freeBytes(char driveLetter);
+
+// The length of the file a DOS path names, or -1 when there is none (also
+// a directory, an unreachable drive, a missing directory). Never raises.
+std::int64_t fileLength(std::string_view dosPath);
+
+// One entry of a directory search.
+struct Entry {
+  std::string Name;       // shown name, "BOX" or "BOX.CNX"
+  bool Directory = false;
+  std::uint64_t Size = 0;
+  friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+// The entries of a directory that match a DOS wildcard pattern: the path's
+// directory part names the directory (76 when it does not exist), its name
+// part the pattern in 8 + 3 form (each part padded, "?" any character, "*"
+// the rest of its part; "*.*" matches names with or without an extension,
+// a bare "*" only names without one; case-insensitive). In any directory
+// but the root, "." and ".." come first when they match. Then the entries
+// in the sorted order of their shown names. An empty result is no error.
+std::vector<Entry> findFiles(std::string_view dosPattern);
+
+// Does a DOS wildcard pattern (the name part alone) match a shown name?
+bool wildcardMatch(std::string_view pattern, std::string_view name);
+
+// The host path a DOS path names, resolved as far as it exists: for a file
+// that does not exist yet, its directory resolved and its last component as
+// typed (in the case typed). Raises 76 for a missing directory, 71 for
+// another drive, 64 for a name that cannot be a host name.
+std::string hostPath(std::string_view dosPath);
+
+// A text file opened for reading, byte by byte.
+class InputFile {
+ public:
+  explicit InputFile(std::string_view dosPath);  // raises 53, 76, 64, 70, 67, 71, 57
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // The next byte (0-255), or -1 at the end of the file. Raises 57.
+  int get();
+
+ private:
+  int Fd = -1;
+  unsigned char Buffer[4096];
+  std::size_t Have = 0, Next = 0;
+  bool AtEnd = false;
+};
+
+// A file replaced atomically: written to a temporary file in the same
+// directory (created exclusively, with a name no DOS name can have), every
+// write checked; commit() syncs it, keeps the old file's mode (a new file
+// gets 0666 less the umask), renames it over the old file and syncs the
+// directory. Without a commit, or when anything fails, the temporary file is
+// removed and the old file stays as it was. Temporary files that an earlier,
+// killed process left in the directory are removed when the next one is
+// created there.
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(std::string_view dosPath);  // raises 76, 70, 61, 64, 67, 71, 57
+  ~ReplacementFile();  // removes the temporary file unless committed
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  void write(std::string_view bytes);  // raises 61, 70, 57
+  void commit();                       // raises 61, 70, 57
+
+ private:
+  struct State;
+  std::unique_ptr<State> Impl;
+};
+
+// The program's error number for a host errno, as above; `directory` says
+// whether the failing component was a directory (ENOENT: 76, else 53).
+int errorNumberFor(int hostErrno, bool directory);
+
+}  // namespace platform::disk
