@@ -32,6 +32,24 @@ std::string pollKey(int timeoutMs) {
   return c.pollKey(timeoutMs);
 }
 
+void wait(double seconds) {
+  Console& c = console();
+  c.present(Screen);
+  c.wait(seconds);
+}
+
+void sound(const Tone& tone) {
+  Console& c = console();
+  c.present(Screen);
+  c.sound(tone);
+}
+
+void play(const std::vector<Tone>& tones) {
+  Console& c = console();
+  c.present(Screen);
+  c.play(tones);
+}
+
 void refresh() {
   Console& c = console();
   double now = c.secondsSinceMidnight();

@@ -37,7 +37,7 @@ class Console {
   virtual std::string pollKey(int timeoutMs) = 0;
   virtual double secondsSinceMidnight() = 0;  // fractional
   virtual std::string timeOfDay() = 0;        // "hh:mm:ss"
-  // A fixed wait; the screen stays shown.
+  // A fixed wait; the screen stays as last presented.
   virtual void wait(double seconds) = 0;
   // Returns once the tone's whole Length has passed.
   virtual void sound(const Tone& tone) = 0;
@@ -56,9 +56,14 @@ class Console {
 Console& console();
 void setConsole(Console* c);
 
-// Presents Screen through the console, then polls: what every key wait of the
-// programs calls.
+// What the programs call, never the console's own members: each presents
+// Screen first, so that what the program drew is on the display before the
+// program waits, for a key, for a fixed time or for a sound to end. The
+// scripted and the terminal console so behave alike.
 std::string pollKey(int timeoutMs);
+void wait(double seconds);
+void sound(const Tone& tone);
+void play(const std::vector<Tone>& tones);
 
 // For long computations that print progress: presents Screen, at most about
 // 60 times a second.

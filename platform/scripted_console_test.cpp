@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/keys.hpp"
 
@@ -79,14 +82,31 @@ TEST_F(ScriptedConsoleTest, NegativeTimesAndEmptyKeysAreRefused) {
   EXPECT_THROW(ScriptedConsole(0, -0.01), std::invalid_argument);
 }
 
-TEST_F(ScriptedConsoleTest, PollKeyPresentsTheScreenFirst) {
-  ScriptedConsole c;
-  setConsole(&c);
-  c.keys("x");
-  writeText(3, 3, "shown", 0x1F);
-  EXPECT_EQ(pollKey(0), "x");
-  EXPECT_EQ(c.Presents, 1);
-  EXPECT_EQ(c.LastPresented, Screen);
+TEST_F(ScriptedConsoleTest, EveryWaitPresentsTheScreenFirst) {
+  // A key wait, a fixed wait, a tone and a music string: before each, the
+  // console shows the screen as the program drew it just before.
+  const std::vector<std::pair<const char*, std::function<void()>>> waits = {
+      {"pollKey", [] { EXPECT_EQ(pollKey(0), "x"); }},
+      {"wait", [] { platform::wait(0.5); }},
+      {"sound",
+       [] {
+         platform::sound(Tone{800, 0.25, 0.25});
+       }},
+      {"play",
+       [] {
+         platform::play({Tone{440, 0.1, 0.1}, Tone{880, 0.1, 0.1}});
+       }},
+  };
+  for (const auto& [name, waitNow] : waits) {
+    ScriptedConsole c;
+    setConsole(&c);
+    c.keys("x");
+    Screen = {};
+    writeText(3, 3, name, 0x1F);
+    waitNow();
+    EXPECT_EQ(c.Presents, 1) << name;
+    EXPECT_EQ(c.LastPresented, Screen) << name;
+  }
 }
 
 TEST_F(ScriptedConsoleTest, RefreshPresentsAtMostSixtyTimesASecond) {

@@ -60,11 +60,11 @@ std::vector<Tone> parseMusic(std::string_view music) {
 }
 
 void playMusic(std::string_view music) {
-  console().play(parseMusic(music));
+  platform::play(parseMusic(music));
 }
 
 void calculatorBeep() {
-  console().sound(CalculatorBeep);
+  platform::sound(CalculatorBeep);
 }
 
 std::vector<std::int16_t> synthesize(int sampleRate, const Tone& tone) {

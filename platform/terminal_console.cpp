@@ -650,7 +650,6 @@ std::string TerminalConsole::timeOfDay() {
 
 void TerminalConsole::wait(double seconds) {
   if (Impl->Finished) return;
-  present(Screen);
   Impl->waitFor(seconds);
 }
 
@@ -666,7 +665,6 @@ void TerminalConsole::sound(const Tone& tone) {
 
 void TerminalConsole::play(const std::vector<Tone>& tones) {
   if (Impl->Finished) return;
-  present(Screen);
   double length = 0;
   for (const Tone& tone : tones) length += tone.Length;
   // A terminal has one sound, the bell: once for the whole music string.

@@ -124,7 +124,7 @@ void probe(bool clear) {
     }
     if (key == "\x17") {
       show(19, "attesa...");
-      console().wait(1.0);
+      platform::wait(1.0);
       show(19, "attesa finita");
     }
     if (key == "\x0c") {
