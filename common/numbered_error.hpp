@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace common {
 
@@ -29,20 +30,30 @@ inline constexpr int DriveNotReady = 71;
 inline constexpr int PathNotFound = 76;
 }  // namespace Err
 
+// A failure with its number and, for a device fault, the device that
+// reported it ("LPT1" for the printer).
 class NumberedError : public std::exception {
  public:
-  explicit NumberedError(int number)
-      : Number(number), Text("numbered error " + std::to_string(number)) {}
+  explicit NumberedError(int number, std::string device = {})
+      : Number(number),
+        Device(std::move(device)),
+        Text("numbered error " + std::to_string(number)) {}
   const char* what() const noexcept override { return Text.c_str(); }
   int number() const noexcept { return Number; }
+  const std::string& device() const noexcept { return Device; }
 
  private:
   int Number;
+  std::string Device;
   std::string Text;
 };
 
 [[noreturn]] inline void raiseError(int number) {
   throw NumberedError(number);
+}
+
+[[noreturn]] inline void raiseDeviceError(int number, std::string device) {
+  throw NumberedError(number, std::move(device));
 }
 
 }  // namespace common

@@ -1,0 +1,99 @@
+#include "shell/errors.hpp"
+
+#include <string_view>
+
+#include "common/numbered_error.hpp"
+#include "platform/video_memory.hpp"
+#include "shell/project.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace shell {
+
+namespace {
+
+namespace Err = common::Err;
+
+// An error raised while its message is shown is reported in its turn; a
+// report that fails every time must still end, at the main menu.
+constexpr int MaxNestedReports = 8;
+
+// "file " + path + " non trovato" and its kind, on the one row of the status
+// line: a path too long for it loses its start, so that what the message
+// says about the file stays readable.
+std::string aboutPath(const std::string& before, const std::string& path,
+                      const std::string& after) {
+  const std::size_t room = platform::ScreenCols - before.size() - after.size();
+  if (path.size() <= room) return before + path + after;
+  const std::string_view ellipsis = "...";
+  return before + std::string(ellipsis) + path.substr(path.size() - (room - ellipsis.size())) +
+         after;
+}
+
+}  // namespace
+
+void returnToMenu() {
+  throw ReturnToMenu();
+}
+
+std::string errorMessage(int number) {
+  const ProjectRecord& p = Project;
+  switch (number) {
+    case Err::OutOfMemory:
+      return "MEMORIA INSUFFICIENTE";
+    case Err::DeviceFault:
+      return "errore su dispositivo hardware " + Errors.DeviceName;
+    case Err::OutOfPaper:
+      return "stampante scollegata";
+    case Err::FileNotFound:
+      return aboutPath("file ", p.ProjectPath, " non trovato");
+    case Err::DeviceIo:
+      return "errore di i/o";
+    case Err::DiskFull:
+      return "spazio su disco " + p.CurrentDrive + " insufficiente";
+    case Err::InputPastEnd:
+      return aboutPath("file ", p.ProjectPath, " incompatibile con Canalix");
+    case Err::BadFileName:
+      return "nome del file errato";
+    case Err::TooManyFiles:
+      return "troppi file nella directory corrente";
+    case Err::DeviceUnavailable:
+      return "dispositivo " + Errors.DeviceName + " assente";
+    case Err::WriteProtected:
+      return "disco " + p.CurrentDrive + " protetto dalla scrittura";
+    case Err::DriveNotReady:
+      return "drive " + p.CurrentDrive + " non accessibile";
+    case Err::PathNotFound:
+      return aboutPath("percorso ", p.ProjectPath, " non esistente");
+    default:
+      return "";
+  }
+}
+
+void reportError() {
+  // The whole screen, the cursor with it, comes back as it was, also when
+  // showing the message fails: the next report then starts from it.
+  struct Restore {
+    platform::VideoMemory Saved = platform::Screen;
+    ~Restore() { platform::Screen = Saved; }
+  } restore;
+  const std::string message = errorMessage(Project.ErrorCode);
+  if (!message.empty()) toolkit::statusMessage(1, message.substr(0, platform::ScreenCols));
+}
+
+void handleError(const common::NumberedError& error) {
+  const common::NumberedError* current = &error;
+  common::NumberedError nested(0);
+  for (int reports = 0; reports < MaxNestedReports; ++reports) {
+    Project.ErrorCode = static_cast<common::Integer>(current->number());
+    if (!current->device().empty()) Errors.DeviceName = current->device();
+    try {
+      reportError();
+      return;
+    } catch (const common::NumberedError& again) {
+      nested = again;
+      current = &nested;
+    }
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,182 @@
+#include "shell/errors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/numbered_error.hpp"
+#include "platform/scripted_console.hpp"
+#include "shell/project.hpp"
+#include "toolkit/test_support.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace shell {
+namespace {
+
+namespace Err = common::Err;
+using platform::Screen;
+
+class ErrorsTest : public toolkit::testing::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    resetProject();
+    Errors = {};
+    Project.ProjectPath = "C:\\PROG\\BOX.CNX";
+    Project.CurrentDrive = "C:";
+  }
+  void TearDown() override {
+    Errors = {};
+    resetProject();
+    ToolkitTest::TearDown();
+  }
+
+  // Something on every row, so that a restored screen can be told apart.
+  static void drawSomething() {
+    for (int row = 1; row <= 25; ++row)
+      platform::writeText(row, 1, "riga " + std::to_string(row), 0x1E);
+  }
+};
+
+TEST_F(ErrorsTest, MessageTable) {
+  Errors.DeviceName = "LPT1";
+  const std::vector<std::pair<int, std::string>> table = {
+      {7, "MEMORIA INSUFFICIENTE"},
+      {25, "errore su dispositivo hardware LPT1"},
+      {27, "stampante scollegata"},
+      {53, "file C:\\PROG\\BOX.CNX non trovato"},
+      {57, "errore di i/o"},
+      {61, "spazio su disco C: insufficiente"},
+      {62, "file C:\\PROG\\BOX.CNX incompatibile con Canalix"},
+      {64, "nome del file errato"},
+      {67, "troppi file nella directory corrente"},
+      {68, "dispositivo LPT1 assente"},
+      {70, "disco C: protetto dalla scrittura"},
+      {71, "drive C: non accessibile"},
+      {76, "percorso C:\\PROG\\BOX.CNX non esistente"},
+      // Arithmetic, a table index, a printer time-out: handled, no text.
+      {5, ""},
+      {6, ""},
+      {9, ""},
+      {11, ""},
+      {24, ""},
+      {0, ""},
+  };
+  for (const auto& [number, message] : table) EXPECT_EQ(errorMessage(number), message) << number;
+}
+
+TEST_F(ErrorsTest, MessagesNameTheDriveAndPathAsTheyStandWhenReported) {
+  Project.CurrentDrive = "A:";
+  Project.ProjectPath = "A:\\X.CNX";
+  EXPECT_EQ(errorMessage(70), "disco A: protetto dalla scrittura");
+  EXPECT_EQ(errorMessage(53), "file A:\\X.CNX non trovato");
+}
+
+TEST_F(ErrorsTest, ALongPathIsShownByItsEndSoTheMessageStaysReadable) {
+  const std::string dir = "C:\\HOME\\" + std::string(90, 'D') + "\\";
+  Project.ProjectPath = dir + "BOX.CNX";
+  for (int number : {53, 62, 76}) {
+    const std::string message = errorMessage(number);
+    EXPECT_EQ(message.size(), 80u) << message;
+    EXPECT_NE(message.find("...DDD"), std::string::npos) << message;
+    EXPECT_NE(message.find("\\BOX.CNX "), std::string::npos) << message;
+  }
+  EXPECT_EQ(errorMessage(53).substr(0, 8), "file ...");
+  EXPECT_EQ(errorMessage(53).substr(80 - 12), " non trovato");
+}
+
+TEST_F(ErrorsTest, ReportBeepsBlinksWaitsForAKeyAndRestoresTheScreen) {
+  drawSomething();
+  const platform::VideoMemory before = Screen;
+  Project.ErrorCode = 61;
+  Console.keys("x");
+  reportError();
+  // What the user saw while the program waited for the key.
+  const platform::VideoMemory& shown = Console.LastPresented;
+  std::string row;
+  for (int c = 1; c <= 32; ++c) row += static_cast<char>(shown.charAt(25, c));
+  EXPECT_EQ(row, "spazio su disco C: insufficiente");
+  EXPECT_EQ(shown.attrAt(25, 1), toolkit::textAttr(23, 0));
+  EXPECT_EQ(shown.charAt(25, 33), ' ');
+  EXPECT_EQ(beeps(), 1u);
+  EXPECT_EQ(Console.keysLeft(), 0u);
+  EXPECT_EQ(Screen, before);
+}
+
+TEST_F(ErrorsTest, AnErrorWithoutTextShowsNothingAndWaitsForNoKey) {
+  drawSomething();
+  const platform::VideoMemory before = Screen;
+  Project.ErrorCode = 6;
+  reportError();  // the script is empty: a key wait would throw
+  EXPECT_EQ(Console.Polls, 0);
+  EXPECT_TRUE(Console.Tones.empty());
+  EXPECT_EQ(Screen, before);
+}
+
+TEST_F(ErrorsTest, HandleErrorKeepsTheNumberAndTheDevice) {
+  Console.keys("x");
+  handleError(common::NumberedError(Err::DeviceUnavailable, "LPT1"));
+  EXPECT_EQ(Project.ErrorCode, 68);
+  EXPECT_EQ(Errors.DeviceName, "LPT1");
+  EXPECT_EQ(errorMessage(68), "dispositivo LPT1 assente");
+  // An error of no device leaves the device of the last hardware error.
+  handleError(common::NumberedError(Err::Overflow));
+  EXPECT_EQ(Project.ErrorCode, 6);
+  EXPECT_EQ(Errors.DeviceName, "LPT1");
+}
+
+// A keyboard that fails once while the first message waits for its key.
+class FailingKeyboard : public platform::ScriptedConsole {
+ public:
+  std::string pollKey(int timeoutMs) override {
+    if (Failures-- > 0) common::raiseError(Err::DeviceIo);
+    return ScriptedConsole::pollKey(timeoutMs);
+  }
+  int Failures = 1;
+};
+
+TEST_F(ErrorsTest, AnErrorWhileAMessageIsShownIsReportedInItsTurn) {
+  FailingKeyboard keyboard;
+  keyboard.keys("x");
+  platform::setConsole(&keyboard);
+  drawSomething();
+  const platform::VideoMemory before = Screen;
+  handleError(common::NumberedError(Err::DiskFull));
+  EXPECT_EQ(Project.ErrorCode, 57);
+  std::string row;
+  for (int c = 1; c <= 13; ++c) row += static_cast<char>(keyboard.LastPresented.charAt(25, c));
+  EXPECT_EQ(row, "errore di i/o");
+  EXPECT_EQ(keyboard.keysLeft(), 0u);
+  EXPECT_EQ(Screen, before);
+}
+
+TEST_F(ErrorsTest, AReportThatAlwaysFailsStillEnds) {
+  FailingKeyboard keyboard;
+  keyboard.Failures = 1000;
+  platform::setConsole(&keyboard);
+  handleError(common::NumberedError(Err::DiskFull));
+  EXPECT_EQ(Project.ErrorCode, 57);
+  EXPECT_GT(keyboard.Failures, 900);
+}
+
+TEST_F(ErrorsTest, TheFileHandlerReportsAndEndsTheActionThere) {
+  Console.keys("x");
+  bool rest = false;
+  EXPECT_THROW(underFileHandler([&] {
+                 common::raiseError(Err::InputPastEnd);
+                 rest = true;
+               }),
+               ReturnToMenu);
+  EXPECT_FALSE(rest);
+  EXPECT_EQ(Project.ErrorCode, 62);
+  EXPECT_EQ(Console.keysLeft(), 0u);
+  // An action that succeeds runs whole and reports nothing.
+  bool done = false;
+  underFileHandler([&] { done = true; });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(Console.Polls, 1);
+}
+
+}  // namespace
+}  // namespace shell
