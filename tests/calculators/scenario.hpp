@@ -25,7 +25,8 @@ class RecordingConsole : public platform::ScriptedConsole {
  public:
   void present(const platform::VideoMemory& screen) override {
     ScriptedConsole::present(screen);
-    if (Record) Shown.push_back(screen);
+    // A screen shown again unchanged (before a beep, say) is no new screen.
+    if (Record && (Shown.empty() || !(Shown.back() == screen))) Shown.push_back(screen);
   }
   double secondsSinceMidnight() override {
     Ahead += 1.0 / 30;
