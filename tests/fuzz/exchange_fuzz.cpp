@@ -1,0 +1,39 @@
+// The exchange reader on arbitrary bytes, followed by the seeding that takes
+// its values: never a crash, nothing raised but 62, FromCompanion set exactly
+// when the file was read to its end.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "common/numbered_error.hpp"
+#include "shell/project.hpp"
+#include "storage/settings_files.hpp"
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  storage::MemorySource source(std::string_view(reinterpret_cast<const char*>(data), size));
+  storage::ItemReader items(source, storage::Strings::BareAllowed);
+  shell::resetProject();
+  shell::Project = shell::ProjectRecord{};
+  bool complete = true;
+  try {
+    storage::readExchange(items);
+  } catch (const common::NumberedError& e) {
+    check(e.number() == common::Err::InputPastEnd);
+    complete = false;
+  }
+  check(shell::Project.FromCompanion == (complete ? 1 : 0));
+  check(shell::Project.ProjectName.size() <= storage::MaxItemLength);
+  shell::seedProject();
+  check(!shell::Project.ProjectName.empty());
+  return 0;
+}
