@@ -112,7 +112,13 @@ std::string readKey() {
 
 std::string editText(int row, int col, int width, std::string_view initial,
                      std::string_view allowed) {
+  return editText(row, col, width, initial, allowed, width);
+}
+
+std::string editText(int row, int col, int width, std::string_view initial,
+                     std::string_view allowed, int capacity) {
   width = std::max(width, 0);
+  capacity = std::max(capacity, width);
   if (common::Config.ColourDisplay == 1) {
     Input.FieldFg = 0;
     Input.FieldBg = 7;
@@ -121,28 +127,45 @@ std::string editText(int row, int col, int width, std::string_view initial,
     Input.FieldBg = 0;
   }
   Input.FieldActive = true;
-  auto show = [&](const std::string& text) {
-    printAt(row, col, text, Input.FieldFg, Input.FieldBg);
-  };
 
-  std::string text(initial.substr(0, static_cast<std::size_t>(width)));
-  show(text + std::string(static_cast<std::size_t>(width) - text.size(), ' '));
+  std::string text(initial.substr(0, static_cast<std::size_t>(capacity)));
   int p = Input.EditCursor == 0 ? 1 : Input.EditCursor;
   // The cursor cell stays inside the field: a position left behind by a
   // longer text would blink on the cells next to it.
-  p = std::clamp(p, 1, std::max(width, 1));
+  p = std::clamp(p, 1, std::max(capacity, 1));
+
+  // A text longer than the field scrolls inside it: the field shows the
+  // characters from `first` (0-based) on, and `first` follows the cursor so
+  // that its cell is always one of the field's. When the text shrinks, the
+  // window slides back so that the field stays as full as it can be.
+  int first = 0;
+  auto follow = [&] {
+    first = std::min(first, std::max(0, static_cast<int>(text.size()) + 1 - width));
+    if (p - 1 < first) first = p - 1;
+    if (p - 1 > first + width - 1) first = p - width;
+    first = std::max(first, 0);
+  };
+  auto show = [&] {
+    std::string shown = from(text, first + 1).substr(0, static_cast<std::size_t>(width));
+    shown.resize(static_cast<std::size_t>(width), ' ');
+    printAt(row, col, shown, Input.FieldFg, Input.FieldBg);
+  };
+  follow();
+  show();
 
   for (;;) {
     Screen.CursorRow = row;
-    Screen.CursorCol = col + p - 1;
+    Screen.CursorCol = col + p - 1 - first;
     Screen.CursorVisible = false;
     const std::string k = readKey();
     const int length = static_cast<int>(text.size());
+    const int before = first;
+    bool changed = false;
     if (k == KeyEsc && Input.ExitAllowed == 1) break;
     if (k == KeyClear) {
       text.clear();
       p = 1;
-      show(std::string(static_cast<std::size_t>(width), ' '));
+      changed = true;
     } else if (k == KeyEnter || k == KeyUp || k == KeyDown) {
       break;
     } else if ((k == KeyTab || k == KeyBackTab) && Input.TableMode == 1) {
@@ -150,27 +173,29 @@ std::string editText(int row, int col, int width, std::string_view initial,
     } else if (k == KeyBackspace && p > 1) {
       text = leftOf(text, p - 2) + from(text, p);
       --p;
-      show(text + " ");
+      changed = true;
     } else if (k == KeyDel && length > 0) {
       text = leftOf(text, p - 1) + from(text, p + 1);
-      show(text + " ");
+      changed = true;
     } else if (k == KeyHome) {
       p = 1;
     } else if (k == KeyEnd) {
-      p = length >= width ? length : length + 1;
+      p = length >= capacity ? length : length + 1;
     } else if (k == KeyLeft && p > 1) {
       --p;
     } else if (k == KeyRight && p <= length) {
-      if (p != width) ++p;
+      if (p != capacity) ++p;
     } else if (k.size() != 1 || allowed.find(k[0]) == std::string_view::npos) {
       beep();
-    } else if (length < width && p <= width) {
+    } else if (length < capacity && p <= capacity) {
       // No overwrite mode: a character always goes in front of the cursor.
       text = leftOf(text, p - 1) + k + from(text, p);
-      if (p != width) ++p;
-      show(text);
+      if (p != capacity) ++p;
+      changed = true;
     }
     // An allowed character that does not fit is ignored without a sound.
+    follow();
+    if (changed || first != before) show();
   }
 
   Screen.CursorRow = row;

@@ -6,6 +6,7 @@
 
 #include "common/real.hpp"
 #include "platform/video_memory.hpp"
+#include "toolkit/paths.hpp"
 
 // The text-mode toolkit of tunedport: the screen layout, windows and status
 // line; the key reader, the field editor and forms; menus and the yes/no
@@ -161,6 +162,11 @@ void beep();
 
 std::string readKey();
 std::string editText(int row, int col, int width, std::string_view text, std::string_view allowed);
+// The same field holding up to `capacity` characters (at least `width`):
+// a longer text scrolls inside the field so that the cursor cell stays in
+// view. EditCursor is the position in the whole text.
+std::string editText(int row, int col, int width, std::string_view text, std::string_view allowed,
+                     int capacity);
 std::string numberToText(Real x, int decimals);
 Real editNumber(int row, int col, std::string_view picture, int allowMinus, Real value, Real min,
                 Real max);
@@ -171,5 +177,29 @@ void editForm(int top, int left, int last, int fg, int bg, std::string_view titl
 
 int showMenu(int top, int left, int fg, int bg, std::string_view title, int last, int selected);
 int confirm(int top, int left, int fg, int bg);
+
+// ---------------------------------------------------------------------------
+// File-name entry and the file chooser (the path utilities: paths.hpp).
+
+// What a file name may be typed with; "\x9c" is the pound sign of code page
+// 437. The blank is not among them.
+inline constexpr std::string_view FileNameChars{
+    "-_.:\\?!\x9c$%^&()@'#*0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+// The file-name field of row 25: 64 cells behind the prompt, up to 255
+// characters.
+inline constexpr int FileNameWidth = 64, FileNameCapacity = 255;
+
+// The file-name line of row 25: the proposed path in capitals, edited; the
+// typed path in capitals without blanks, "*.*" behind a directory and the
+// extension behind a name without ".". "" with LastKey Esc when cancelled.
+std::string enterFileName(std::string_view proposed, std::string_view extension);
+// The directory listing of `path` on the whole screen, narrowed with the
+// patterns the user types until a name is typed. On return `path` holds the
+// chosen file (and the status line shows "Ricerca |" and it), or "" with
+// LastKey Esc; the screen is as it was. fg and bg are not used: the screen
+// is drawn in the configuration's TitleFg on TitleBg. A pattern that
+// matches nothing raises 53, a missing directory 76.
+void chooseFile(std::string& path, std::string_view extension, int fg, int bg,
+                std::string_view title);
 
 }  // namespace toolkit

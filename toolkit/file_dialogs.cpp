@@ -1,0 +1,190 @@
+// The file-name line of row 25 and the file chooser with its directory
+// listing.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/configuration.hpp"
+#include "common/numbered_error.hpp"
+#include "platform/cp437.hpp"
+#include "platform/disk.hpp"
+#include "toolkit/detail.hpp"
+#include "toolkit/paths.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace toolkit {
+
+using platform::Screen;
+
+namespace {
+
+constexpr int PromptRow = 25, FieldCol = 12;
+// The listing scrolls below the chooser's heading: rows 3 to 24 move, the
+// title bar and the heading stay.
+constexpr int ScrollTop = 3, ScrollBottom = 24;
+constexpr int EntryCells = 18;
+
+std::string capitals(std::string_view text) {
+  std::string t(text);
+  for (char& ch : t)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return t;
+}
+
+bool isPattern(std::string_view path) {
+  return path.find_first_of("*?") != std::string_view::npos;
+}
+
+// Printing at the cursor as the program prints: in the colours in force, a
+// text that reaches column 80 going on at column 1 of the next row, and the
+// rows below the heading scrolling up when the cursor would leave row 24.
+// A row filled to column 80 leaves the cursor behind it, so that a line end
+// there starts one new row, not two.
+void scrollListing() {
+  constexpr int rows = ScrollBottom - ScrollTop;
+  std::array<platform::Cell, rows * platform::ScreenCols> moved;
+  platform::QSAVE(ScrollTop + 1, 1, rows, platform::ScreenCols, moved.data());
+  platform::QREST(ScrollTop, 1, rows, platform::ScreenCols, moved.data());
+  platform::QFILL(ScrollBottom, 1, 1, platform::ScreenCols, ' ',
+                  textAttr(Windows.CurrentFg, Windows.CurrentBg));
+}
+
+void lineEnd() {
+  Screen.CursorCol = 1;
+  if (Screen.CursorRow >= ScrollBottom)
+    scrollListing();
+  else
+    ++Screen.CursorRow;
+}
+
+void print(std::string_view text) {
+  const unsigned char attr = textAttr(Windows.CurrentFg, Windows.CurrentBg);
+  for (char ch : text) {
+    if (Screen.CursorCol > platform::ScreenCols) lineEnd();
+    Screen.at(Screen.CursorRow, Screen.CursorCol) =
+        platform::makeCell(static_cast<unsigned char>(ch), attr);
+    ++Screen.CursorCol;
+  }
+  Screen.CursorVisible = false;
+}
+
+// A number as the program prints it: the place of the sign (a blank when it
+// is not negative), every digit, and a blank behind.
+std::string printedNumber(std::int64_t n) {
+  return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
+}
+
+std::string padded(std::string text, std::size_t cells) {
+  if (text.size() < cells) text.resize(cells, ' ');
+  return text;
+}
+
+// One entry of the listing in its 18 cells: the name in 8, "." and the
+// extension in 4, then "<DIR> " or 6 blanks.
+std::string entryText(const platform::disk::Entry& entry) {
+  std::string name = entry.Name, extension = "    ";
+  const std::size_t dot = name.find('.');
+  if (name != "." && name != ".." && dot != std::string::npos) {
+    extension = padded(name.substr(dot), 4);
+    name.resize(dot);
+  }
+  return padded(name, 8) + extension + (entry.Directory ? "<DIR> " : "      ");
+}
+
+void printListing(const std::string& path) {
+  std::string pattern = path;
+  if (!pattern.empty() && (pattern.back() == ':' || pattern.back() == '\\')) pattern += "*.*";
+  lineEnd();
+  const std::vector<platform::disk::Entry> entries = platform::disk::findFiles(pattern);
+  if (entries.empty()) common::raiseError(common::Err::FileNotFound);
+  for (const platform::disk::Entry& entry : entries) {
+    if (platform::ScreenCols + 1 - Screen.CursorCol < EntryCells) lineEnd();
+    print(entryText(entry));
+  }
+  lineEnd();
+  print(printedNumber(diskFree(driveOf(path))) + "Bytes free");
+  lineEnd();
+}
+
+void drawChooser(const std::string& path, std::string_view title) {
+  const int fg = common::Config.TitleFg, bg = common::Config.TitleBg;
+  initScreen(fg, bg, 0);
+  Screen.CursorRow = 2;
+  Screen.CursorCol = 1;
+  Windows.CurrentFg = fg;
+  Windows.CurrentBg = bg;
+  print(std::string(title) + " |" + dirPart(path));
+  lineEnd();
+  const int row = Screen.CursorRow, col = Screen.CursorCol;
+  platform::QFILL(24, 1, 1, platform::ScreenCols, ' ', textAttr(fg, bg));
+  Screen.CursorRow = row;
+  Screen.CursorCol = col;
+  printListing(path);
+  platform::QFILL(24, 1, 1, platform::ScreenCols,
+                  static_cast<unsigned char>(platform::cp437("▄")[0]), textAttr(0, 7));
+}
+
+}  // namespace
+
+std::string enterFileName(std::string_view proposed, std::string_view extension) {
+  clearStatusLine();
+  statusText("Nome file |");
+  std::string t = capitals(proposed);
+  for (;;) {
+    t = removeBlanks(t);
+    Input.EditCursor = static_cast<int>(t.size()) + 1;
+    t = editText(PromptRow, FieldCol, FileNameWidth, t, FileNameChars, FileNameCapacity);
+    const std::string& k = Input.LastKey;
+    if (k == KeyUp || k == KeyDown) {
+      beep();
+      continue;
+    }
+    if (k == KeyEsc && Input.ExitAllowed == 1) return "";
+    if (t.empty()) {
+      beep();
+      t = capitals(proposed);
+      continue;
+    }
+    t = removeBlanks(capitals(t));
+    if (hasBadChars(t) == 1) {
+      beep();
+      continue;
+    }
+    if (dirPart(t) == t) t += "*.*";
+    if (t.find('.') == std::string::npos) t += extension;
+    return t;
+  }
+}
+
+void chooseFile(std::string& path, std::string_view extension, int /*fg*/, int /*bg*/,
+                std::string_view title) {
+  std::array<platform::Cell, platform::ScreenRows * platform::ScreenCols> saved;
+  platform::QSAVE(1, 1, platform::ScreenRows, platform::ScreenCols, saved.data());
+  auto giveBack = [&] {
+    platform::QREST(1, 1, platform::ScreenRows, platform::ScreenCols, saved.data());
+  };
+  try {
+    for (;;) {
+      drawChooser(path, title);
+      path = enterFileName(path, extension);
+      if (path.empty()) {
+        giveBack();
+        return;
+      }
+      if (!isPattern(path)) break;
+    }
+  } catch (const common::NumberedError&) {
+    // The error's handler reports it on the screen the chooser took over
+    // and goes on from there: it gets that screen back first, as on every
+    // other way out. The error itself is not the chooser's to handle.
+    giveBack();
+    throw;
+  }
+  giveBack();
+  clearStatusLine();
+  statusText("Ricerca |" + path);
+}
+
+}  // namespace toolkit

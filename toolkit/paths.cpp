@@ -1,0 +1,87 @@
+// The path and disk utilities, on the disk service.
+
+#include "toolkit/paths.hpp"
+
+#include "platform/disk.hpp"
+#include "shell/project.hpp"
+
+namespace toolkit {
+
+namespace {
+
+constexpr std::string_view Separators = "\\:";
+constexpr std::string_view RefusedInNames = "/[]|<>+=;,\"";
+
+}  // namespace
+
+std::string namePart(std::string_view path) {
+  const std::size_t last = path.find_last_of(Separators);
+  if (last == std::string_view::npos) return std::string(path);
+  return std::string(path.substr(last + 1));
+}
+
+std::string dirPart(std::string_view path) {
+  const std::size_t last = path.find_last_of(Separators);
+  std::string d =
+      last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
+  if (d.find(':') == std::string::npos && (d.empty() || d.front() != '\\')) d.insert(0, "\\");
+  if (d.back() != '\\') d += '\\';
+  return d;
+}
+
+std::string driveOf(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':') return std::string(path.substr(0, 2));
+  return currentDrive();
+}
+
+std::string currentDrive() {
+  return std::string{platform::disk::currentDriveLetter(), ':'};
+}
+
+std::string currentDir() {
+  std::string t = platform::disk::currentDirectory(0);
+  if (t.empty() || t.front() != '\\') t.insert(0, "\\");
+  if (t.back() != '\\') t += '\\';
+  return t;
+}
+
+std::string removeBlanks(std::string_view text) {
+  std::string t;
+  for (char ch : text)
+    if (ch != ' ') t += ch;
+  return t;
+}
+
+int hasBadChars(std::string_view name) {
+  for (char ch : name)
+    if (static_cast<unsigned char>(ch) <= 32 || RefusedInNames.find(ch) != std::string_view::npos)
+      return 1;
+  return 0;
+}
+
+std::int64_t diskFree(std::string_view drive) {
+  if (drive.empty()) return -1;
+  // DOS numbers the drives from the letter's code: "@" is 0, the current
+  // drive; "A" 1 and so on. Anything else (a lower-case letter among them)
+  // is a drive DOS does not know.
+  const int number = static_cast<unsigned char>(drive.front()) - 64;
+  if (number < 0 || number > 26) return -1;
+  const char letter =
+      number == 0 ? platform::disk::currentDriveLetter() : static_cast<char>('A' + number - 1);
+  const std::int64_t free = platform::disk::freeBytes(letter);
+  return free < 0 ? -1 : free;
+}
+
+int driveAccessible(std::string_view path) {
+  shell::Project.CurrentDrive = driveOf(path);
+  return diskFree(shell::Project.CurrentDrive) < 0 ? 0 : 1;
+}
+
+int fileExists(std::string_view path) {
+  if (driveAccessible(path) == 0) return 0;
+  // The length is asked for without opening the file for writing, so that
+  // the test never leaves an empty file behind.
+  return platform::disk::fileLength(path) > 0 ? 1 : 0;
+}
+
+}  // namespace toolkit
