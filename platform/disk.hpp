@@ -52,7 +52,7 @@ std::int64_t fileLength(std::string_view dosPath);
 
 // One entry of a directory search.
 struct Entry {
-  std::string Name;       // shown name, "BOX" or "BOX.CNX"
+  std::string Name;  // shown name, "BOX" or "BOX.CNX"
   bool Directory = false;
   std::uint64_t Size = 0;
   friend bool operator==(const Entry&, const Entry&) = default;
@@ -68,7 +68,21 @@ struct Entry {
 std::vector<Entry> findFiles(std::string_view dosPattern);
 
 // Does a DOS wildcard pattern (the name part alone) match a shown name?
+// A part longer than 8 (3) counts with its first 8 (3) characters, as DOS
+// read it.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
+
+// The shown names of one directory's host names ("." and ".." left out), in
+// the order given. A valid 8.3 name (apart from case) shows in capitals; when
+// several fold to the same capitals, the first in byte order keeps them (the
+// all-capitals one, when there is one). Every other name shows as an alias:
+// up to 6 name characters of the part before its last "." in capitals ("_"
+// when none is left; leading dots do not start an extension), "~" and N,
+// then "." and up to 3 name characters of its last extension. N counts 1, 2,
+// ... through the host names with that prefix and extension in byte order,
+// passing over a name that is already shown; the prefix gives up characters
+// so that a longer N still fits in 8.
+std::vector<std::string> shownNames(const std::vector<std::string>& hostNames);
 
 // The host path a DOS path names, resolved as far as it exists: for a file
 // that does not exist yet, its directory resolved and its last component as
@@ -76,7 +90,8 @@ bool wildcardMatch(std::string_view pattern, std::string_view name);
 // another drive, 64 for a name that cannot be a host name.
 std::string hostPath(std::string_view dosPath);
 
-// A text file opened for reading, byte by byte.
+// A text file opened for reading, byte by byte. A directory, a device or a
+// pipe is no file to read: 53. No byte is special (^Z included).
 class InputFile {
  public:
   explicit InputFile(std::string_view dosPath);  // raises 53, 76, 64, 70, 67, 71, 57
@@ -101,7 +116,8 @@ class InputFile {
 // directory. Without a commit, or when anything fails, the temporary file is
 // removed and the old file stays as it was. Temporary files that an earlier,
 // killed process left in the directory are removed when the next one is
-// created there.
+// created there. A symbolic link is saved through: the file it leads to is
+// replaced and the link stays. A directory gives 64, a device or a pipe 70.
 class ReplacementFile {
  public:
   explicit ReplacementFile(std::string_view dosPath);  // raises 76, 70, 61, 64, 67, 71, 57
@@ -118,7 +134,11 @@ class ReplacementFile {
 };
 
 // The program's error number for a host errno, as above; `directory` says
-// whether the failing component was a directory (ENOENT: 76, else 53).
+// whether the failing component was a directory (ENOENT: 76, else 53). A
+// name the file system refuses and a directory where a file was wanted are
+// bad names (64), a missing medium a drive that does not answer (71), a
+// denied operation of any kind is write protection (70); what has no better
+// number is an input/output error (57).
 int errorNumberFor(int hostErrno, bool directory);
 
 }  // namespace platform::disk

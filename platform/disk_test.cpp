@@ -1,0 +1,646 @@
+#include "platform/disk.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/error_testing.hpp"
+
+namespace platform::disk {
+namespace {
+
+using common::errorNumberOf;
+
+// Real files in a temporary directory that is drive C: for the test.
+class DiskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/disk_test.XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    char* real = ::realpath(pattern, nullptr);
+    Root = real;
+    std::free(real);
+    mount(Root, Root);
+  }
+  void TearDown() override {
+    reset();
+    for (auto it = Mounts.rbegin(); it != Mounts.rend(); ++it) ::umount2(it->c_str(), MNT_DETACH);
+    std::error_code ignored;
+    std::filesystem::remove_all(Root, ignored);
+  }
+
+  std::string at(const std::string& relative) const {
+    return relative.empty() ? Root : Root + "/" + relative;
+  }
+  void makeFile(const std::string& relative, const std::string& bytes = "x") const {
+    std::ofstream out(at(relative), std::ios::binary);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << relative;
+  }
+  void makeDir(const std::string& relative) const {
+    ASSERT_EQ(::mkdir(at(relative).c_str(), 0777), 0) << relative;
+  }
+  std::string contents(const std::string& relative) const {
+    std::ifstream in(at(relative), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The host names of a directory, sorted.
+  std::vector<std::string> names(const std::string& relative) const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(at(relative)))
+      found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+  std::vector<std::string> temps(const std::string& relative) const {
+    std::vector<std::string> found;
+    for (const std::string& name : names(relative))
+      if (name.starts_with(".~tp")) found.push_back(name);
+    return found;
+  }
+  mode_t modeOf(const std::string& relative) const {
+    struct stat info;
+    EXPECT_EQ(::stat(at(relative).c_str(), &info), 0) << relative;
+    return info.st_mode & 0777;
+  }
+  // A tmpfs of `size` on a new directory; false when this process may not
+  // mount (not root).
+  bool mountTmpfs(const std::string& relative, const std::string& size) {
+    makeDir(relative);
+    std::string options = "size=" + size;
+    if (::mount("tmpfs", at(relative).c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+    Mounts.push_back(at(relative));
+    return true;
+  }
+  void save(const std::string& dosPath, const std::string& bytes) {
+    ReplacementFile file(dosPath);
+    file.write(bytes);
+    file.commit();
+  }
+
+  std::string Root;
+  std::vector<std::string> Mounts;
+};
+
+// ---- resolution ----
+
+TEST_F(DiskTest, ResolvesDosPaths) {
+  makeFile("box.cnx");
+  makeFile("a.b.c");
+  makeDir("Prog");
+  makeFile("Prog/Data.CNX");
+  makeFile("Prog/Long File Name.cnx");
+  makeDir("sub");
+  makeDir("sub/inner");
+  makeFile("sub/inner/x.txt");
+  mount(Root, at("sub/inner"));
+
+  struct Case {
+    std::string Dos, Host;
+  };
+  const Case cases[] = {
+      {"c:\\box.cnx", "box.cnx"},  // exact
+      {"C:\\BOX.CNX", "box.cnx"},  // case-insensitive
+      {"\\PROG\\DATA.CNX", "Prog/Data.CNX"},
+      {"\\prog\\LONGFI~1.CNX", "Prog/Long File Name.cnx"},        // the alias, in any case
+      {"\\Prog\\Long File Name.cnx", "Prog/Long File Name.cnx"},  // the full host name
+      {"\\PROG\\long file name.CNX", "Prog/Long File Name.cnx"},
+      {"\\AB~1.C", "a.b.c"},
+      {"\\A.B.C", "a.b.c"},
+      {"X.TXT", "sub/inner/x.txt"},  // from the current directory
+      {"C:X.TXT", "sub/inner/x.txt"},
+      {".\\X.TXT", "sub/inner/x.txt"},
+      {"..\\..\\BOX.CNX", "box.cnx"},
+      {"..\\..\\..\\..\\..\\BOX.CNX", "box.cnx"},  // never above the root
+      {"\\..\\SUB\\.\\INNER\\..", "sub"},
+      {"\\", ""},
+      {"C:\\", ""},
+      {"C:", "sub/inner"},
+      {"", "sub/inner"},
+      {"\\SUB\\", "sub"},
+      {"\\SUB\\INNER\\", "sub/inner"},
+      {"\\PROG\\NEW.CNX", "Prog/NEW.CNX"},  // a new file: as typed
+      {"\\prog\\new.cnx", "Prog/new.cnx"},
+      {"\\PROG\\NEW.", "Prog/NEW"},  // DOS reads "NEW." as NEW
+  };
+  for (const Case& c : cases) EXPECT_EQ(hostPath(c.Dos), at(c.Host)) << c.Dos;
+}
+
+TEST_F(DiskTest, RefusesPathsThatLeadNowhere) {
+  makeFile("box.cnx");
+  ASSERT_EQ(::symlink("loop", at("loop").c_str()), 0);
+  struct Case {
+    std::string Dos;
+    int Error;
+  };
+  const Case cases[] = {
+      {"D:\\BOX.CNX", 71},
+      {"a:BOX.CNX", 71},
+      {"\\NOWHERE\\BOX.CNX", 76},
+      {"\\NOWHERE\\", 76},
+      {"NOWHERE\\..\\BOX.CNX", 76},  // DOS looks for NOWHERE before going back
+      {"\\BOX.CNX\\X", 76},          // a file is no directory
+      {"\\BOX.CNX\\", 76},
+      {"\\LOOP\\X", 76},
+      {"\\A/B", 64},  // "/" is no separator of DOS paths
+      {"\\\\BOX.CNX", 64},
+      {"\\SUB\\\\X", 64},
+      {std::string("BOX.CNX\0X", 9), 64},
+      {"\\" + std::string(300, 'N'), 64},
+  };
+  for (const Case& c : cases) EXPECT_EQ(errorNumberOf([&] { hostPath(c.Dos); }), c.Error) << c.Dos;
+}
+
+// ---- shown names ----
+
+TEST(ShownNames, ShortNamesInCapitalsOthersUnderAliases) {
+  struct Case {
+    std::vector<std::string> Host, Shown;
+  };
+  std::vector<std::string> eleven, elevenShown;
+  for (int i = 0; i < 11; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "long file %02d.cnx", i);
+    eleven.push_back(name);
+    elevenShown.push_back(i < 9 ? "LONGFI~" + std::to_string(i + 1) + ".CNX"
+                                : "LONGF~" + std::to_string(i + 1) + ".CNX");
+  }
+  const Case cases[] = {
+      {{"box.cnx"}, {"BOX.CNX"}},
+      {{"BOX"}, {"BOX"}},
+      {{"{a}~1@b.$#&"}, {"{A}~1@B.$#&"}},
+      {{"Long File Name.cnx"}, {"LONGFI~1.CNX"}},
+      {{"a.b.c"}, {"AB~1.C"}},
+      {{".hidden"}, {"HIDDEN~1"}},
+      {{"archive.tar.gz"}, {"ARCHIV~1.GZ"}},
+      {{"readme.html"}, {"README~1.HTM"}},
+      {{"abcdefghi.txt"}, {"ABCDEF~1.TXT"}},
+      {{"foo."}, {"FOO~1"}},
+      {{"M\xC3\xBCller.txt"}, {"MLLER~1.TXT"}},  // UTF-8: the letters that DOS has
+      {{"\xE6\x97\xA5\xE6\x9C\xAC.txt"}, {"_~1.TXT"}},
+      {{"x.\xC3\xA9t\xC3\xA9"}, {"X~1.T"}},
+      // Numbered in byte order of the host names, whatever the listing order.
+      {{"long file b.cnx", "long file a.cnx"}, {"LONGFI~2.CNX", "LONGFI~1.CNX"}},
+      // Each prefix and extension counts on its own.
+      {{"long file.txt", "long file.cnx"}, {"LONGFI~1.TXT", "LONGFI~1.CNX"}},
+      // An alias never takes a name another file shows.
+      {{"long file.cnx", "LONGFI~1.CNX"}, {"LONGFI~2.CNX", "LONGFI~1.CNX"}},
+      {{"longfi~2.cnx", "long file.cnx", "longfi~1.cnx"},
+       {"LONGFI~2.CNX", "LONGFI~3.CNX", "LONGFI~1.CNX"}},
+      // The all-capitals name keeps its name; else the first in byte order.
+      {{"box.cnx", "BOX.CNX"}, {"BOX~1.CNX", "BOX.CNX"}},
+      {{"box.cnx", "Box.cnx"}, {"BOX~1.CNX", "BOX.CNX"}},
+      {eleven, elevenShown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shownNames(c.Host), c.Shown) << c.Host.front();
+}
+
+TEST(ShownNames, EveryNameOfADirectoryShowsDifferently) {
+  const std::vector<std::string> host{
+      "box.cnx",  "BOX.CNX",  "Box.Cnx",       "box~1.cnx", "BOX~1.CNX", "b o x.cnx", "b.o.x.cnx",
+      ".box.cnx", "box.cnxx", "boxboxbox.cnx", "~",         "_",         ".",         "..."};
+  std::vector<std::string> shown = shownNames(host);
+  EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), host.size());
+  for (const std::string& name : shown) EXPECT_LE(name.size(), 12u) << name;
+  EXPECT_EQ(shownNames(host), shown);
+}
+
+// ---- wildcards ----
+
+TEST(WildcardMatch, EightPlusThreeParts) {
+  struct Case {
+    const char* Pattern;
+    const char* Name;
+    bool Matches;
+  };
+  const Case cases[] = {
+      {"*.CNX", "BOX.CNX", true},
+      {"*.cnx", "BOX.CNX", true},
+      {"*.CNX", "BOX", false},
+      {"*.CNX", "BOX.TXT", false},
+      {"*.CNX", "BOX.CN", false},
+      {"*.*", "BOX.CNX", true},
+      {"*.*", "BOX", true},
+      {"*.*", ".", true},
+      {"*.*", "..", true},
+      {"*", "BOX", true},
+      {"*", "BOX.CNX", false},
+      {"*", ".", true},
+      {"*", "..", true},
+      {"*.", "BOX", true},
+      {"*.", "BOX.CNX", false},
+      {"BOX", "BOX", true},
+      {"BOX", "BOX.CNX", false},
+      {"BOX.", "BOX", true},
+      {"box.cnx", "BOX.CNX", true},
+      {"?", "A", true},
+      {"?", "AB", false},
+      {"??", "A", true},
+      {"B?X.*", "BOX.CNX", true},
+      {"B?X.*", "BX.CNX", false},
+      {"A*.C?X", "ABC.CNX", true},
+      {"A*.C?X", "A.CAX", true},
+      {"A*.C?X", "B.CNX", false},
+      {"A*.C?X", "ABC.CN", false},
+      {"A*B.CNX", "AXY.CNX", true},  // "*" takes the rest of its part
+      {"*.C*", "BOX.CNX", true},
+      {"*.C*", "BOX", false},
+      {"??????????", "ABCDEFGH", true},
+      {"LONGFILENAME.CNX", "LONGFILE.CNX", true},  // DOS reads 8 + 3
+      {".", ".", true},
+      {".", "..", false},
+      {"..", "..", true},
+      {"..", "BOX", false},
+      {"*.*", "LONGFI~1.CNX", true},
+      {"L*~1.*", "LONGFI~1.CNX", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(wildcardMatch(c.Pattern, c.Name), c.Matches) << c.Pattern << " " << c.Name;
+}
+
+// ---- directory search ----
+
+TEST_F(DiskTest, FindFilesListsMatchingEntries) {
+  makeDir("dir");
+  makeFile("dir/box.cnx", "12345");
+  makeFile("dir/Long File Name.cnx", "0123456789");
+  makeFile("dir/data.txt", "abc");
+  makeFile("dir/empty.cnx", "");
+  makeDir("dir/sub");
+  ASSERT_EQ(::symlink("nowhere", at("dir/dangling.cnx").c_str()), 0);
+  ASSERT_EQ(::symlink("box.cnx", at("dir/link.cnx").c_str()), 0);
+  ASSERT_EQ(::mkfifo(at("dir/pipe.cnx").c_str(), 0666), 0);
+
+  const std::vector<Entry> all{{".", true, 0},
+                               {"..", true, 0},
+                               {"BOX.CNX", false, 5},
+                               {"DATA.TXT", false, 3},
+                               {"EMPTY.CNX", false, 0},
+                               {"LINK.CNX", false, 5},
+                               {"LONGFI~1.CNX", false, 10},
+                               {"SUB", true, 0}};
+  EXPECT_EQ(findFiles("C:\\DIR\\*.*"), all);
+  EXPECT_EQ(findFiles("C:\\DIR\\"), all);
+  EXPECT_EQ(findFiles("\\dir\\*.cnx"), (std::vector<Entry>{{"BOX.CNX", false, 5},
+                                                           {"EMPTY.CNX", false, 0},
+                                                           {"LINK.CNX", false, 5},
+                                                           {"LONGFI~1.CNX", false, 10}}));
+  EXPECT_EQ(findFiles("\\DIR\\*"),
+            (std::vector<Entry>{{".", true, 0}, {"..", true, 0}, {"SUB", true, 0}}));
+  EXPECT_EQ(findFiles("\\DIR\\????.CNX"),
+            (std::vector<Entry>{{"BOX.CNX", false, 5}, {"LINK.CNX", false, 5}}));
+  EXPECT_EQ(findFiles("\\DIR\\*.BAK"), std::vector<Entry>{});
+  EXPECT_EQ(findFiles("\\DIR\\SUB\\*.*"), (std::vector<Entry>{{".", true, 0}, {"..", true, 0}}));
+
+  // The root has no "." and "..".
+  EXPECT_EQ(findFiles("\\*.*"), (std::vector<Entry>{{"DIR", true, 0}}));
+  mount(Root, at("dir"));
+  EXPECT_EQ(findFiles("C:*.TXT"), (std::vector<Entry>{{"DATA.TXT", false, 3}}));
+  EXPECT_EQ(findFiles("*.TXT"), (std::vector<Entry>{{"DATA.TXT", false, 3}}));
+
+  EXPECT_EQ(errorNumberOf([] { findFiles("\\NOWHERE\\*.*"); }), 76);
+  EXPECT_EQ(errorNumberOf([] { findFiles("\\DIR\\BOX.CNX\\*.*"); }), 76);
+  EXPECT_EQ(errorNumberOf([] { findFiles("D:\\*.*"); }), 71);
+}
+
+// Ten thousand long names of one prefix: every alias distinct, the numbers
+// taking room from the prefix, and each alias typed back to its file.
+TEST_F(DiskTest, FindFilesInALargeDirectory) {
+  makeDir("big");
+  constexpr int Count = 10000;
+  for (int i = 0; i < Count; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "big/long file name %05d.txt", i);
+    int fd = ::open(at(name).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  makeFile("big/short.txt", "1234");
+  std::vector<Entry> found = findFiles("\\BIG\\*.TXT");
+  ASSERT_EQ(found.size(), Count + 1u);
+  std::set<std::string> distinct;
+  for (const Entry& e : found) distinct.insert(e.Name);
+  EXPECT_EQ(distinct.size(), found.size());
+  EXPECT_TRUE(std::is_sorted(found.begin(), found.end(),
+                             [](const Entry& a, const Entry& b) { return a.Name < b.Name; }));
+  EXPECT_TRUE(distinct.count("SHORT.TXT"));
+  for (const char* alias :
+       {"LONGFI~1.TXT", "LONGF~10.TXT", "LONG~100.TXT", "LON~1000.TXT", "LO~10000.TXT"})
+    EXPECT_TRUE(distinct.count(alias)) << alias;
+  EXPECT_EQ(hostPath("\\BIG\\LONGFI~1.TXT"), at("big/long file name 00000.txt"));
+  EXPECT_EQ(hostPath("\\BIG\\LONG~100.TXT"), at("big/long file name 00099.txt"));
+  EXPECT_EQ(hostPath("\\BIG\\LO~10000.TXT"), at("big/long file name 09999.txt"));
+}
+
+// ---- length and existence ----
+
+TEST_F(DiskTest, FileLength) {
+  makeFile("box.cnx", "12345");
+  makeFile("empty.cnx", "");
+  makeDir("sub");
+  const std::vector<std::string> before = names("");
+  EXPECT_EQ(fileLength("\\BOX.CNX"), 5);
+  EXPECT_EQ(fileLength("C:BOX.CNX"), 5);
+  EXPECT_EQ(fileLength("\\EMPTY.CNX"), 0);
+  EXPECT_EQ(fileLength("\\MISSING.CNX"), -1);
+  EXPECT_EQ(fileLength("\\SUB"), -1);
+  EXPECT_EQ(fileLength("\\SUB\\"), -1);
+  EXPECT_EQ(fileLength("\\NOWHERE\\BOX.CNX"), -1);
+  EXPECT_EQ(fileLength("A:\\BOX.CNX"), -1);
+  EXPECT_EQ(fileLength("\\A/B"), -1);
+  EXPECT_EQ(names(""), before);  // nothing created or removed by looking
+}
+
+// ---- current directory and free space ----
+
+TEST_F(DiskTest, CurrentDirectoryIsWholeHoweverLong) {
+  std::string host, dos;
+  for (int level = 1; level <= 13; ++level) {
+    std::string name = "level" + std::to_string(level) + "a";  // short: shown in capitals
+    if (level == 7) name = "Cabinet Drawings";                 // long: its alias
+    host += (host.empty() ? "" : "/") + name;
+    dos += (dos.empty() ? "" : "\\") +
+           (level == 7 ? std::string("CABINE~1") : "LEVEL" + std::to_string(level) + "A");
+    makeDir(host);
+  }
+  ASSERT_GT(dos.size(), 100u);
+  mount(Root, at(host));
+  EXPECT_EQ(currentDirectory(), dos);
+  EXPECT_EQ(currentDirectory(3), dos);
+  EXPECT_EQ(hostPath("\\" + dos), at(host));
+  EXPECT_EQ(errorNumberOf([] { currentDirectory(1); }), 71);
+  EXPECT_EQ(errorNumberOf([] { currentDirectory(4); }), 71);
+  EXPECT_EQ(currentDriveLetter(), 'C');
+
+  mount(Root, Root);
+  EXPECT_EQ(currentDirectory(), "");
+  mount(at(host), "/");  // a working directory outside the drive: its root
+  EXPECT_EQ(currentDirectory(), "");
+}
+
+TEST_F(DiskTest, ResetMountsTheHostRootAndWorkingDirectory) {
+  reset();
+  char* cwd = ::getcwd(nullptr, 0);
+  ASSERT_NE(cwd, nullptr);
+  std::string expected = cwd;
+  std::free(cwd);
+  EXPECT_EQ(hostPath("\\" + currentDirectory()), expected);
+  EXPECT_EQ(hostPath("\\"), "/");
+}
+
+TEST_F(DiskTest, FreeBytesAsStatvfsCountsThem) {
+  auto statvfsFree = [&] {
+    struct statvfs info;
+    EXPECT_EQ(::statvfs(Root.c_str(), &info), 0);
+    return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
+  };
+  std::int64_t before = statvfsFree();
+  std::int64_t ours = freeBytes('C');
+  std::int64_t after = statvfsFree();
+  EXPECT_GT(ours, 0);
+  EXPECT_GE(ours, std::min(before, after));
+  EXPECT_LE(ours, std::max(before, after));
+  EXPECT_GT(freeBytes('c'), 0);
+  for (char other : {'A', 'B', 'D', 'Z', '?', '\0'}) EXPECT_EQ(freeBytes(other), -1) << other;
+}
+
+// Beyond 32 bits, and beyond what a 32-bit real holds exactly.
+TEST_F(DiskTest, FreeBytesOfALargeFileSystem) {
+  if (!mountTmpfs("large", "64g")) GTEST_SKIP() << "mount(2) refused (not root?)";
+  mount(Root, at("large"));
+  EXPECT_EQ(freeBytes('C'), std::int64_t{64} << 30);
+}
+
+// ---- reading ----
+
+TEST_F(DiskTest, InputFileReadsEveryByte) {
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes += static_cast<char>(i * 7 % 256);
+  bytes +=
+      "\x1A"
+      "after";
+  makeFile("items.cnx", bytes);
+  InputFile in("\\ITEMS.CNX");
+  std::string read;
+  for (int c = in.get(); c != -1; c = in.get()) {
+    ASSERT_GE(c, 0);
+    ASSERT_LE(c, 255);
+    read += static_cast<char>(c);
+  }
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(in.get(), -1);
+}
+
+TEST_F(DiskTest, InputFileRefusesWhatIsNoFile) {
+  makeDir("sub");
+  ASSERT_EQ(::mkfifo(at("pipe.cnx").c_str(), 0666), 0);  // must not block
+  struct Case {
+    std::string Dos;
+    int Error;
+  };
+  const Case cases[] = {
+      {"\\MISSING.CNX", 53},    {"\\SUB", 53},   {"\\SUB\\", 53},  {"\\", 53}, {"\\PIPE.CNX", 53},
+      {"\\NOWHERE\\X.CNX", 76}, {"D:X.CNX", 71}, {"\\A/B.CNX", 64}};
+  for (const Case& c : cases)
+    EXPECT_EQ(errorNumberOf([&] { InputFile in(c.Dos); }), c.Error) << c.Dos;
+}
+
+// ---- replacing ----
+
+TEST_F(DiskTest, ReplacementFileCreatesANewFileWithTheUmasksMode) {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  save("\\NEW.CNX", "1.0,\r\n");
+  EXPECT_EQ(contents("NEW.CNX"), "1.0,\r\n");
+  EXPECT_EQ(modeOf("NEW.CNX"), 0666 & ~mask);
+  EXPECT_EQ(names(""), std::vector<std::string>{"NEW.CNX"});
+}
+
+TEST_F(DiskTest, ReplacementFileKeepsTheOldFilesNameAndMode) {
+  makeFile("box.cnx", "old");
+  ASSERT_EQ(::chmod(at("box.cnx").c_str(), 0640), 0);
+  save("C:\\BOX.CNX", "new contents");
+  EXPECT_EQ(contents("box.cnx"), "new contents");
+  EXPECT_EQ(modeOf("box.cnx"), 0640u);
+  EXPECT_EQ(names(""), std::vector<std::string>{"box.cnx"});
+}
+
+TEST_F(DiskTest, ReplacementFileWithoutCommitLeavesTheOldFile) {
+  makeFile("box.cnx", "old");
+  {
+    ReplacementFile file("\\BOX.CNX");
+    file.write("half a project");
+    EXPECT_EQ(temps("").size(), 1u);
+    EXPECT_EQ(contents("box.cnx"), "old");
+  }
+  EXPECT_EQ(contents("box.cnx"), "old");
+  EXPECT_EQ(names(""), std::vector<std::string>{"box.cnx"});
+}
+
+TEST_F(DiskTest, ReplacementFileSavesThroughASymbolicLink) {
+  makeDir("real");
+  makeFile("real/box.cnx", "old");
+  ASSERT_EQ(::symlink("real/box.cnx", at("link.cnx").c_str()), 0);
+  save("\\LINK.CNX", "new");
+  struct stat info;
+  ASSERT_EQ(::lstat(at("link.cnx").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(contents("real/box.cnx"), "new");
+  EXPECT_TRUE(temps("").empty());
+  EXPECT_TRUE(temps("real").empty());
+}
+
+TEST_F(DiskTest, ReplacementFileRefusesDirectoriesAndMissingPaths) {
+  makeDir("sub");
+  ASSERT_EQ(::mkfifo(at("pipe.cnx").c_str(), 0666), 0);
+  struct Case {
+    std::string Dos;
+    int Error;
+  };
+  const Case cases[] = {{"\\SUB", 64},
+                        {"\\SUB\\", 64},
+                        {"\\", 64},
+                        {"\\PIPE.CNX", 70},
+                        {"\\NOWHERE\\X.CNX", 76},
+                        {"D:\\X.CNX", 71},
+                        {"\\" + std::string(300, 'N'), 64}};
+  for (const Case& c : cases)
+    EXPECT_EQ(errorNumberOf([&] { ReplacementFile file(c.Dos); }), c.Error) << c.Dos;
+  EXPECT_TRUE(temps("").empty());
+  EXPECT_TRUE(temps("sub").empty());
+}
+
+// A process killed during a save leaves the old file whole and a temporary
+// file, which the next save in that directory removes; a temporary file of a
+// process that still runs stays.
+TEST_F(DiskTest, StaleTemporaryFilesOfDeadProcessesAreRemoved) {
+  makeFile("box.cnx", "old");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ReplacementFile file("\\BOX.CNX");
+    file.write("new but never committed");
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(contents("box.cnx"), "old");
+  ASSERT_EQ(temps("").size(), 1u);
+  ASSERT_TRUE(temps("")[0].starts_with(".~tp" + std::to_string(child) + "-"));
+
+  const std::string live = ".~tp" + std::to_string(::getppid()) + "-7.tmp";
+  const std::string own = ".~tp" + std::to_string(::getpid()) + "-999999.tmp";
+  const std::string notOurs = ".~tpx-1.tmp";
+  makeFile(live);
+  makeFile(own);
+  makeFile(notOurs);
+  save("\\BOX.CNX", "new");
+  EXPECT_EQ(contents("box.cnx"), "new");
+  std::vector<std::string> kept{live, own, notOurs, "box.cnx"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names(""), kept);
+}
+
+// ---- real failures ----
+
+TEST_F(DiskTest, FullDiskAndReadOnlyDisk) {
+  if (!mountTmpfs("small", "64k")) GTEST_SKIP() << "mount(2) refused (not root?)";
+  makeFile("small/box.cnx", "old");
+  {
+    std::ofstream filler(at("small/filler"), std::ios::binary);
+    std::string block(4096, 'f');
+    for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i) filler.flush();
+  }
+  EXPECT_EQ(errorNumberOf([&] {
+              ReplacementFile file("\\SMALL\\BOX.CNX");
+              file.write(std::string(32768, 'n'));
+              file.commit();
+            }),
+            61);
+  EXPECT_EQ(contents("small/box.cnx"), "old");
+  EXPECT_TRUE(temps("small").empty());
+
+  ASSERT_EQ(::mount("tmpfs", at("small").c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+  EXPECT_EQ(errorNumberOf([&] { save("\\SMALL\\BOX.CNX", "new"); }), 70);
+  EXPECT_EQ(contents("small/box.cnx"), "old");
+  InputFile still("\\SMALL\\BOX.CNX");
+  EXPECT_EQ(still.get(), 'o');
+}
+
+TEST_F(DiskTest, WriteFailureEndsTheReplacement) {
+  if (!mountTmpfs("small", "64k")) GTEST_SKIP() << "mount(2) refused (not root?)";
+  ReplacementFile file("\\SMALL\\BOX.CNX");
+  EXPECT_EQ(errorNumberOf([&] { file.write(std::string(131072, 'n')); }), 61);
+  EXPECT_TRUE(temps("small").empty());
+  EXPECT_EQ(errorNumberOf([&] { file.write("more"); }), 61);
+  EXPECT_EQ(errorNumberOf([&] { file.commit(); }), 61);
+  EXPECT_TRUE(names("small").empty());
+}
+
+TEST_F(DiskTest, ForbiddenDirectory) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  makeDir("locked");
+  ASSERT_EQ(::chmod(at("locked").c_str(), 0555), 0);
+  EXPECT_EQ(errorNumberOf([&] { save("\\LOCKED\\BOX.CNX", "new"); }), 70);
+  ::chmod(at("locked").c_str(), 0755);
+}
+
+TEST_F(DiskTest, TooManyOpenFiles) {
+  makeFile("box.cnx", "old");
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  int lowestFree = ::dup(0);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  struct rlimit low = saved;
+  low.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  int reading = errorNumberOf([] { InputFile in("\\BOX.CNX"); });
+  int writing = errorNumberOf([] { ReplacementFile file("\\BOX.CNX"); });
+  int listing = errorNumberOf([] { findFiles("\\*.*"); });
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(reading, 67);
+  EXPECT_EQ(writing, 67);
+  EXPECT_EQ(listing, 67);
+  EXPECT_EQ(contents("box.cnx"), "old");
+}
+
+TEST(ErrorNumberFor, HostErrorsAsTheProgramsNumbers) {
+  struct Case {
+    int Errno;
+    bool Directory;
+    int Error;
+  };
+  const Case cases[] = {
+      {ENOENT, false, 53},       {ENOENT, true, 76},  {ENOTDIR, false, 76}, {ELOOP, false, 76},
+      {ENOSPC, false, 61},       {EDQUOT, false, 61}, {EFBIG, false, 61},   {EROFS, false, 70},
+      {EACCES, true, 70},        {EPERM, false, 70},  {EMFILE, false, 67},  {ENFILE, false, 67},
+      {ENAMETOOLONG, false, 64}, {EISDIR, false, 64}, {EINVAL, false, 64},  {EIO, false, 57},
+      {ENOMEDIUM, false, 71},    {EBUSY, false, 57},  {ENOMEM, false, 7},
+  };
+  for (const Case& c : cases) EXPECT_EQ(errorNumberFor(c.Errno, c.Directory), c.Error) << c.Errno;
+}
+
+}  // namespace
+}  // namespace platform::disk
