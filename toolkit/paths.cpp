@@ -61,13 +61,11 @@ int hasBadChars(std::string_view name) {
 
 std::int64_t diskFree(std::string_view drive) {
   if (drive.empty()) return -1;
-  // DOS numbers the drives from the letter's code: "@" is 0, the current
-  // drive; "A" 1 and so on. Anything else (a lower-case letter among them)
-  // is a drive DOS does not know.
-  const int number = static_cast<unsigned char>(drive.front()) - 64;
-  if (number < 0 || number > 26) return -1;
-  const char letter =
-      number == 0 ? platform::disk::currentDriveLetter() : static_cast<char>('A' + number - 1);
+  // A path typed or read in lower case names the same drive as in capitals,
+  // as it does everywhere else on the disk.
+  char letter = drive.front();
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return -1;
   const std::int64_t free = platform::disk::freeBytes(letter);
   return free < 0 ? -1 : free;
 }

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/disk.hpp"
+#include "shell/project.hpp"
+#include "toolkit/paths.hpp"
+
+namespace toolkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ToolkitPaths, NamePart) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\PRG\\A.CNX", "A.CNX"}, {"A.CNX", "A.CNX"},  {"C:A.CNX", "A.CNX"},
+      {"PRG\\SUB\\X", "X"},        {"C:\\PRG\\", ""},   {"C:", ""},
+      {"\\A.CNX", "A.CNX"},        {"C:\\A.B\\X", "X"}, {"", ""},
+  };
+  for (const auto& [path, name] : cases) EXPECT_EQ(namePart(path), name) << path;
+}
+
+TEST(ToolkitPaths, DirPart) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\PRG\\A.CNX", "C:\\PRG\\"},
+      {"A.CNX", "\\"},
+      {"PRG\\A.CNX", "\\PRG\\"},
+      {"C:A.CNX", "C:\\"},
+      {"C:\\PRG\\", "C:\\PRG\\"},  // a directory is its own directory part
+      {"\\A.CNX", "\\"},
+      {"\\", "\\"},
+      {"", "\\"},
+      {"C:", "C:\\"},
+      {"C:\\A.B\\X", "C:\\A.B\\"},
+      {"D:PRG\\X", "D:PRG\\"},  // a drive: no "\" put in front
+      {"..\\X", "\\..\\"},
+  };
+  for (const auto& [path, dir] : cases) EXPECT_EQ(dirPart(path), dir) << path;
+}
+
+TEST(ToolkitPaths, RemoveBlanks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"A B.CNX", "AB.CNX"}, {"  C:\\ P R G \\ ", "C:\\PRG\\"}, {"   ", ""}, {"ABC", "ABC"},
+      {"A\tB", "A\tB"},  // only the blank goes
+  };
+  for (const auto& [text, result] : cases) EXPECT_EQ(removeBlanks(text), result) << text;
+}
+
+TEST(ToolkitPaths, HasBadCharsRefusesTheListAndCodes0To32) {
+  const std::string refused = "/[]|<>+=;,\"";
+  for (int code = 0; code < 256; ++code) {
+    const char ch = static_cast<char>(code);
+    const int expected = code <= 32 || refused.find(ch) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(hasBadChars(std::string("AB") + ch + "C.CNX"), expected) << code;
+  }
+  EXPECT_EQ(hasBadChars("C:\\PRG\\*.?NX"), 0);
+  EXPECT_EQ(hasBadChars("-_.:\\?!\x9c$%^&()@'#*"), 0);  // the typing set is all accepted
+  EXPECT_EQ(hasBadChars(""), 0);
+}
+
+// Drive C: mounted on a temporary directory, the current directory below it.
+class ToolkitDiskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "paths-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Root = pattern;
+    platform::disk::mount(Root.string(), Root.string());
+    shell::resetProject();
+  }
+  void TearDown() override {
+    platform::disk::reset();
+    shell::resetProject();
+    fs::remove_all(Root);
+  }
+  void write(const fs::path& relative, const std::string& content) {
+    fs::create_directories((Root / relative).parent_path());
+    std::ofstream(Root / relative, std::ios::binary) << content;
+  }
+  std::vector<std::string> hostEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(Root))
+      names.push_back(e.path().string() + (e.is_directory() ? "/" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path Root;
+};
+
+TEST_F(ToolkitDiskTest, CurrentDriveAndDirectory) {
+  EXPECT_EQ(currentDrive(), "C:");
+  EXPECT_EQ(currentDir(), "\\");  // the root
+  fs::create_directories(Root / "prg" / "casse");
+  platform::disk::mount(Root.string(), (Root / "prg" / "casse").string());
+  EXPECT_EQ(currentDir(), "\\PRG\\CASSE\\");
+}
+
+TEST_F(ToolkitDiskTest, CurrentDirOfMoreThan64CharactersIsWhole) {
+  fs::path deep = Root;
+  std::string expected = "\\";
+  for (int i = 1; i <= 12; ++i) {
+    const std::string name = "level" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "x";
+    deep /= name;
+    for (char& ch : std::string(name)) expected += static_cast<char>(std::toupper(ch));
+    expected += "\\";
+  }
+  fs::create_directories(deep);
+  platform::disk::mount(Root.string(), deep.string());
+  EXPECT_GT(expected.size(), 100u);
+  EXPECT_EQ(currentDir(), expected);
+}
+
+TEST_F(ToolkitDiskTest, DriveOfTakesTheDriveOrTheCurrentOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"A:\\X.CNX", "A:"}, {"C:X", "C:"}, {"d:\\", "d:"}, {"X.CNX", "C:"},
+      {"\\PRG\\X", "C:"},  {"C", "C:"},   {"", "C:"},
+  };
+  for (const auto& [path, drive] : cases) EXPECT_EQ(driveOf(path), drive) << path;
+}
+
+TEST_F(ToolkitDiskTest, DiskFreeOnlyOnC) {
+  const std::int64_t free = diskFree("C:");
+  EXPECT_GT(free, 0);
+  // The same file system as the host's answer for it, to within what other
+  // programs may have written meanwhile.
+  EXPECT_NEAR(static_cast<double>(free), static_cast<double>(platform::disk::freeBytes('C')),
+              static_cast<double>(free) * 0.05);
+  EXPECT_GT(diskFree("C"), 0);   // the letter is the first character
+  EXPECT_GT(diskFree("c:"), 0);  // a path in lower case names the same drive
+  for (const char* drive : {"A:", "B:", "D:", "Z:", "", "1:", "@:", "\\"})
+    EXPECT_EQ(diskFree(drive), -1) << drive;
+}
+
+TEST_F(ToolkitDiskTest, DriveAccessibleLeavesTheDriveForTheMessages) {
+  struct Case {
+    const char* Path;
+    int Accessible;
+    const char* Drive;
+  };
+  const Case cases[] = {
+      {"C:\\X.CNX", 1, "C:"}, {"X.CNX", 1, "C:"},   {"A:\\CASSA.CNX", 0, "A:"},
+      {"D:X", 0, "D:"},       {"\\PRG\\", 1, "C:"},
+  };
+  for (const Case& c : cases) {
+    shell::Project.CurrentDrive = "Q:";
+    EXPECT_EQ(driveAccessible(c.Path), c.Accessible) << c.Path;
+    EXPECT_EQ(shell::Project.CurrentDrive, c.Drive) << c.Path;
+  }
+}
+
+TEST_F(ToolkitDiskTest, FileExists) {
+  write("CASSA.CNX", "1.0,\r\n");
+  write("prg/basso.cnx", "x");
+  write("progetto_grande.cnx", "x");  // shown as PROGET~1.CNX
+  write("VUOTO.CNX", "");
+  fs::create_directory(Root / "DIR");
+  const std::pair<const char*, int> cases[] = {
+      {"C:\\CASSA.CNX", 1},    {"cassa.cnx", 1},
+      {"\\PRG\\BASSO.CNX", 1}, {"PRG\\BASSO.CNX", 1},
+      {"C:\\PROGET~1.CNX", 1}, {"C:\\progetto_grande.cnx", 1},
+      {"C:\\VUOTO.CNX", 0},  // empty counts as absent
+      {"C:\\MANCA.CNX", 0},    {"C:\\MANCA\\CASSA.CNX", 0},
+      {"C:\\DIR", 0},          {"C:\\DIR\\", 0},
+      {"A:\\CASSA.CNX", 0},
+  };
+  const std::vector<std::string> before = hostEntries();
+  for (const auto& [path, exists] : cases) EXPECT_EQ(fileExists(path), exists) << path;
+  // Nothing created or removed: the empty file is still there.
+  EXPECT_EQ(hostEntries(), before);
+  EXPECT_TRUE(fs::exists(Root / "VUOTO.CNX"));
+  EXPECT_EQ(fs::file_size(Root / "VUOTO.CNX"), 0u);
+}
+
+TEST_F(ToolkitDiskTest, FileExistsOnAnUnreachableDriveNamesIt) {
+  write("CASSA.CNX", "x");
+  shell::Project.CurrentDrive = "C:";
+  EXPECT_EQ(fileExists("A:\\CASSA.CNX"), 0);
+  EXPECT_EQ(shell::Project.CurrentDrive, "A:");
+  EXPECT_EQ(fileExists("C:\\CASSA.CNX"), 1);
+  EXPECT_EQ(shell::Project.CurrentDrive, "C:");
+}
+
+}  // namespace
+}  // namespace toolkit
