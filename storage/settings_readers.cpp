@@ -26,6 +26,10 @@ void readCana10(ItemReader& items) {
 }
 
 void readWoof30(ItemReader& items) {
+  // The companion's file has no title colours: they keep the initial 0 of a
+  // record that no file has set, and the closing step makes them readable.
+  Config.TitleFg = 0;
+  Config.TitleBg = 0;
   items.skipStrings(2);
   Project.DataDir = items.readString();
   items.skipStrings(1);
@@ -43,8 +47,7 @@ void readWoof30(ItemReader& items) {
   Config.WinBg = items.readInteger();
   items.skipIntegers(3);
   items.skipReals(6);
-  // The companion's file has no colour for computed values, nor for the
-  // title backdrop.
+  // Nor has it a colour for computed values.
   Config.ResultColour = 4;
 }
 
