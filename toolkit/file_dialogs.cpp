@@ -73,7 +73,9 @@ void print(std::string_view text) {
 // A number as the program prints it: the place of the sign (a blank when it
 // is not negative), every digit, and a blank behind.
 std::string printedNumber(std::int64_t n) {
-  return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
+  const std::uint64_t magnitude =
+      n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  return (n < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
 }
 
 std::string padded(std::string text, std::size_t cells) {
@@ -117,12 +119,10 @@ void drawChooser(const std::string& path, std::string_view title) {
   Windows.CurrentBg = bg;
   print(std::string(title) + " |" + dirPart(path));
   lineEnd();
-  const int row = Screen.CursorRow, col = Screen.CursorCol;
-  platform::QFILL(24, 1, 1, platform::ScreenCols, ' ', textAttr(fg, bg));
-  Screen.CursorRow = row;
-  Screen.CursorCol = col;
+  // The listing may reach row 24 before it scrolls.
+  platform::QFILL(ScrollBottom, 1, 1, platform::ScreenCols, ' ', textAttr(fg, bg));
   printListing(path);
-  platform::QFILL(24, 1, 1, platform::ScreenCols,
+  platform::QFILL(ScrollBottom, 1, 1, platform::ScreenCols,
                   static_cast<unsigned char>(platform::cp437("▄")[0]), textAttr(0, 7));
 }
 
