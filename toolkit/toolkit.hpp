@@ -198,7 +198,8 @@ std::string enterFileName(std::string_view proposed, std::string_view extension)
 // chosen file (and the status line shows "Ricerca |" and it), or "" with
 // LastKey Esc; the screen is as it was. fg and bg are not used: the screen
 // is drawn in the configuration's TitleFg on TitleBg. A pattern that
-// matches nothing raises 53, a missing directory 76.
+// matches nothing raises 53, a missing directory 76; the screen is given
+// back before the error goes on to its handler.
 void chooseFile(std::string& path, std::string_view extension, int fg, int bg,
                 std::string_view title);
 
