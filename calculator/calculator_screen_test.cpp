@@ -6,6 +6,7 @@
 
 #include "platform/scripted_console.hpp"
 #include "platform/video_memory.hpp"
+#include "tests/support/scenario.hpp"
 
 namespace calculator {
 namespace {
@@ -13,18 +14,7 @@ namespace {
 using platform::rowText;
 using platform::Screen;
 
-class CalculatorScreenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Screen = {};
-    platform::setConsole(&Keys);
-  }
-  void TearDown() override {
-    platform::setConsole(nullptr);
-    Screen = {};
-  }
-  platform::ScriptedConsole Keys;
-};
+using CalculatorScreenTest = test_support::ScenarioTest<>;
 
 TEST_F(CalculatorScreenTest, TitleBlockFramesColumnsOneTo79) {
   Screen.at(10, 10) = platform::makeCell('x', 0x1E);
@@ -56,13 +46,13 @@ TEST_F(CalculatorScreenTest, NumberFieldsRoundAndRightAlign) {
 
 TEST_F(CalculatorScreenTest, ValueIsTheLeadingNumberOfTheEntry) {
   ValueEntry entry(7, 12, 3);
-  Keys.keys("12.5 mm\r").keys("\r").keys("abc\r").keys("-5\r");
+  Console.keys("12.5 mm\r").keys("\r").keys("abc\r").keys("-5\r");
   EXPECT_EQ(entry.ask(5, 3, "Frequenza di accordo      (Hz) "), 12.5f);
   EXPECT_EQ(rowText(5).substr(0, 41), "  Frequenza di accordo      (Hz) 12.5 mm ");
   EXPECT_EQ(entry.ask(6, 3, "A "), 0);
   EXPECT_EQ(entry.ask(7, 3, "B "), 0);
   EXPECT_EQ(entry.ask(8, 3, "C "), -5);
-  EXPECT_TRUE(Keys.Tones.empty());
+  EXPECT_TRUE(Console.Tones.empty());
 }
 
 TEST_F(CalculatorScreenTest, RefusedValueBeepsSaysWhyAndAsksAgainOnAWipedAnswer) {
@@ -71,10 +61,10 @@ TEST_F(CalculatorScreenTest, RefusedValueBeepsSaysWhyAndAsksAgainOnAWipedAnswer)
     if (v > 0) return std::nullopt;
     return Refusal{"Il valore deve essere maggiore di zero"};
   };
-  Keys.keys("-123456\r");
+  Console.keys("-123456\r");
   EXPECT_THROW(entry.ask(6, 3, "Volume da accordare       (L.) ", positive),
                platform::ScriptExhausted);
-  EXPECT_EQ(Keys.Tones.size(), 1u);
+  EXPECT_EQ(Console.Tones.size(), 1u);
   EXPECT_EQ(rowText(12).substr(0, 40), "  Il valore deve essere maggiore di zero");
   EXPECT_EQ(rowText(6), "  Volume da accordare       (L.) " + std::string(47, ' '))
       << "answer wiped";
@@ -82,11 +72,11 @@ TEST_F(CalculatorScreenTest, RefusedValueBeepsSaysWhyAndAsksAgainOnAWipedAnswer)
   // A number too long for a 32-bit real is refused by the entry itself; the
   // message follows the latest refusal and goes once a value is taken.
   SetUp();
-  Keys.Tones.clear();
+  Console.Tones.clear();
   ValueEntry again(7, 12, 3);
-  Keys.keys("0\r").keys(std::string(40, '9') + "\r").keys("50\r");
+  Console.keys("0\r").keys(std::string(40, '9') + "\r").keys("50\r");
   EXPECT_EQ(again.ask(6, 3, "V ", positive), 50);
-  EXPECT_EQ(Keys.Tones.size(), 2u);
+  EXPECT_EQ(Console.Tones.size(), 2u);
   EXPECT_EQ(rowText(6).substr(0, 8), "  V 50  ");
   EXPECT_EQ(rowText(12), std::string(80, ' '));
 }
@@ -101,9 +91,9 @@ TEST_F(CalculatorScreenTest, CheckMayReplaceTheValueOrRefuseWithTheBeepAlone) {
     if (v == 0) v = 2;
     return std::nullopt;
   };
-  Keys.keys("\r0\r-5\r").keys("0\r");
+  Console.keys("\r0\r-5\r").keys("0\r");
   EXPECT_EQ(entry.ask(5, 3, "Ds? ", notZero), -5);
-  EXPECT_EQ(Keys.Tones.size(), 2u);
+  EXPECT_EQ(Console.Tones.size(), 2u);
   EXPECT_EQ(rowText(10), std::string(80, ' '));
   EXPECT_EQ(entry.ask(9, 3, "A ", defaultTwo), 2);
   EXPECT_EQ(Screen.attrAt(5, 7), 0x71);
@@ -112,7 +102,7 @@ TEST_F(CalculatorScreenTest, CheckMayReplaceTheValueOrRefuseWithTheBeepAlone) {
 TEST_F(CalculatorScreenTest, AnswerRunningOnOverRowsIsWipedWhole) {
   ValueEntry entry(7, 12, 3);
   const std::string longAnswer = "1" + std::string(99, 'x');  // from column 34 into row 6
-  Keys.keys(longAnswer + "\r");
+  Console.keys(longAnswer + "\r");
   EXPECT_EQ(entry.ask(5, 3, std::string(31, '.')), 1);
   EXPECT_EQ(rowText(6).substr(0, 53), std::string(53, 'x'));
   entry.clearAnswer(5, 3);

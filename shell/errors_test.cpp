@@ -8,7 +8,7 @@
 #include "common/numbered_error.hpp"
 #include "platform/scripted_console.hpp"
 #include "shell/project.hpp"
-#include "toolkit/test_support.hpp"
+#include "tests/support/scenario.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace shell {
@@ -17,19 +17,12 @@ namespace {
 namespace Err = common::Err;
 using platform::Screen;
 
-class ErrorsTest : public toolkit::testing::ToolkitTest {
+class ErrorsTest : public test_support::ScenarioTest<> {
  protected:
   void SetUp() override {
-    ToolkitTest::SetUp();
-    resetProject();
-    Errors = {};
+    ScenarioTest::SetUp();
     Project.ProjectPath = "C:\\PROG\\BOX.CNX";
     Project.CurrentDrive = "C:";
-  }
-  void TearDown() override {
-    Errors = {};
-    resetProject();
-    ToolkitTest::TearDown();
   }
 
   // Something on every row, so that a restored screen can be told apart.
@@ -99,7 +92,7 @@ TEST_F(ErrorsTest, ReportBeepsBlinksWaitsForAKeyAndRestoresTheScreen) {
   EXPECT_EQ(row, "spazio su disco C: insufficiente");
   EXPECT_EQ(shown.attrAt(25, 1), toolkit::textAttr(23, 0));
   EXPECT_EQ(shown.charAt(25, 33), ' ');
-  EXPECT_EQ(beeps(), 1u);
+  EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(Console.keysLeft(), 0u);
   EXPECT_EQ(Screen, before);
 }

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "aircoil/program.hpp"
-#include "scenario.hpp"
+#include "tests/support/scenario.hpp"
 
 namespace calculators_test {
 namespace {
+
+using namespace test_support;
+using CalculatorScenario = ScenarioTest<RecordingConsole>;
 
 using platform::Screen;
 
@@ -47,10 +50,10 @@ TEST_F(AircoilScenario, WorkedExamplesOnTheScreen) {
   };
   for (const Case& c : cases) {
     fresh();
-    Keys.keys(c.Keys);
+    Console.keys(c.Keys);
     EXPECT_TRUE(run(aircoil::run)) << c.What << ": it ends without waiting for a key";
-    EXPECT_EQ(Keys.Ended, platform::EndMode::LeaveScreen) << c.What;
-    EXPECT_TRUE(Keys.Tones.empty()) << c.What;
+    EXPECT_EQ(Console.Ended, platform::EndMode::LeaveScreen) << c.What;
+    EXPECT_TRUE(Console.Tones.empty()) << c.What;
     for (const Text& t : c.Expected) {
       SCOPED_TRACE(c.What);
       expectText(t.Row, t.Col, t.Shown);
@@ -60,7 +63,7 @@ TEST_F(AircoilScenario, WorkedExamplesOnTheScreen) {
 }
 
 TEST_F(AircoilScenario, LayoutAndColours) {
-  Keys.keys("4\r3\r1\r1\r");
+  Console.keys("4\r3\r1\r1\r");
   run(aircoil::run);
   expectText(5, 3, "Diametro supporto            (cm.)? 4 ");
   expectText(6, 3, "Altezza  supporto            (cm.)? 3 ");
@@ -76,7 +79,7 @@ TEST_F(AircoilScenario, LayoutAndColours) {
 }
 
 TEST_F(AircoilScenario, ZeroIsAskedAgainANegativeValueIsTaken) {
-  Keys.keys("0\r\rabc\r");
+  Console.keys("0\r\rabc\r");
   EXPECT_FALSE(run(aircoil::run));
   EXPECT_EQ(beeps(), 3);
   expectAskedAt(5, 39);
@@ -84,7 +87,7 @@ TEST_F(AircoilScenario, ZeroIsAskedAgainANegativeValueIsTaken) {
   EXPECT_TRUE(blank(10, 1, 80)) << "the beep alone, no message";
 
   fresh();
-  Keys.keys("0\r-5\r3\r1\r0\r1\r");
+  Console.keys("0\r-5\r3\r1\r0\r1\r");
   EXPECT_TRUE(run(aircoil::run));
   EXPECT_EQ(beeps(), 2);
   expectText(5, 3, "Diametro supporto            (cm.)? -5 ");

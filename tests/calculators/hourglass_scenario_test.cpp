@@ -10,10 +10,13 @@
 #include "hourglass/search.hpp"
 #include "platform/keys.hpp"
 #include "platform/speaker.hpp"
-#include "scenario.hpp"
+#include "tests/support/scenario.hpp"
 
 namespace calculators_test {
 namespace {
+
+using namespace test_support;
+using CalculatorScenario = ScenarioTest<RecordingConsole>;
 
 using platform::Screen;
 
@@ -62,7 +65,7 @@ TEST_F(HourglassScenario, WorkedExamplesOnTheScreen) {
   };
   for (const Case& c : cases) {
     fresh();
-    Keys.keys(c.Keys);
+    Console.keys(c.Keys);
     EXPECT_FALSE(run(hourglass::run)) << c.What;
     for (const Text& t : c.Expected) {
       SCOPED_TRACE(c.What);
@@ -72,7 +75,7 @@ TEST_F(HourglassScenario, WorkedExamplesOnTheScreen) {
 }
 
 TEST_F(HourglassScenario, ScreenLayoutAndColours) {
-  Keys.keys(Worked);
+  Console.keys(Worked);
   run(hourglass::run);
   expectText(2, 1, "│");
   expectText(2, 79, "│");
@@ -86,7 +89,7 @@ TEST_F(HourglassScenario, ScreenLayoutAndColours) {
   // The progress lines are gone under the results.
   EXPECT_TRUE(blank(15, 40, 20));
   EXPECT_TRUE(blank(16, 40, 20));
-  EXPECT_TRUE(Keys.Tones.empty()) << "this search never falls below the band";
+  EXPECT_TRUE(Console.Tones.empty()) << "this search never falls below the band";
 }
 
 TEST_F(HourglassScenario, EveryPassIsShownAndEachPassBelowTheBandBeeps) {
@@ -101,14 +104,14 @@ TEST_F(HourglassScenario, EveryPassIsShownAndEachPassBelowTheBandBeeps) {
   for (const auto& p : passes) below += p.Below;
   ASSERT_GT(below, 1000);
 
-  Keys.keys(keys);
-  Keys.Record = true;
+  Console.keys(keys);
+  Console.Record = true;
   run(hourglass::run);
   EXPECT_EQ(beeps(), below);
 
   // The screens shown while searching, one a pass.
   std::vector<platform::VideoMemory> searching;
-  for (const auto& s : Keys.Shown)
+  for (const auto& s : Console.Shown)
     if (textAt(s, 17, 40, 6) == "Facc =") searching.push_back(s);
   ASSERT_EQ(searching.size(), passes.size());
   for (std::size_t i : {std::size_t{0}, passes.size() / 2, passes.size() - 1}) {
@@ -125,7 +128,7 @@ TEST_F(HourglassScenario, EveryPassIsShownAndEachPassBelowTheBandBeeps) {
 }
 
 TEST_F(HourglassScenario, RestartKeepsTheFirstGroupAndBlanksTheRest) {
-  Keys.keys(Worked).keys("R");
+  Console.keys(Worked).keys("R");
   EXPECT_FALSE(run(hourglass::run));
   expectAskedAt(9, 34);
   for (int row = 5; row <= 8; ++row) EXPECT_EQ(textAt(row, 3, 31).size(), 31u);
@@ -139,7 +142,7 @@ TEST_F(HourglassScenario, RestartKeepsTheFirstGroupAndBlanksTheRest) {
 }
 
 TEST_F(HourglassScenario, AnEntryOfZeroReusesThePreviousValue) {
-  Keys.keys(Worked);
+  Console.keys(Worked);
   run(hourglass::run);
   std::vector<std::string> first;
   for (int row = 5; row <= 22; ++row) first.push_back(restOfRow(row, 40));
@@ -157,7 +160,7 @@ TEST_F(HourglassScenario, AnEntryOfZeroReusesThePreviousValue) {
   };
   for (const Case& c : cases) {
     fresh();
-    Keys.keys(Worked).keys(c.Again);
+    Console.keys(Worked).keys(c.Again);
     EXPECT_FALSE(run(hourglass::run)) << c.What;
     expectText(22, 20, ClosingPrompt);
     if (c.Cone.empty()) {
@@ -171,15 +174,15 @@ TEST_F(HourglassScenario, AnEntryOfZeroReusesThePreviousValue) {
 }
 
 TEST_F(HourglassScenario, AnyKeyButREndsLeavingTheScreen) {
-  Keys.keys(Worked);
+  Console.keys(Worked);
   run(hourglass::run);
   const platform::VideoMemory results = Screen;
   for (const std::string& key : {std::string("x"), std::string("q"), std::string("\r"),
                                  platform::dos::F1, platform::dos::Esc}) {
     fresh();
-    Keys.keys(Worked).key(key);
+    Console.keys(Worked).key(key);
     EXPECT_TRUE(run(hourglass::run));
-    EXPECT_EQ(Keys.Ended, platform::EndMode::LeaveScreen);
+    EXPECT_EQ(Console.Ended, platform::EndMode::LeaveScreen);
     EXPECT_EQ(Screen.Cells, results.Cells) << platform::screenDump();
   }
 }

@@ -10,11 +10,14 @@
 
 #include "aircoil/program.hpp"
 #include "hourglass/program.hpp"
-#include "scenario.hpp"
 #include "taperport/program.hpp"
+#include "tests/support/scenario.hpp"
 
 namespace calculators_test {
 namespace {
+
+using namespace test_support;
+using CalculatorScenario = ScenarioTest<RecordingConsole>;
 
 using platform::Screen;
 
@@ -144,7 +147,7 @@ TEST_F(OutOfModel, RefusedWhereTypedOrReportedByTheSearch) {
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.What);
     fresh();
-    Keys.keys(c.Keys);
+    Console.keys(c.Keys);
     const bool ended = run(c.Program);
     EXPECT_EQ(ended, c.Next == Then::Ends);
     expectText(c.Row, c.Col, c.Reason);
@@ -162,7 +165,7 @@ TEST_F(OutOfModel, RefusedWhereTypedOrReportedByTheSearch) {
           EXPECT_EQ(platform::screenDump().find(progress), std::string::npos) << progress;
         break;
       case Then::Ends:
-        EXPECT_EQ(Keys.Ended, platform::EndMode::LeaveScreen);
+        EXPECT_EQ(Console.Ended, platform::EndMode::LeaveScreen);
         break;
     }
     const std::string dump = platform::screenDump();
@@ -173,7 +176,7 @@ TEST_F(OutOfModel, RefusedWhereTypedOrReportedByTheSearch) {
 
 // A refused answer's reason goes once a value is taken.
 TEST_F(OutOfModel, TheReasonGoesWithTheNextValueTaken) {
-  Keys.keys("0\r40\r");
+  Console.keys("0\r40\r");
   EXPECT_FALSE(run(hourglass::run));
   EXPECT_TRUE(blank(12, 1, 80));
   expectAskedAt(6, 34);

@@ -8,12 +8,15 @@
 
 #include "common/picture.hpp"
 #include "platform/keys.hpp"
-#include "scenario.hpp"
 #include "taperport/program.hpp"
 #include "taperport/search.hpp"
+#include "tests/support/scenario.hpp"
 
 namespace calculators_test {
 namespace {
+
+using namespace test_support;
+using CalculatorScenario = ScenarioTest<RecordingConsole>;
 
 using platform::Screen;
 
@@ -23,7 +26,7 @@ const std::string Second = "30\r40\r200\r4\r2\r250\r50\r";  // the angle rises t
 class TaperportScenario : public CalculatorScenario {};
 
 TEST_F(TaperportScenario, WorkedExampleAtTwoDegrees) {
-  Keys.keys(First);
+  Console.keys(First);
   EXPECT_FALSE(run(taperport::run));
   expectText(5, 40, "Diametro min. con sez. costante");
   expectText(7, 46, "Lunghezza = mm  207.19");
@@ -52,7 +55,7 @@ TEST_F(TaperportScenario, WorkedExampleAtTwoDegrees) {
 }
 
 TEST_F(TaperportScenario, AngleRisesInHalfDegreesToFive) {
-  Keys.keys(Second);
+  Console.keys(Second);
   EXPECT_FALSE(run(taperport::run));
   expectText(8, 46, "Diametro  = mm   95.71");
   expectText(16, 3, "Angolo di apertura  =    5.0°    ");
@@ -61,7 +64,7 @@ TEST_F(TaperportScenario, AngleRisesInHalfDegreesToFive) {
 }
 
 TEST_F(TaperportScenario, ShortOptimalDuctBeepsAndAsksAgainFromTheVolume) {
-  Keys.keys("50\r100\r100\r2\r");
+  Console.keys("50\r100\r100\r2\r");
   EXPECT_FALSE(run(taperport::run));
   EXPECT_EQ(beeps(), 1);
   expectAskedAt(6, 34);
@@ -72,7 +75,7 @@ TEST_F(TaperportScenario, ShortOptimalDuctBeepsAndAsksAgainFromTheVolume) {
 
   // The new volume, woofer and excursion give a duct; Fb is kept.
   fresh();
-  Keys.keys("40\r100\r100\r2\r").keys("50\r200\r5\r0\r300\r50\r");
+  Console.keys("40\r100\r100\r2\r").keys("50\r200\r5\r0\r300\r50\r");
   EXPECT_FALSE(run(taperport::run));
   EXPECT_EQ(beeps(), 2);
   expectText(7, 46, "Lunghezza = mm  207.19");
@@ -90,11 +93,11 @@ TEST_F(TaperportScenario, ProgressShowsThePreviousPassErrorAndStep) {
   const std::size_t firstCount = passes.size();
   taperport::search({30, 40, o2.Dopt, 2, 250, 50}, prof, carry, collect);
 
-  Keys.Record = true;
-  Keys.keys(First).keys("R").keys(Second);
+  Console.Record = true;
+  Console.keys(First).keys("R").keys(Second);
   EXPECT_FALSE(run(taperport::run));
   std::vector<platform::VideoMemory> searching;
-  for (const auto& s : Keys.Shown)
+  for (const auto& s : Console.Shown)
     if (textAt(s, 19, 40, 8) == "Angolo =" && textAt(s, 21, 50, 3) != "[Q]") searching.push_back(s);
   ASSERT_EQ(searching.size(), passes.size());
 
@@ -117,7 +120,7 @@ TEST_F(TaperportScenario, ProgressShowsThePreviousPassErrorAndStep) {
 }
 
 TEST_F(TaperportScenario, RStartsANewCalculationOnACleanScreen) {
-  Keys.keys(First).keys("xR");
+  Console.keys(First).keys("xR");
   EXPECT_FALSE(run(taperport::run));
   expectAskedAt(5, 34);
   EXPECT_NE(restOfRow(2, 1).find("CONICI"), std::string::npos);
@@ -129,14 +132,14 @@ TEST_F(TaperportScenario, RStartsANewCalculationOnACleanScreen) {
 }
 
 TEST_F(TaperportScenario, OtherKeysAreIgnoredAndQClearsTheScreenAndEnds) {
-  Keys.keys(First).keys("x\r").key(platform::dos::F1).key(platform::dos::Esc);
+  Console.keys(First).keys("x\r").key(platform::dos::F1).key(platform::dos::Esc);
   EXPECT_FALSE(run(taperport::run));
   expectText(21, 50, "[Q] for exit");
   for (const char* q : {"Q", "q"}) {
     fresh();
-    Keys.keys(First).keys("x").keys(q);
+    Console.keys(First).keys("x").keys(q);
     EXPECT_TRUE(run(taperport::run));
-    EXPECT_EQ(Keys.Ended, platform::EndMode::ClearScreen);
+    EXPECT_EQ(Console.Ended, platform::EndMode::ClearScreen);
     EXPECT_EQ(Screen.Cells, platform::VideoMemory().Cells) << platform::screenDump();
   }
 }

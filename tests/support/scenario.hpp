@@ -1,13 +1,15 @@
 #pragma once
 
-// Runs a calculator on the scripted console and reads its screen back, for
-// the scenario tests of the three programs.
+// What every scenario test shares: the program state put back to its
+// start-up values in one call, a scripted console that can keep every screen
+// it was shown, and readers of the video memory for assertions and for
+// readable failure messages.
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/console.hpp"
@@ -16,11 +18,15 @@
 #include "platform/speaker.hpp"
 #include "platform/video_memory.hpp"
 
-namespace calculators_test {
+namespace test_support {
 
-// The scripted console, also keeping every screen it was shown. Its clock
-// moves on at each look, so that every progress refresh of a search is
-// presented and can be checked.
+// The screen, the toolkit's state, the configuration, the project record
+// and the error state as at start-up, and drive C: back on the host root.
+void resetProgramState();
+
+// The scripted console, also keeping every screen it was shown while Record
+// is set. Its clock moves on at each look, so that every progress refresh
+// of a search is presented and can be checked.
 class RecordingConsole : public platform::ScriptedConsole {
  public:
   void present(const platform::VideoMemory& screen) override {
@@ -65,6 +71,11 @@ inline void expectText(int row, int col, std::string_view text) {
       << "at " << row << "," << col << "\n"
       << platform::screenDump();
 }
+inline void expectTextIn(const platform::VideoMemory& screen, int row, int col,
+                         std::string_view text) {
+  EXPECT_EQ(textAt(screen, row, col, static_cast<int>(platform::cp437(text).size())), text)
+      << "at " << row << "," << col;
+}
 // A label followed by a number close to `value`.
 inline void expectNumber(int row, int col, std::string_view label, double value, double within) {
   const std::string text = restOfRow(row, col);
@@ -72,58 +83,87 @@ inline void expectNumber(int row, int col, std::string_view label, double value,
   EXPECT_NEAR(std::stod(text.substr(label.size())), value, within)
       << "at " << row << "," << col << ": " << text;
 }
-inline void expectTextIn(const platform::VideoMemory& screen, int row, int col,
-                         std::string_view text) {
-  EXPECT_EQ(textAt(screen, row, col, static_cast<int>(platform::cp437(text).size())), text)
-      << "at " << row << "," << col;
-}
 inline bool blank(int row, int col, int length) {
   return textAt(row, col, length) == std::string(static_cast<std::size_t>(length), ' ');
 }
+inline unsigned char attr(int row, int col) {
+  return platform::Screen.attrAt(row, col);
+}
+// True when every cell of the run has the attribute.
+inline bool attrs(int row, int col, int count, unsigned char expected) {
+  for (int c = col; c < col + count; ++c)
+    if (attr(row, c) != expected) return false;
+  return true;
+}
+inline std::string repeat(std::string_view text, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += text;
+  return s;
+}
+inline std::string dump() {
+  return platform::screenDump();
+}
 
-class CalculatorScenario : public ::testing::Test {
+// How many beeps the tones make: the calculators' one tone, or tunedport's
+// music string of two. Any other tone fails the test.
+int beepsIn(const std::vector<platform::Tone>& tones);
+
+// A program, or a part of one, run on a scripted console from the start-up
+// state; the state is put back afterwards too.
+template <class ConsoleType = platform::ScriptedConsole>
+class ScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Screen = {};
-    platform::setConsole(&Keys);
+    resetProgramState();
+    Console = ConsoleType();
+    platform::setConsole(&Console);
   }
   void TearDown() override {
     platform::setConsole(nullptr);
-    platform::Screen = {};
+    resetProgramState();
   }
 
-  // A new console and a blank screen, for the next case of a table.
+  // A new console and the start-up state, for the next case of a table.
   void fresh() {
-    Keys = RecordingConsole();
+    TearDown();
     SetUp();
   }
 
-  // Runs the program until it ends (true) or waits for a key the script
-  // does not have (false).
-  bool run(const std::function<void()>& program) {
+  // Runs f until it returns (true) or waits for a key the script does not
+  // have (false).
+  template <class F>
+  static bool run(F&& f) {
     try {
-      program();
+      f();
     } catch (const platform::ScriptExhausted&) {
       return false;
     }
     return true;
   }
+  template <class F>
+  static void runScript(F&& f) {
+    run(std::forward<F>(f));
+  }
+
+  // The cells from (row, col) on, as UTF-8.
+  static std::string cells(int row, int col, int count) { return textAt(row, col, count); }
 
   // The cursor where the program waited for the answer to a prompt when the
   // script ran out.
-  void expectAskedAt(int row, int col) {
+  static void expectAskedAt(int row, int col) {
     EXPECT_EQ(platform::Screen.CursorRow, row) << platform::screenDump();
     EXPECT_EQ(platform::Screen.CursorCol, col) << platform::screenDump();
   }
 
-  int beeps() const {
-    int n = 0;
-    for (const platform::Tone& t : Keys.Tones) n += t == platform::CalculatorBeep;
-    EXPECT_EQ(n, static_cast<int>(Keys.Tones.size())) << "a tone that is not the beep";
-    return n;
+  // Every tone, as frequencies.
+  std::vector<double> frequencies() const {
+    std::vector<double> f;
+    for (const platform::Tone& t : Console.Tones) f.push_back(t.Frequency);
+    return f;
   }
+  int beeps() const { return beepsIn(Console.Tones); }
 
-  RecordingConsole Keys;
+  ConsoleType Console;
 };
 
-}  // namespace calculators_test
+}  // namespace test_support
