@@ -6,7 +6,7 @@
 
 #include "common/error_testing.hpp"
 #include "platform/keys.hpp"
-#include "toolkit/test_support.hpp"
+#include "tests/support/scenario.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace toolkit {
@@ -14,7 +14,7 @@ namespace {
 
 namespace dos = platform::dos;
 using platform::Screen;
-using testing::dump;
+using test_support::dump;
 
 TEST(ToolkitNumberToText, Examples) {
   struct Case {
@@ -43,10 +43,10 @@ TEST(ToolkitNumberToText, Examples) {
   for (const Case& c : cases) EXPECT_EQ(numberToText(c.X, c.Decimals), c.Text) << c.X;
 }
 
-class ToolkitFieldTest : public testing::ToolkitTest {
+class ToolkitFieldTest : public test_support::ScenarioTest<> {
  protected:
   void SetUp() override {
-    ToolkitTest::SetUp();
+    ScenarioTest::SetUp();
     common::Config.ColourDisplay = 1;
   }
   // A window with the field at screen row 7, columns 20-26.
@@ -116,7 +116,7 @@ TEST_F(ToolkitFieldTest, EnterShowsTheValueThroughThePicture) {
   EXPECT_EQ(field(), "  12.50");
   EXPECT_TRUE(attrs(Row, Col, 7, textAttr(0, 3)));  // in the window colours again
   EXPECT_EQ(Input.LastKey, KeyEnter);
-  EXPECT_EQ(beeps(), 0u);
+  EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(ToolkitFieldTest, TypedNumbers) {
@@ -125,7 +125,7 @@ TEST_F(ToolkitFieldTest, TypedNumbers) {
     int AllowMinus;
     std::vector<std::string> Keys;
     Real Result;
-    std::size_t Beeps;
+    int Beeps;
   };
   const std::string clear = dos::CtrlHome;
   const Case cases[] = {
@@ -160,7 +160,7 @@ TEST_F(ToolkitFieldTest, EscLeavesOnlyWhenAllowed) {
   EXPECT_EQ(editInWindow(12.5f, 1, 100), 12.5f);
   EXPECT_EQ(Input.LastKey, KeyEsc);
   EXPECT_EQ(field(), "  12.50");  // the old value, shown through the picture
-  EXPECT_EQ(beeps(), 0u);
+  EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(ToolkitFieldTest, CtrlHomeEmptiesTheFieldAndPutsTheCursorFirst) {
@@ -175,7 +175,7 @@ TEST_F(ToolkitFieldTest, FullFieldIgnoresCharactersAndEndStaysOnTheLastCell) {
   runScript([&] { editInWindow(1); });
   EXPECT_EQ(field(), "1234567");
   EXPECT_EQ(Screen.CursorCol, Col + 6);
-  EXPECT_EQ(beeps(), 0u);  // the eighth character was ignored silently
+  EXPECT_EQ(beeps(), 0);  // the eighth character was ignored silently
 }
 
 TEST_F(ToolkitFieldTest, EditingKeys) {
@@ -185,7 +185,7 @@ TEST_F(ToolkitFieldTest, EditingKeys) {
     std::vector<std::string> Keys;
     const char* Result;
     int FinalCursor;
-    std::size_t Beeps;
+    int Beeps;
   };
   const std::string left = dos::Left, right = dos::Right, home = dos::Home, end = dos::End,
                     del = dos::Del;
@@ -240,7 +240,7 @@ TEST_F(ToolkitFieldTest, KeysThatEndAField) {
       ended = true;
     });
     EXPECT_EQ(ended, c.Ends) << static_cast<int>(c.Key.back());
-    EXPECT_EQ(beeps(), c.Ends ? 0u : 1u);
+    EXPECT_EQ(beeps(), c.Ends ? 0 : 1);
   }
 }
 
@@ -377,7 +377,7 @@ TEST_F(ToolkitFormTest, LayoutAndStatusLine) {
   EXPECT_EQ(w.Width, 23);
   EXPECT_EQ(w.Height, 9);
   EXPECT_EQ(cells(4, 10, 23),
-            "┌" + testing::repeat("─", 9) + "FORM" + testing::repeat("─", 8) + "┐")
+            "┌" + test_support::repeat("─", 9) + "FORM" + test_support::repeat("─", 8) + "┐")
       << dump();
   EXPECT_EQ(cells(6, 11, 21), " Volume  Vb :10      ");
   EXPECT_EQ(cells(8, 11, 21), " Fb [Hz] :  20.00    ");
@@ -445,13 +445,13 @@ TEST_F(ToolkitFormTest, EscLeavesAtOnceKeepingTheFieldsOldValue) {
   EXPECT_EQ(value(0), 5);   // left with Down: stored
   EXPECT_EQ(value(1), 20);  // the field being edited keeps its value
   EXPECT_TRUE(windowGone()) << dump();
-  EXPECT_EQ(beeps(), 0u);
+  EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(ToolkitFormTest, RefusedKeysBeepAndStay) {
   Console.key(dos::Esc).key(dos::F1).key("\t");
   runScript([&] { form(); });
-  EXPECT_EQ(beeps(), 3u);
+  EXPECT_EQ(beeps(), 3);
   EXPECT_EQ(fieldOfCursor(), 0);
   EXPECT_EQ(Windows.OpenWindows, 1);
 }
@@ -475,7 +475,7 @@ TEST_F(ToolkitFormTest, FinalRangeTestSendsTheUserBackToTheFirstField) {
   runScript([&] { form(); });
   EXPECT_EQ(fieldOfCursor(), 0);
   EXPECT_EQ(Windows.OpenWindows, 1);
-  EXPECT_EQ(beeps(), 0u);  // no message, no sound
+  EXPECT_EQ(beeps(), 0);  // no message, no sound
 
   SetUp();
   ItemTable[2].ItemValue = 0;

@@ -11,8 +11,8 @@
 #include "common/error_testing.hpp"
 #include "platform/disk.hpp"
 #include "platform/keys.hpp"
+#include "tests/support/scenario.hpp"
 #include "toolkit/paths.hpp"
-#include "toolkit/test_support.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace toolkit {
@@ -21,18 +21,18 @@ namespace {
 namespace dos = platform::dos;
 namespace fs = std::filesystem;
 using platform::Screen;
-using testing::dump;
-using testing::repeat;
+using test_support::dump;
+using test_support::repeat;
 
 std::string padded(std::string text, std::size_t cells) {
   text.resize(std::max(text.size(), cells), ' ');
   return text;
 }
 
-class ToolkitFileNameTest : public testing::ToolkitTest {
+class ToolkitFileNameTest : public test_support::ScenarioTest<> {
  protected:
   void SetUp() override {
-    ToolkitTest::SetUp();
+    ScenarioTest::SetUp();
     common::Config.ColourDisplay = 1;
     Input.ExitAllowed = 1;
   }
@@ -58,7 +58,7 @@ TEST_F(ToolkitFileNameTest, TypedNames) {
     const char* Proposed;
     std::vector<std::string> Keys;
     std::string Result;
-    std::size_t Beeps;
+    int Beeps;
   };
   const std::string clear = dos::CtrlHome;
   const Case cases[] = {
@@ -99,13 +99,13 @@ TEST_F(ToolkitFileNameTest, EscOnlyWhileAllowed) {
   Console.key(dos::Esc);
   EXPECT_EQ(enterFileName("C:\\X.CNX", ".CNX"), "");
   EXPECT_EQ(Input.LastKey, KeyEsc);
-  EXPECT_EQ(beeps(), 0u);
+  EXPECT_EQ(beeps(), 0);
 
   SetUp();
   Input.ExitAllowed = 0;
   Console.key(dos::Esc).keys("\r");
   EXPECT_EQ(enterFileName("C:\\X.CNX", ".CNX"), "C:\\X.CNX");
-  EXPECT_EQ(beeps(), 1u);
+  EXPECT_EQ(beeps(), 1);
 }
 
 // A proposed path longer than the field: 111 characters.
@@ -132,7 +132,7 @@ TEST_F(ToolkitFileNameTest, LongPathIsShownWholeScrolledToTheCursor) {
   runScript([] { enterFileName(LongPath, ".CNX"); });
   EXPECT_EQ(field(), LongPath.substr(41, 64));
   EXPECT_EQ(Screen.CursorCol, FieldCol);
-  EXPECT_EQ(beeps(), 0u);
+  EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(ToolkitFileNameTest, LongPathIsEditedAtBothEnds) {
@@ -142,14 +142,14 @@ TEST_F(ToolkitFileNameTest, LongPathIsEditedAtBothEnds) {
   EXPECT_EQ(result, expected);
   EXPECT_EQ(field(), expected.substr(expected.size() + 1 - 64) + " ");
   EXPECT_EQ(Input.EditCursor, static_cast<int>(expected.size()) + 1);
-  EXPECT_EQ(beeps(), 0u);
+  EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(ToolkitFileNameTest, FieldHolds255Characters) {
   Console.keys("B").key(dos::Home).key(dos::End).keys("\r");
   const std::string result = enterFileName(repeat("A", 300), ".CNX");
   EXPECT_EQ(result, repeat("A", 255) + ".CNX");  // the 256th character is ignored silently
-  EXPECT_EQ(beeps(), 0u);
+  EXPECT_EQ(beeps(), 0);
   EXPECT_EQ(Input.EditCursor, 255);  // End on the last character of a full field
   EXPECT_EQ(Screen.CursorCol, FieldCol);
   EXPECT_EQ(field(), repeat("A", 64));

@@ -5,7 +5,7 @@
 
 #include "common/error_testing.hpp"
 #include "platform/keys.hpp"
-#include "toolkit/test_support.hpp"
+#include "tests/support/scenario.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace toolkit {
@@ -13,14 +13,14 @@ namespace {
 
 namespace dos = platform::dos;
 using platform::Screen;
-using testing::dump;
+using test_support::dump;
 
 // The main menu of tunedport: 3, 9, 34 columns wide, 12 rows high; entry n on
 // screen row 3 + n, its text from column 10, the bar over columns 10-41.
-class ToolkitMenuTest : public testing::ToolkitTest {
+class ToolkitMenuTest : public test_support::ScenarioTest<> {
  protected:
   void SetUp() override {
-    ToolkitTest::SetUp();
+    ScenarioTest::SetUp();
     common::Config.ColourDisplay = 1;
     drawBackdrop(7, 1, 1);
     Background = Screen;
@@ -64,8 +64,8 @@ class ToolkitMenuTest : public testing::ToolkitTest {
 
 TEST_F(ToolkitMenuTest, DrawsEntriesMarksHotkeysAndTheBar) {
   runScript([&] { mainMenu(); });
-  EXPECT_EQ(cells(3, 9, 34),
-            "┌" + testing::repeat("─", 6) + "CONDOTTO DI ACCORDO" + testing::repeat("─", 7) + "┐")
+  EXPECT_EQ(cells(3, 9, 34), "┌" + test_support::repeat("─", 6) + "CONDOTTO DI ACCORDO" +
+                                 test_support::repeat("─", 7) + "┐")
       << dump();
   EXPECT_EQ(cells(4, 10, 32), " √ carica...                    ");
   EXPECT_EQ(cells(6, 10, 32), "   visualizza               (v) ");

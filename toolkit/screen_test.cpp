@@ -2,17 +2,17 @@
 
 #include "platform/keys.hpp"
 #include "platform/speaker.hpp"
-#include "toolkit/test_support.hpp"
+#include "tests/support/scenario.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace toolkit {
 namespace {
 
 using platform::Screen;
-using testing::dump;
-using testing::repeat;
+using test_support::dump;
+using test_support::repeat;
 
-class ToolkitScreenTest : public testing::ToolkitTest {};
+class ToolkitScreenTest : public test_support::ScenarioTest<> {};
 
 TEST_F(ToolkitScreenTest, TextAttributes) {
   EXPECT_EQ(textAttr(0, 7), 0x70);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/configuration.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
 #include "platform/scripted_console.hpp"
@@ -145,8 +146,12 @@ class ScenarioTest : public ::testing::Test {
     run(std::forward<F>(f));
   }
 
-  // The cells from (row, col) on, as UTF-8.
+  // The cells from (row, col) on, as UTF-8, and their attributes.
   static std::string cells(int row, int col, int count) { return textAt(row, col, count); }
+  static unsigned char attr(int row, int col) { return test_support::attr(row, col); }
+  static bool attrs(int row, int col, int count, unsigned char expected) {
+    return test_support::attrs(row, col, count, expected);
+  }
 
   // The cursor where the program waited for the answer to a prompt when the
   // script ran out.
