@@ -1,0 +1,272 @@
+// DOS path resolution and wildcard search on arbitrary paths and patterns, in
+// a small directory tree mounted once as drive C:. Whatever the input: a host
+// path stays inside the drive and names no "." or ".."; only the program's
+// numbered errors come out; a listing holds distinct DOS names that match its
+// pattern, sorted, each of which leads back to a host entry; shown names are
+// distinct 8.3 names; wildcardMatch agrees with the way DOS compared names,
+// as 11 characters; an abandoned replacement leaves no temporary file.
+//
+// The first byte chooses the operation, the rest is its text.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/numbered_error.hpp"
+#include "platform/disk.hpp"
+
+namespace disk = platform::disk;
+
+namespace {
+
+std::string Root;
+
+// A broken invariant: say which, then crash for the fuzzer.
+#define check(condition) \
+  ((condition)           \
+       ? void(0)         \
+       : (std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition), std::abort()))
+
+void makeFile(const std::string& relative, const std::string& bytes) {
+  std::ofstream(Root + "/" + relative, std::ios::binary) << bytes;
+}
+
+void removeTree() {
+  std::error_code ignored;
+  std::filesystem::remove_all(Root, ignored);
+}
+
+// Names that fold together, an alias beside a real name of the same form,
+// hidden and UTF-8 names, nested directories with blanks.
+void mountTree() {
+  char pattern[] = "/tmp/dos_path_fuzz.XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) std::abort();
+  char* real = ::realpath(pattern, nullptr);
+  Root = real;
+  std::free(real);
+  std::atexit(removeTree);
+  for (const char* name : {"box.cnx", "BOX.CNX", "Box.cnx", "Long File Name.cnx", "LONGFI~1.CNX",
+                           "a.b.c", ".hidden", "M\xC3\xBCller.txt", "readme"})
+    makeFile(name, "1.0,\r\n");
+  makeFile("empty.cnx", "");
+  ::mkdir((Root + "/Prog").c_str(), 0777);
+  ::mkdir((Root + "/Prog/sub dir").c_str(), 0777);
+  makeFile("Prog/Data.CNX", "data");
+  makeFile("Prog/sub dir/x.txt", "x");
+  disk::mount(Root, Root + "/Prog");
+}
+
+void expectNumbered(const common::NumberedError& e) {
+  static const std::set<int> known{53, 57, 61, 64, 67, 70, 71, 76};
+  check(known.count(e.number()) == 1);
+}
+
+// The reference: a name or pattern as the 11 characters DOS compared, "*"
+// spread as "?" over the rest of its part.
+std::string asElevenCharacters(std::string_view text) {
+  std::string_view base = text, ext;
+  if (text != "." && text != "..") {
+    if (std::size_t dot = text.rfind('.'); dot != std::string_view::npos) {
+      base = text.substr(0, dot);
+      ext = text.substr(dot + 1);
+    }
+  }
+  std::string out;
+  auto put = [&](std::string_view part, std::size_t width) {
+    std::string field(width, ' ');
+    for (std::size_t i = 0; i < width && i < part.size(); ++i) {
+      if (part[i] == '*') {
+        std::fill(field.begin() + static_cast<std::ptrdiff_t>(i), field.end(), '?');
+        break;
+      }
+      char c = part[i];
+      field[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    out += field;
+  };
+  put(base, 8);
+  put(ext, 3);
+  return out;
+}
+
+bool referenceMatch(std::string_view pattern, std::string_view name) {
+  std::string p = asElevenCharacters(pattern), n = asElevenCharacters(name);
+  for (std::size_t i = 0; i < 11; ++i)
+    if (p[i] != '?' && p[i] != n[i]) return false;
+  return true;
+}
+
+bool isDosName(const std::string& name) {
+  std::size_t dot = name.find('.');
+  std::string_view base = std::string_view(name).substr(0, dot);
+  std::string_view ext = dot == std::string::npos ? "" : std::string_view(name).substr(dot + 1);
+  auto good = [](std::string_view part) {
+    return std::none_of(part.begin(), part.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || c == '.' || c == ' ' || c == '/' || c == '\\' ||
+             static_cast<unsigned char>(c) < 33 || static_cast<unsigned char>(c) > 126;
+    });
+  };
+  return !base.empty() && base.size() <= 8 && ext.size() <= 3 && good(base) && good(ext) &&
+         (dot == std::string::npos || !ext.empty());
+}
+
+bool insideDrive(const std::string& host) {
+  if (host == Root) return true;
+  if (host.compare(0, Root.size() + 1, Root + "/") != 0) return false;
+  std::string_view rest = std::string_view(host).substr(Root.size() + 1);
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = rest.find('/', start);
+    std::string_view part = rest.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+bool exists(const std::string& host) {
+  struct stat info;
+  return ::lstat(host.c_str(), &info) == 0;
+}
+
+void checkHostPath(std::string_view dos) {
+  std::string host = disk::hostPath(dos);
+  check(insideDrive(host));
+}
+
+void checkListing(std::string_view dos) {
+  std::vector<disk::Entry> found = disk::findFiles(dos);
+  std::size_t cut = dos.rfind('\\');
+  if (cut == std::string_view::npos && dos.size() >= 2 && dos[1] == ':' &&
+      std::isalpha(static_cast<unsigned char>(dos[0])))
+    cut = 1;
+  std::string dir(cut == std::string_view::npos ? "" : dos.substr(0, cut + 1));
+  std::string_view pattern = cut == std::string_view::npos ? dos : dos.substr(cut + 1);
+  if (pattern.empty()) pattern = "*.*";
+  std::size_t special = 0;
+  while (special < found.size() && (found[special].Name == "." || found[special].Name == ".."))
+    ++special;
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const disk::Entry& e = found[i];
+    check(names.insert(e.Name).second);
+    check(disk::wildcardMatch(pattern, e.Name));
+    if (i < special) {
+      check(e.Directory);
+      continue;
+    }
+    check(isDosName(e.Name));
+    if (i > special) check(found[i - 1].Name < e.Name);
+    // What a listing shows must lead back to it.
+    try {
+      std::string host = disk::hostPath(dir + e.Name);
+      check(insideDrive(host) && exists(host));
+    } catch (const common::NumberedError&) {
+      std::abort();
+    }
+    check(e.Directory || disk::fileLength(dir + e.Name) == static_cast<std::int64_t>(e.Size));
+  }
+}
+
+void checkWildcard(std::string_view text) {
+  std::size_t bar = text.find('|');
+  std::string_view pattern = text.substr(0, bar);
+  std::string_view name = bar == std::string_view::npos ? "" : text.substr(bar + 1);
+  check(disk::wildcardMatch(pattern, name) == referenceMatch(pattern, name));
+}
+
+void checkShownNames(std::string_view text) {
+  std::vector<std::string> host;
+  std::size_t start = 0;
+  while (start <= text.size() && host.size() < 64) {
+    std::size_t end = text.find('\n', start);
+    std::string_view name = text.substr(start, end - start);
+    if (!name.empty() && name != "." && name != ".." &&
+        std::find(host.begin(), host.end(), name) == host.end())
+      host.emplace_back(name);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  std::vector<std::string> shown = disk::shownNames(host);
+  check(shown.size() == host.size());
+  check(std::set<std::string>(shown.begin(), shown.end()).size() == shown.size());
+  for (const std::string& name : shown) check(isDosName(name));
+  std::vector<std::string> reversed(host.rbegin(), host.rend());
+  std::vector<std::string> shownReversed = disk::shownNames(reversed);
+  check(std::equal(shown.begin(), shown.end(), shownReversed.rbegin()));
+}
+
+void checkReading(std::string_view dos) {
+  disk::InputFile in(dos);
+  for (int i = 0; i < 64; ++i) {
+    int c = in.get();
+    check(c >= -1 && c <= 255);
+    if (c < 0) break;
+  }
+}
+
+bool anyTemporaryFile(const std::string& dir) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    if (entry.path().filename().string().starts_with(".~tp")) return true;
+  return false;
+}
+
+void checkAbandonedReplacement(std::string_view dos) {
+  try {
+    disk::ReplacementFile file(dos);
+    file.write("never committed");
+  } catch (const common::NumberedError& e) {
+    expectNumbered(e);
+  }
+  check(!anyTemporaryFile(Root));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (Root.empty()) mountTree();
+  if (size == 0 || size > 512) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  try {
+    switch (data[0] % 7) {
+      case 0:
+        checkHostPath(text);
+        break;
+      case 1:
+        checkListing(text);
+        break;
+      case 2:
+        check(disk::fileLength(text) >= -1);
+        break;
+      case 3:
+        checkWildcard(text);
+        break;
+      case 4:
+        checkShownNames(text);
+        break;
+      case 5:
+        checkReading(text);
+        break;
+      case 6:
+        checkAbandonedReplacement(text);
+        break;
+    }
+  } catch (const common::NumberedError& e) {
+    expectNumbered(e);
+  }
+  return 0;
+}
