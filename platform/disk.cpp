@@ -156,7 +156,9 @@ std::string workingDirectory() {
 
 struct DirectoryStream {
   DIR* Stream;
-  explicit DirectoryStream(const std::string& path) : Stream(::opendir(path.c_str())) {}
+  int Error;  // the errno of a failed opendir
+  explicit DirectoryStream(const std::string& path)
+      : Stream(::opendir(path.c_str())), Error(Stream == nullptr ? errno : 0) {}
   ~DirectoryStream() {
     if (Stream != nullptr) ::closedir(Stream);
   }
@@ -176,7 +178,7 @@ std::vector<std::string> listNames(const Place& dir, int& failure) {
   {
     DirectoryStream stream(hostOf(dir));
     if (stream.Stream == nullptr) {
-      failure = errno;
+      failure = stream.Error;
     } else {
       for (;;) {
         errno = 0;
@@ -287,8 +289,9 @@ std::optional<std::string> findEntry(const Place& dir, std::string_view typed) {
 
   const std::string dirPath = hostOf(dir);
   for (std::string_view form : forms) {
+    const std::string path = joinHost(dirPath, form);
     struct stat info;
-    if (::lstat(joinHost(dirPath, form).c_str(), &info) == 0) return std::string(form);
+    if (::lstat(path.c_str(), &info) == 0) return std::string(form);
     if (errno != ENOENT) raiseError(errorNumberFor(errno, true));
   }
 
@@ -314,8 +317,9 @@ std::optional<std::string> findEntry(const Place& dir, std::string_view typed) {
 }
 
 void requireDirectory(const Place& dir) {
+  const std::string path = hostOf(dir);
   struct stat info;
-  if (::stat(hostOf(dir).c_str(), &info) != 0) raiseError(errorNumberFor(errno, true));
+  if (::stat(path.c_str(), &info) != 0) raiseError(errorNumberFor(errno, true));
   if (!S_ISDIR(info.st_mode)) raiseError(Err::PathNotFound);
 }
 
@@ -605,8 +609,9 @@ std::vector<Entry> findFiles(std::string_view dosPattern) {
   std::vector<Entry> entries;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!wildcardMatch(pattern, shown[i])) continue;
+    const std::string path = joinHost(dirPath, names[i]);
     struct stat info;
-    if (::stat(joinHost(dirPath, names[i]).c_str(), &info) != 0) {
+    if (::stat(path.c_str(), &info) != 0) {
       // Gone while we listed, or a link that leads nowhere: not a file.
       if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) continue;
       raiseError(errorNumberFor(errno, false));
@@ -635,7 +640,8 @@ InputFile::InputFile(std::string_view dosPath) {
   // A directory is no file to read; neither is a device or a pipe, which
   // could block the program or read what is not a file.
   if (!target.Exists) raiseError(Err::FileNotFound);
-  int fd = ::open(hostPathOf(target).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const std::string path = hostPathOf(target);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) raiseError(errorNumberFor(errno, false));
   struct stat info;
   int number = 0;
@@ -707,6 +713,10 @@ ReplacementFile::ReplacementFile(std::string_view dosPath) : Impl(std::make_uniq
     if (S_ISDIR(info.st_mode)) raiseError(errorNumberFor(EISDIR, false));
     // A device or a pipe is never replaced by a file.
     if (!S_ISREG(info.st_mode)) raiseError(Err::WriteProtected);
+    // Nor is a file we may not write: renaming over it would get round its
+    // protection, as writing into it would not.
+    if (::faccessat(AT_FDCWD, s.Target.c_str(), W_OK, AT_EACCESS) != 0)
+      raiseError(errorNumberFor(errno, false));
   } else if (errno != ENOENT) {
     raiseError(errorNumberFor(errno, true));
   }

@@ -507,6 +507,13 @@ TEST_F(DiskTest, ReplacementFileSavesThroughASymbolicLink) {
   EXPECT_EQ(contents("real/box.cnx"), "new");
   EXPECT_TRUE(temps("").empty());
   EXPECT_TRUE(temps("real").empty());
+
+  // A link to a file not yet there creates that file.
+  ASSERT_EQ(::symlink("real/new.cnx", at("ahead.cnx").c_str()), 0);
+  save("\\AHEAD.CNX", "first");
+  ASSERT_EQ(::lstat(at("ahead.cnx").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(contents("real/new.cnx"), "first");
 }
 
 TEST_F(DiskTest, ReplacementFileRefusesDirectoriesAndMissingPaths) {
@@ -598,12 +605,18 @@ TEST_F(DiskTest, WriteFailureEndsTheReplacement) {
   EXPECT_TRUE(names("small").empty());
 }
 
-TEST_F(DiskTest, ForbiddenDirectory) {
+TEST_F(DiskTest, ForbiddenDirectoryAndReadOnlyFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   makeDir("locked");
   ASSERT_EQ(::chmod(at("locked").c_str(), 0555), 0);
   EXPECT_EQ(errorNumberOf([&] { save("\\LOCKED\\BOX.CNX", "new"); }), 70);
   ::chmod(at("locked").c_str(), 0755);
+
+  makeFile("box.cnx", "old");
+  ASSERT_EQ(::chmod(at("box.cnx").c_str(), 0444), 0);
+  EXPECT_EQ(errorNumberOf([&] { save("\\BOX.CNX", "new"); }), 70);
+  EXPECT_EQ(contents("box.cnx"), "old");
+  EXPECT_TRUE(temps("").empty());
 }
 
 TEST_F(DiskTest, TooManyOpenFiles) {
