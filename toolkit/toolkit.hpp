@@ -203,4 +203,29 @@ std::string enterFileName(std::string_view proposed, std::string_view extension)
 void chooseFile(std::string& path, std::string_view extension, int fg, int bg,
                 std::string_view title);
 
+// ---------------------------------------------------------------------------
+// Printing, on platform::printer(). A report is: preparePrinter; when it
+// gives 0 and LastKey is not Esc, the heading and the rules with printLine
+// and the window with printWindow, in order; then endPrintJob, which sends
+// the report to print. A printer failure on the way raises 27, 57 or 24 and
+// the report is thrown away unprinted.
+
+// "allineare la carta", two keys (Esc as the second cancels: 0 with LastKey
+// Esc), then the printer's status: 0 when it is ready (status byte exactly
+// 90 hex), else "errore sulla stampante" and 255.
+int preparePrinter();
+// The rectangle of the screen (absolute positions), row by row, centred on
+// the printer's 80-column line, frames and accented letters as "=", "-" or
+// blanks. "stampa in corso...." on the status line meanwhile.
+void printScreenRect(int top, int left, int bottom, int right);
+// The inner area of the current window, through printScreenRect.
+void printWindow();
+// The text's bytes as they are (the heading's double-width codes 14 and 20
+// included), then a line end, unless the printer ended the line by itself
+// after the text's last character (a text of 80 characters): no blank line
+// after a full rule.
+void printLine(std::string_view text);
+// The report is complete and goes to print.
+void endPrintJob();
+
 }  // namespace toolkit
