@@ -1,0 +1,110 @@
+#include "tests/support/temp_drive.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/disk.hpp"
+
+namespace test_support {
+
+namespace fs = std::filesystem;
+
+TempDrive::TempDrive() {
+  char pattern[] = "/tmp/suite_drive.XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  Root = fs::canonical(pattern).string();
+  platform::disk::mount(Root, Root);
+}
+
+TempDrive::~TempDrive() {
+  platform::disk::reset();
+  for (auto it = Mounts.rbegin(); it != Mounts.rend(); ++it) ::umount2(it->c_str(), MNT_DETACH);
+  std::error_code ignored;
+  fs::permissions(Root, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(Root, ignored);
+}
+
+std::string TempDrive::at(const std::string& relative) const {
+  return relative.empty() ? Root : Root + "/" + relative;
+}
+
+void TempDrive::makeFile(const std::string& relative, const std::string& bytes) const {
+  std::ofstream out(at(relative), std::ios::binary);
+  out << bytes;
+  ASSERT_TRUE(out.good()) << relative;
+}
+
+void TempDrive::makeDir(const std::string& relative) const {
+  std::error_code error;
+  fs::create_directories(at(relative), error);
+  ASSERT_FALSE(error) << relative << ": " << error.message();
+}
+
+std::string TempDrive::contents(const std::string& relative) const {
+  std::ifstream in(at(relative), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool TempDrive::exists(const std::string& relative) const {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(at(relative), ignored));
+}
+
+std::vector<std::string> TempDrive::names(const std::string& relative) const {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(at(relative)))
+    found.push_back(entry.path().filename().string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+void TempDrive::enter(const std::string& relative) const {
+  platform::disk::mount(Root, at(relative));
+}
+
+bool TempDrive::mountTmpfs(const std::string& relative, const std::string& size) {
+  makeDir(relative);
+  const std::string options = "size=" + size;
+  if (::mount("tmpfs", at(relative).c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+  Mounts.push_back(at(relative));
+  return true;
+}
+
+bool TempDrive::remountReadOnly(const std::string& relative) {
+  return ::mount("tmpfs", at(relative).c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+void TempDrive::fill(const std::string& relative) const {
+  std::ofstream filler(at(relative) + "/filler", std::ios::binary);
+  const std::string block(4096, 'f');
+  while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+}
+
+NoMoreFiles::NoMoreFiles() {
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) throw std::runtime_error("getrlimit failed");
+  Saved = limit.rlim_cur;
+  // The lowest free descriptor is how many the process may still hold.
+  const int lowestFree = ::dup(0);
+  if (lowestFree < 0) throw std::runtime_error("dup failed");
+  ::close(lowestFree);
+  limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+  if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+NoMoreFiles::~NoMoreFiles() {
+  struct rlimit limit;
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(Saved);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+}  // namespace test_support

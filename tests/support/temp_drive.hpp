@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// A temporary host directory that is drive C: while the object lives: real
+// files, no mock file system. The current directory is its root unless the
+// test moves it (enter). Everything it made, mounts included, goes at the
+// end, and C: is the host root again.
+class TempDrive {
+ public:
+  TempDrive();
+  ~TempDrive();
+  TempDrive(const TempDrive&) = delete;
+  TempDrive& operator=(const TempDrive&) = delete;
+
+  // The host path of a path relative to the drive's root ("" the root).
+  std::string at(const std::string& relative = "") const;
+  void makeFile(const std::string& relative, const std::string& bytes = "x") const;
+  void makeDir(const std::string& relative) const;
+  std::string contents(const std::string& relative) const;
+  bool exists(const std::string& relative) const;
+  // The host names in a directory, sorted.
+  std::vector<std::string> names(const std::string& relative = "") const;
+  // The current directory becomes that directory of the drive.
+  void enter(const std::string& relative) const;
+
+  // A tmpfs of `size` ("64k") on a new directory; false where this process
+  // may not mount (not root). Unmounted at the end.
+  bool mountTmpfs(const std::string& relative, const std::string& size);
+  // Makes a tmpfs mounted by mountTmpfs read-only.
+  bool remountReadOnly(const std::string& relative);
+  // Fills the file system of a directory until no byte is left.
+  void fill(const std::string& relative) const;
+
+ private:
+  std::string Root;
+  std::vector<std::string> Mounts;
+};
+
+// While it lives, the process may open no more files than it has open now.
+class NoMoreFiles {
+ public:
+  NoMoreFiles();
+  ~NoMoreFiles();
+  NoMoreFiles(const NoMoreFiles&) = delete;
+  NoMoreFiles& operator=(const NoMoreFiles&) = delete;
+
+ private:
+  unsigned long Saved;
+};
+
+}  // namespace test_support
