@@ -5,9 +5,11 @@
 # cmake, g++, ninja: the build; gtest/gmock: unit and scenario tests;
 # benchmark: the benchmark targets; ncurses: the terminal console;
 # tmux, python3: the real-terminal tests and their harness; pkg-config: finding
-# ncursesw.
+# ncursesw; libcups2-dev: the printer on the system spooler; cups,
+# printer-driver-cups-pdf, poppler-utils: the printing test's own scheduler,
+# its PDF queue and reading the PDF back.
 SUITE_PACKAGES=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev tmux python3)
+  libncurses-dev tmux python3 libcups2-dev cups printer-driver-cups-pdf poppler-utils)
 
 suite_missing_packages() {
   local p

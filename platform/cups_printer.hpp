@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/printer.hpp"
+
+// The printer as the system's print spooler, CUPS. Only the program
+// executables link it (library platform_cups); nothing is asked of the
+// spooler before the first status(), so a program starts on a machine
+// without CUPS or without printers.
+namespace platform {
+
+// The status byte of a destination that cannot print: an input/output error,
+// as the PC printer service reports a printer that is off line. It stands for
+// no default destination, a spooler that does not answer, and a queue that is
+// stopped or refuses jobs alike.
+inline constexpr std::uint8_t CupsNotReady = PrinterStatus::IoError;
+
+// How long a question to the spooler may take, connection included: the
+// status, and the whole of one job's submission. Then the spooler counts as
+// not answering.
+inline constexpr double CupsStatusSeconds = 4;
+inline constexpr double CupsSubmitSeconds = 10;
+
+class CupsPrinter : public Printer {
+ public:
+  // jobTitle names the jobs in the spooler's queue.
+  explicit CupsPrinter(std::string jobTitle);
+
+  // The user's default destination, as lp would choose it (the environment's
+  // LPDEST or PRINTER, the lpoptions default, the server's default), is
+  // ready (90 hex) only when it exists, is idle or processing, and accepts
+  // jobs; anything else is CupsNotReady.
+  std::uint8_t status() override;
+
+ protected:
+  // The report is kept until endJob: a report cut short never reaches the
+  // spooler.
+  void output(unsigned char c) override;
+  // The report as one job of plain UTF-8 text (reportText) to the default
+  // destination, with the user's options for it. A job that the spooler
+  // refuses, or a spooler that stops answering on the way, raises 27 for
+  // "LPT1"; a job already created is then cancelled.
+  void finish() override;
+  void discard() noexcept override;
+
+ private:
+  std::string JobTitle;
+  std::string Report;
+};
+
+}  // namespace platform
