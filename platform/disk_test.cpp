@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/error_testing.hpp"
+#include "tests/support/temp_drive.hpp"
 
 namespace platform::disk {
 namespace {
@@ -606,33 +607,35 @@ TEST_F(DiskTest, WriteFailureEndsTheReplacement) {
 }
 
 TEST_F(DiskTest, ForbiddenDirectoryAndReadOnlyFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  // The drive's root is open to everyone, so that only the locked
+  // directory and the read-only file stop the save.
+  ASSERT_EQ(::chmod(Root.c_str(), 0777), 0);
   makeDir("locked");
   ASSERT_EQ(::chmod(at("locked").c_str(), 0555), 0);
-  EXPECT_EQ(errorNumberOf([&] { save("\\LOCKED\\BOX.CNX", "new"); }), 70);
-  ::chmod(at("locked").c_str(), 0755);
-
   makeFile("box.cnx", "old");
   ASSERT_EQ(::chmod(at("box.cnx").c_str(), 0444), 0);
-  EXPECT_EQ(errorNumberOf([&] { save("\\BOX.CNX", "new"); }), 70);
+  int locked, readOnly;
+  {
+    test_support::AsNobody nobody;  // permissions do not stop root
+    locked = errorNumberOf([&] { save("\\LOCKED\\BOX.CNX", "new"); });
+    readOnly = errorNumberOf([&] { save("\\BOX.CNX", "new"); });
+  }
+  ::chmod(at("locked").c_str(), 0755);
+  EXPECT_EQ(locked, 70);
+  EXPECT_EQ(readOnly, 70);
   EXPECT_EQ(contents("box.cnx"), "old");
   EXPECT_TRUE(temps("").empty());
 }
 
 TEST_F(DiskTest, TooManyOpenFiles) {
   makeFile("box.cnx", "old");
-  struct rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-  int lowestFree = ::dup(0);
-  ASSERT_GE(lowestFree, 0);
-  ::close(lowestFree);
-  struct rlimit low = saved;
-  low.rlim_cur = static_cast<rlim_t>(lowestFree);
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-  int reading = errorNumberOf([] { InputFile in("\\BOX.CNX"); });
-  int writing = errorNumberOf([] { ReplacementFile file("\\BOX.CNX"); });
-  int listing = errorNumberOf([] { findFiles("\\*.*"); });
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  int reading, writing, listing;
+  {
+    test_support::NoMoreFiles limit;
+    reading = errorNumberOf([] { InputFile in("\\BOX.CNX"); });
+    writing = errorNumberOf([] { ReplacementFile file("\\BOX.CNX"); });
+    listing = errorNumberOf([] { findFiles("\\*.*"); });
+  }
   EXPECT_EQ(reading, 67);
   EXPECT_EQ(writing, 67);
   EXPECT_EQ(listing, 67);

@@ -121,19 +121,9 @@ TEST_F(DiskMessages, ForbiddenDirectory) {
   fs::permissions(Drive.at(), fs::perms(0755));
   fs::permissions(Drive.at("locked"), fs::perms(0555));
   Project.CurrentDrive = "C:";
-  // Permissions do not stop root: as root the test tries as nobody.
-  struct AsNobody {
-    bool Root = ::geteuid() == 0;
-    AsNobody() {
-      if (Root && ::seteuid(65534) != 0) Root = false;
-    }
-    ~AsNobody() {
-      if (Root) (void)!::seteuid(0);
-    }
-  };
   std::string message;
   {
-    AsNobody nobody;
+    test_support::AsNobody nobody;  // permissions do not stop root
     message = shown([] { save("C:\\LOCKED\\BOX.CNX", "new"); });
   }
   EXPECT_EQ(message, line("disco C: protetto dalla scrittura"));

@@ -275,6 +275,15 @@ TEST_F(ToolkitChooserTest, ANameEndsTheChooserWithTheScreenBack) {
   EXPECT_TRUE(attrs(25, 1, 80, 0x07));
 }
 
+TEST_F(ToolkitChooserTest, TheAliasShownCanBeTyped) {
+  Console.key(dos::CtrlHome).keys("proget~1.cnx\r");
+  std::string path = "C:\\*.*";
+  choose(path);
+  EXPECT_EQ(path, "PROGET~1.CNX");
+  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(fileExists(path), 1);
+}
+
 TEST_F(ToolkitChooserTest, TypingADirectoryListsIt) {
   Console.key(dos::CtrlHome).keys("c:\\prg\\\r");
   std::string path = "C:\\*.*";

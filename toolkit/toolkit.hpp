@@ -182,9 +182,11 @@ int confirm(int top, int left, int fg, int bg);
 // File-name entry and the file chooser (the path utilities: paths.hpp).
 
 // What a file name may be typed with; "\x9c" is the pound sign of code page
-// 437. The blank is not among them.
+// 437. The blank is not among them. The "~" is there because the listing
+// shows host names that are no 8.3 names under short aliases (PROGET~1.CNX):
+// what the chooser shows, the user can type.
 inline constexpr std::string_view FileNameChars{
-    "-_.:\\?!\x9c$%^&()@'#*0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+    "-_.:\\?!\x9c$%^&()@'#*~0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"};
 // The file-name field of row 25: 64 cells behind the prompt, up to 255
 // characters.
 inline constexpr int FileNameWidth = 64, FileNameCapacity = 255;

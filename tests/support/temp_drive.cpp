@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/numbered_error.hpp"
 #include "platform/disk.hpp"
 
 namespace test_support {
@@ -89,6 +90,13 @@ void TempDrive::fill(const std::string& relative) const {
 }
 
 NoMoreFiles::NoMoreFiles() {
+  // UBSan checks the dynamic type of an object through a pipe the first
+  // time it meets that type; with no descriptor left it would take the
+  // numbered error the test waits for as a bad object. Meet it now.
+  try {
+    common::raiseError(common::Err::TooManyFiles);
+  } catch (const common::NumberedError&) {
+  }
   struct rlimit limit;
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) throw std::runtime_error("getrlimit failed");
   Saved = limit.rlim_cur;
@@ -105,6 +113,16 @@ NoMoreFiles::~NoMoreFiles() {
   ::getrlimit(RLIMIT_NOFILE, &limit);
   limit.rlim_cur = static_cast<rlim_t>(Saved);
   ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+AsNobody::AsNobody() {
+  constexpr uid_t Nobody = 65534;
+  if (::geteuid() == 0 && ::setegid(Nobody) == 0) Switched = ::seteuid(Nobody) == 0;
+}
+
+AsNobody::~AsNobody() {
+  if (!Switched) return;
+  if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();
 }
 
 }  // namespace test_support

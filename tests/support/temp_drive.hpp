@@ -52,4 +52,17 @@ class NoMoreFiles {
   unsigned long Saved;
 };
 
+// While it lives, a process running as root works as the user nobody, whom
+// permissions stop (they do not stop root). Elsewhere it does nothing.
+class AsNobody {
+ public:
+  AsNobody();
+  ~AsNobody();
+  AsNobody(const AsNobody&) = delete;
+  AsNobody& operator=(const AsNobody&) = delete;
+
+ private:
+  bool Switched = false;
+};
+
 }  // namespace test_support
