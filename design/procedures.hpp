@@ -1,0 +1,22 @@
+#pragma once
+
+// The five design procedures of tunedport, each run from the main menu, and
+// the result screens that "visualizza" draws again from the record. A
+// procedure is form, checks, calculation, markComputed, result window and
+// resultScreenLoop; Esc in its form leaves the record as it was.
+namespace design {
+
+void multipleDucts();       // "condotti multipli..."     project type 1
+void rectangularSection();  // "sezione rettangolare..."  project type 2
+void computeFb();           // "calcolo Fb..."            project type 3
+void computeLength();       // "calcolo lunghezza..."     project type 4
+void exponentialDuct();     // "condotto esponenziale..." project type 5
+
+// The result screens, from the values in the record; nothing is computed.
+void showMultipleDucts();
+void showRectangularSection();
+void showFb();
+void showLength();
+void showExponentialDuct();
+
+}  // namespace design
