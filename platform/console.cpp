@@ -59,4 +59,8 @@ void refresh() {
   c.present(Screen);
 }
 
+std::string keyDuringWork() {
+  return console().pollKey(0);
+}
+
 }  // namespace platform

@@ -69,4 +69,9 @@ void play(const std::vector<Tone>& tones);
 // 60 times a second.
 void refresh();
 
+// For long computations that the user may stop: the key typed meanwhile, or
+// "" at once when there is none. It does not present: the computation shows
+// its progress with refresh().
+std::string keyDuringWork();
+
 }  // namespace platform

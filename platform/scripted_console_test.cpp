@@ -109,6 +109,14 @@ TEST_F(ScriptedConsoleTest, EveryWaitPresentsTheScreenFirst) {
   }
 }
 
+TEST_F(ScriptedConsoleTest, KeysDuringWorkComeWithoutPresenting) {
+  ScriptedConsole c;
+  setConsole(&c);
+  c.keys("x");
+  EXPECT_EQ(keyDuringWork(), "x");
+  EXPECT_EQ(c.Presents, 0);
+}
+
 TEST_F(ScriptedConsoleTest, RefreshPresentsAtMostSixtyTimesASecond) {
   ScriptedConsole c;
   setConsole(&c);
