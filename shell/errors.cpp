@@ -74,7 +74,12 @@ void reportError() {
   // showing the message fails: the next report then starts from it.
   struct Restore {
     platform::VideoMemory Saved = platform::Screen;
-    ~Restore() { platform::Screen = Saved; }
+    ~Restore() {
+      platform::Screen = Saved;
+      // The clock too is as it was before the message; the next key wait
+      // brings it up to date.
+      toolkit::Input.ShownTime.clear();
+    }
   } restore;
   const std::string message = errorMessage(Project.ErrorCode);
   if (!message.empty()) toolkit::statusMessage(1, message.substr(0, platform::ScreenCols));

@@ -164,6 +164,9 @@ void chooseFile(std::string& path, std::string_view extension, int /*fg*/, int /
   platform::QSAVE(1, 1, platform::ScreenRows, platform::ScreenCols, saved.data());
   auto giveBack = [&] {
     platform::QREST(1, 1, platform::ScreenRows, platform::ScreenCols, saved.data());
+    // The clock comes back as it was when the chooser began; the minute
+    // may have moved on since.
+    Input.ShownTime.clear();
   };
   try {
     for (;;) {

@@ -144,6 +144,11 @@ int showMenu(int top, int left, int fg, int bg, std::string_view title, int last
   for (;;) {
     const std::string k = readKey();
     if (k == KeyEsc && (level == 2 || Input.ExitAllowed == 1)) return leave(level, current);
+    if (k == KeyEsc) {
+      // The main menu cannot be left: the user hears that Esc is refused.
+      beep();
+      continue;
+    }
     if (level == 2 && k == backKey) {
       Input.LastKey = KeyEsc;
       return leave(level, current);

@@ -148,9 +148,19 @@ TEST_F(ToolkitMenuTest, EnterChoosesTheHighlightedEntry) {
 }
 
 TEST_F(ToolkitMenuTest, EscOnTheFirstLevelOnlyWhenAllowed) {
-  Console.key(dos::Esc);
+  // Refused with a beep each time; the menu stays as it was, bar included.
+  Console.key(dos::Down).key(dos::Esc).key(dos::Esc);
   runScript([&] { mainMenu(4); });
   EXPECT_EQ(Windows.OpenWindows, 1);
+  EXPECT_EQ(Menu.MenuLevel, 1);
+  EXPECT_EQ(barEntry(), 2) << dump();
+  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(Console.keysLeft(), 0u);
+  // Silent with the sound off, and still refused.
+  SetUp();
+  common::Config.SoundOn = 0;
+  Console.key(dos::Esc).keys("m");
+  EXPECT_EQ(mainMenu(4), 5);
   EXPECT_TRUE(Console.Tones.empty());
 
   SetUp();

@@ -160,6 +160,8 @@ void drawBackdrop(int fg, int bg, int pattern) {
   platform::QFILL(2, 1, 22, 80, backdropFill(pattern), textAttr(fg, bg));
   platform::QFILL(24, 1, 1, 80, static_cast<unsigned char>(platform::cp437("▄")[0]),
                   textAttr(0, 7));
+  // Row 24 no longer shows the clock: the next key wait draws it again.
+  Input.ShownTime.clear();
   clearStatusLine();
   hiddenCursorAt(2, 1);
 }

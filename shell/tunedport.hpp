@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// tunedport itself: start-up, the title screen, the main menu and what its
+// entries run, the common ending of every result screen and its printed
+// report, quitting. Everything runs on platform::console() and
+// platform::printer(), which main() installs.
+namespace shell {
+
+// The program's identification, which start-up makes the BannerText of the
+// title bar.
+inline constexpr std::string_view Identification = " CANALIX v1.0 - condotti di accordo ";
+
+// The whole program: the start-up steps in their order, then the main loop
+// until the user quits. The console is finished on the way out.
+void run();
+
+// The title box over the backdrop (or over the companion's screen, which
+// stays), until a key or, started by the companion, for 3 seconds.
+void titleScreen();
+
+// The ten entries of the main menu in ItemTable rows 0-9; "salva...",
+// "visualizza" and "nuovo nome..." only while a project exists.
+void fillMainMenu();
+
+// The main menu and the entry chosen, again and again; every procedure and
+// every numbered error ends back here. Returns once the user has quit.
+void mainLoop();
+
+// "visualizza": the result screen of ProjectType drawn again from the
+// record, ProjectPath set first. Ends at the main menu, also for a type
+// that has no result screen.
+[[noreturn]] void showProject();
+
+// The common ending of a result screen, once its window is drawn: P or p
+// prints the report and waits again; any other key closes the window and
+// goes back to the main menu (ReturnToMenu).
+[[noreturn]] void resultScreenLoop();
+
+// The report of the current window: the paper and printer check, then the
+// heading, a rule of "-", the window's inside and a rule of "=" as one job.
+// Nothing is printed when the check fails or the user cancels.
+void printReport();
+
+// What the main menu runs and what "visualizza" shows. A missing entry
+// (nullptr) is a procedure not there yet: choosing it leads straight back
+// to the menu.
+using Procedure = void (*)();
+struct ProcedureTable {
+  // Main-menu entries 1 to 9 at index entry - 1; entry 10 (quitting) is
+  // the main loop's own.
+  std::array<Procedure, 9> MenuActions;
+  // The result screens by ProjectType 1 to 5, at index type - 1.
+  std::array<Procedure, 5> ResultScreens;
+};
+// The procedures of the program as built (tunedport_procedures.cpp).
+extern const ProcedureTable BuiltProcedures;
+// The table the program dispatches through; a test may put its own
+// procedures in and BuiltProcedures back.
+extern ProcedureTable Procedures;
+
+}  // namespace shell

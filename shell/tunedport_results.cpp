@@ -1,0 +1,56 @@
+// What every result screen shares: "visualizza", the wait for P or the way
+// back, and the printed report.
+
+#include <string>
+
+#include "shell/errors.hpp"
+#include "shell/project.hpp"
+#include "shell/tunedport.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace shell {
+
+namespace {
+
+namespace tk = toolkit;
+
+constexpr int ReportRule = 80;  // the printer's whole line
+
+bool isPrintKey(const std::string& key) {
+  return key == "P" || key == "p";
+}
+
+}  // namespace
+
+void showProject() {
+  ProjectRecord& p = Project;
+  if (p.ProjectDir.empty()) p.ProjectDir = p.DataDir;
+  p.ProjectPath = p.ProjectDir + p.ProjectName;
+  const int type = p.ProjectType;
+  if (type >= 1 && type <= static_cast<int>(Procedures.ResultScreens.size())) {
+    if (const Procedure screen = Procedures.ResultScreens[static_cast<std::size_t>(type - 1)])
+      screen();
+  }
+  returnToMenu();
+}
+
+void resultScreenLoop() {
+  tk::clearStatusLine();
+  tk::showKeyHints(3);
+  tk::showEscHint(1);
+  // Printing leaves the window as it is: the same screen waits again.
+  while (isPrintKey(tk::readKey())) printReport();
+  tk::closeWindow();
+  returnToMenu();
+}
+
+void printReport() {
+  if (tk::preparePrinter() != 0 || tk::Input.LastKey == tk::KeyEsc) return;
+  tk::printLine("\x0e" + std::string(12, ' ') + "PROGETTO CONDOTTO" + "\x14");
+  tk::printLine(std::string(ReportRule, '-'));
+  tk::printWindow();
+  tk::printLine(std::string(ReportRule, '='));
+  tk::endPrintJob();
+}
+
+}  // namespace shell
