@@ -1,0 +1,77 @@
+#include "design/rectangular_section_search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace design {
+namespace {
+
+const Real Pi = static_cast<Real>(4 * std::atan(1.0));
+
+struct Case {
+  Real Dt, Ls, As;                // as typed, 0 to be found
+  double WantDt, WantLs, WantAs;  // the completed section
+  double WantSt;                  // mm2
+  double Within;
+};
+
+TEST(CompleteSection, CompletesWhatIsMissing) {
+  const Case cases[] = {
+      // A diameter alone: a square of the circle's area.
+      {80, 0, 0, 80, 70.89816, 70.89816, 5026.548, 5e-4},
+      // A diameter and one side: the other side.
+      {80, 100, 0, 80, 100, 50.26548, 5026.548, 5e-4},
+      {80, 0, 40, 80, 125.6637, 40, 5026.548, 5e-4},
+      // No diameter: the rectangle's, or a square's of the one side given.
+      {0, 100, 50, 79.78845, 100, 50, 5000, 5e-4},
+      {0, 0, 50, 56.41896, 50, 50, 2500, 5e-4},
+      {0, 50, 0, 56.41896, 50, 50, 2500, 5e-4},
+      // Everything given: nothing is recalculated, the area is the circle's.
+      {80, 100, 100, 80, 100, 100, 5026.548, 5e-4},
+      // Nothing given: a square of side 0.
+      {0, 0, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Dt << " " << c.Ls << " " << c.As);
+    const std::optional<SectionValues> s = completeSection(c.Dt, c.Ls, c.As, Pi);
+    ASSERT_TRUE(s);
+    EXPECT_NEAR(s->Dt, c.WantDt, c.Within);
+    EXPECT_NEAR(s->Ls, c.WantLs, c.Within);
+    EXPECT_NEAR(s->As, c.WantAs, c.Within);
+    EXPECT_NEAR(s->St, c.WantSt, c.Within);
+  }
+}
+
+TEST(CompleteSection, RefusesANegativeDiameter) {
+  EXPECT_FALSE(completeSection(-1, 100, 50, Pi));
+}
+
+// The form takes 0 to 9999999 in each field (its range starts at 0, so it
+// is not enforced) and no minus sign: the smallest and the largest values
+// it lets through give finite values, never an error.
+TEST(CompleteSection, FiniteAtTheFormsLimits) {
+  const Real big = 9999999, tiny = 0.000001f;
+  struct Limit {
+    Real Dt, Ls, As;
+  };
+  const Limit limits[] = {
+      {big, 0, 0},    {big, tiny, 0},  {big, 0, tiny},  {big, tiny, big}, {tiny, big, 0},
+      {tiny, 0, big}, {tiny, 0, 0},    {0, big, big},   {0, tiny, tiny},  {0, big, 0},
+      {0, tiny, 0},   {1000, tiny, 0}, {0, 1000, 1000},
+  };
+  for (const Limit& l : limits) {
+    SCOPED_TRACE(testing::Message() << l.Dt << " " << l.Ls << " " << l.As);
+    const std::optional<SectionValues> s = completeSection(l.Dt, l.Ls, l.As, Pi);
+    ASSERT_TRUE(s);
+    for (Real v : {s->Dt, s->Ls, s->As, s->St}) {
+      EXPECT_TRUE(std::isfinite(v));
+      EXPECT_GT(v, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace design
