@@ -331,7 +331,7 @@ TEST_F(TunedportTest, AProjectEnablesItsEntriesAndVisualizzaShowsIt) {
 }
 
 // The report as a result screen prints it, byte for byte.
-class ReportTest : public TunedportTest {
+class TunedportReportTest : public TunedportTest {
  protected:
   // A result window 72 columns wide at column 4: its inside is columns
   // 5-74, rows 4-7, and prints from the printer's column 6.
@@ -365,7 +365,7 @@ class ReportTest : public TunedportTest {
   platform::VideoMemory Before, Drawn;
 };
 
-TEST_F(ReportTest, TheReportsBytes) {
+TEST_F(TunedportReportTest, TheReportsBytes) {
   // Every line as the printer gets it. The heading in double width between
   // 14 and 20; the two rules end by the printer's own line end after their
   // 80th character, so no blank line follows them; a window row is five
@@ -409,7 +409,7 @@ TEST_F(ReportTest, TheReportsBytes) {
   EXPECT_TRUE(rowsAsIn(Before)) << dump();
 }
 
-TEST_F(ReportTest, NothingPrintedWhenCancelledOrNotReady) {
+TEST_F(TunedportReportTest, NothingPrintedWhenCancelledOrNotReady) {
   struct Case {
     const char* What;
     std::uint8_t Status;
@@ -468,7 +468,7 @@ TEST_F(TunedportTest, PrinterFailingDuringTheReport) {
 
 // After the whole screen was painted over and given back, the clock is
 // drawn again at the next key wait, with the time as it is then.
-class ClockTest : public test_support::ScenarioTest<> {
+class TunedportClockTest : public test_support::ScenarioTest<> {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
@@ -487,7 +487,7 @@ class ClockTest : public test_support::ScenarioTest<> {
   test_support::TempDrive Drive;
 };
 
-TEST_F(ClockTest, AfterAnErrorReport) {
+TEST_F(TunedportClockTest, AfterAnErrorReport) {
   ASSERT_EQ(clockAfterNextPoll(), "[10:00]");
   // The minute turns while the message waits.
   Console.pause(20).keys("x");
@@ -495,7 +495,7 @@ TEST_F(ClockTest, AfterAnErrorReport) {
   EXPECT_EQ(clockAfterNextPoll(), "[10:01]") << dump();
 }
 
-TEST_F(ClockTest, OnTheChoosersScreenAndAfterIt) {
+TEST_F(TunedportClockTest, OnTheChoosersScreenAndAfterIt) {
   Drive.makeFile("A.CNX", "1");
   tk::Input.ExitAllowed = 1;
   std::string path = "C:\\*.CNX";
