@@ -1,0 +1,132 @@
+// "condotti multipli...": several equal round ducts in place of one.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/configuration.hpp"
+#include "design/multiple_ducts_search.hpp"
+#include "design/procedures.hpp"
+#include "shell/errors.hpp"
+#include "shell/project.hpp"
+#include "shell/tunedport.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace design {
+
+namespace {
+
+namespace tk = toolkit;
+using common::Config;
+using shell::Project;
+
+constexpr std::string_view Title = "CONDOTTI MULTIPLI";
+constexpr int FormTop = 5, FormLeft = 10, FormLast = 3;
+constexpr int ResultTop = 7, ResultLeft = 10, ResultHeight = 12, ResultWidth = 51;
+constexpr int TextCol = 2;
+
+struct Field {
+  std::string_view Label;
+  Real Min, Max;
+};
+constexpr std::array<Field, 4> Fields = {{
+    {"Volume mobile reflex          [dmc] Vb :", 0.1f, 1000},
+    {"Frequenza di risonanza         [Hz] Fb :", 1, 1000},
+    {"Diametro condotto unico        [mm] Dt :", 1, 1000},
+    {"Diametro condotti multipli     [mm] Dm :", 1, 1000},
+}};
+
+// What the last calculation of this run left in the record, inputs and
+// results. The project file keeps Vb, Fb, Dt and Nc but none of the rest:
+// after a load the record still holds the Dm and the areas of whatever was
+// there before. The result screen shows them only while the record holds
+// exactly what the calculation left.
+struct Computed {
+  Real Vb = 0, Fb = 0, Dt = 0, Dm = 0;
+  MultipleDuctsValues Results;
+  bool Done = false;
+};
+Computed Last;
+
+Computed currentValues() {
+  const shell::ProjectRecord& p = Project;
+  return {p.Vb, p.Fb, p.Dt, p.Dm, {p.Nc, p.StMulti, p.Sc, p.Sr, p.De, p.Lv}, true};
+}
+
+bool sameValues(const Computed& a, const Computed& b) {
+  const MultipleDuctsValues &x = a.Results, &y = b.Results;
+  return a.Vb == b.Vb && a.Fb == b.Fb && a.Dt == b.Dt && a.Dm == b.Dm && x.Nc == y.Nc &&
+         x.StMulti == y.StMulti && x.Sc == y.Sc && x.Sr == y.Sr && x.De == y.De && x.Lv == y.Lv;
+}
+
+// The form on the record's values; false when the user left it with Esc.
+bool editDucts() {
+  const std::array<Real, 4> values = {Project.Vb, Project.Fb, Project.Dt, Project.Dm};
+  for (std::size_t i = 0; i < Fields.size(); ++i)
+    tk::ItemTable[i] = {
+        std::string(Fields[i].Label), "", 2, values[i], Fields[i].Min, Fields[i].Max};
+  tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, Title);
+  if (tk::Input.LastKey == tk::KeyEsc) return false;
+  Project.Vb = tk::ItemTable[0].ItemValue;
+  Project.Fb = tk::ItemTable[1].ItemValue;
+  Project.Dt = tk::ItemTable[2].ItemValue;
+  Project.Dm = tk::ItemTable[3].ItemValue;
+  return true;
+}
+
+// A value of the window, or its label alone where the record holds no
+// value for it.
+void printValue(int row, std::string_view picture, Real value, bool known, int fg, int bg) {
+  if (known)
+    tk::printNumberInWindow(row, TextCol, picture, value, fg, bg);
+  else
+    tk::printInWindow(row, TextCol, picture.substr(0, picture.find('#')), fg, bg);
+}
+
+}  // namespace
+
+void multipleDucts() {
+  if (Project.Dt == 0) Project.Dt = Project.DtComp;
+  if (!editDucts()) shell::returnToMenu();
+  const MultipleDuctsValues m =
+      multipleDuctsOf(Project.Vb, Project.Fb, Project.Dt, Project.Dm, Project.Pi);
+  Project.Nc = m.Nc;
+  Project.StMulti = m.StMulti;
+  Project.Sc = m.Sc;
+  Project.Sr = m.Sr;
+  Project.De = m.De;
+  Project.Lv = m.Lv;
+  Last = currentValues();
+  shell::markComputed(1);
+  showMultipleDucts();
+}
+
+void showMultipleDucts() {
+  const shell::ProjectRecord& p = Project;
+  const bool known = Last.Done && sameValues(Last, currentValues());
+  tk::openWindow(ResultTop, ResultLeft, ResultHeight, ResultWidth, Config.WinFg, Config.WinBg,
+                 Title);
+  // The window's colours as drawn: black on white on a monochrome display.
+  const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
+  const int result = Config.ResultColour;
+  tk::printInWindow(1, TextCol, "Progetto :" + p.ProjectPath, fg, bg);
+  tk::printNumberInWindow(2, TextCol, "Volume mobile reflex        [dmc] Vb :######.##", p.Vb, fg,
+                          bg);
+  tk::printNumberInWindow(3, TextCol, "Frequenza di risonanza       [Hz] Fb :######.##", p.Fb, fg,
+                          bg);
+  tk::printNumberInWindow(4, TextCol, "Diametro condotto unico      [mm] Dt :######.##", p.Dt, fg,
+                          bg);
+  printValue(5, "Diametro condotti multipli   [mm] Dm :######.##", p.Dm, known, fg, bg);
+  tk::printNumberInWindow(6, TextCol, "Numero totale condotti            Nc :######.##", p.Nc,
+                          result, bg);
+  printValue(7, "Area condotto originale     [cm\xfd] St :######.##", p.StMulti / 100, known,
+             result, bg);
+  printValue(8, "Area totale risultante      [cm\xfd] Sr :######.##", p.Sr / 100, known, result,
+             bg);
+  printValue(9, "Area di un condotto         [cm\xfd] Sc :######.##", p.Sc / 100, known, result,
+             bg);
+  printValue(10, "Lunghezza dei condotti       [mm] Lv :######.##", p.Lv, known, result, bg);
+  shell::resultScreenLoop();
+}
+
+}  // namespace design

@@ -1,0 +1,90 @@
+// "sezione rettangolare...": the rectangle and the circle of the same
+// cross-section, completed from what the user gives.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/configuration.hpp"
+#include "design/procedures.hpp"
+#include "design/rectangular_section_search.hpp"
+#include "shell/errors.hpp"
+#include "shell/project.hpp"
+#include "shell/tunedport.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace design {
+
+namespace {
+
+namespace tk = toolkit;
+using common::Config;
+using shell::Project;
+
+constexpr std::string_view Title = "SEZIONE RETTANGOLARE";
+constexpr int FormTop = 5, FormLeft = 10, FormLast = 2;
+constexpr int ResultTop = 7, ResultLeft = 10, ResultHeight = 7, ResultWidth = 51;
+constexpr int TextCol = 2;
+
+// A 0 in a field is a value to calculate. The range starts at 0, so the
+// form itself does not hold the values to it.
+constexpr Real FieldMin = 0, FieldMax = 1000;
+constexpr std::array<std::string_view, 3> Labels = {
+    "Diametro condotto di accordo [mm] Dt :",
+    "Larghezza sezione condotto   [mm] Ls :",
+    "Altezza   sezione condotto   [mm] As :",
+};
+
+// The form on the record's values; false when the user left it with Esc.
+bool editSection() {
+  const std::array<Real, 3> values = {Project.Dt, Project.Ls, Project.As};
+  for (std::size_t i = 0; i < Labels.size(); ++i)
+    tk::ItemTable[i] = {std::string(Labels[i]), "", 2, values[i], FieldMin, FieldMax};
+  tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, Title);
+  if (tk::Input.LastKey == tk::KeyEsc) return false;
+  Project.Dt = tk::ItemTable[0].ItemValue;
+  Project.Ls = tk::ItemTable[1].ItemValue;
+  Project.As = tk::ItemTable[2].ItemValue;
+  return true;
+}
+
+}  // namespace
+
+void rectangularSection() {
+  if (Project.Dt == 0) Project.Dt = Project.DtComp;
+  for (;;) {
+    if (!editSection()) shell::returnToMenu();
+    if (const std::optional<SectionValues> s =
+            completeSection(Project.Dt, Project.Ls, Project.As, Project.Pi)) {
+      Project.Dt = s->Dt;
+      Project.Ls = s->Ls;
+      Project.As = s->As;
+      Project.St = s->St;
+      break;
+    }
+    tk::statusMessage(1, "Dati immessi errati !");
+  }
+  shell::markComputed(2);
+  showRectangularSection();
+}
+
+void showRectangularSection() {
+  tk::openWindow(ResultTop, ResultLeft, ResultHeight, ResultWidth, Config.WinFg, Config.WinBg,
+                 Title);
+  // The window's colours as drawn: black on white on a monochrome display.
+  const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
+  const int result = Config.ResultColour;
+  tk::printInWindow(1, TextCol, "Progetto :" + Project.ProjectPath, fg, bg);
+  tk::printNumberInWindow(2, TextCol, "Diametro condotto            [mm] Dt :######.##", Project.Dt,
+                          fg, bg);
+  tk::printNumberInWindow(3, TextCol, "Larghezza sezione condotto   [mm] Ls :######.##", Project.Ls,
+                          result, bg);
+  tk::printNumberInWindow(4, TextCol, "Altezza   sezione condotto   [mm] As :######.##", Project.As,
+                          result, bg);
+  tk::printNumberInWindow(5, TextCol, "Area della sezione          [cm\xfd] St :######.##",
+                          Project.St / 100, fg, bg);
+  shell::resultScreenLoop();
+}
+
+}  // namespace design
