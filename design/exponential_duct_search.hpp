@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "common/real.hpp"
+#include "shell/project.hpp"
+
+// The flared duct of rectangular cross-section: the width of its straight
+// central part that tunes the box, found by halving steps on a chain of
+// 2 mm slices, and the panels that, stacked, build its flared walls. The
+// functions work on the record they are given and draw nothing; the screen
+// follows the search through ExponentialWatch.
+namespace design {
+
+using common::Real;
+
+// How a design ends.
+enum class ExponentialEnd {
+  Tuned,       // |Ecal| <= EMax
+  TooShort,    // a straight duct 1 mm wide and Lt long tunes at or above Fb
+  TooLong,     // a straight duct AMax wide and Lt long tunes at or below Fb
+  Impossible,  // the central diameter came within 1 mm of the mouth's
+  CentreGone,  // the central diameter was driven to 0 or below
+  Stalled,     // a step no longer moves the central diameter, the error still too large
+  Stopped,     // the user stopped the search
+};
+
+// What "accordo impossibile" is followed by on the status line for an end
+// that is no tuning ("" for the guard alone).
+std::string_view impossibleReason(ExponentialEnd end);
+
+// The flares need Lt - Lc of at least this much: below it the chain has no
+// slice and no first section, or a negative count.
+inline constexpr Real ShortestFlares = 2;  // mm
+bool flaresLongEnough(Real lt, Real lc);
+
+// The progress lines of a step, as they stand before it is evaluated.
+struct ExponentialProgress {
+  int Step;        // "Passo"
+  Real Fcal;       // "Frequenza.."
+  Real Increment;  // "Incremento."
+  Real AMin;       // "Larg. min.."
+  Real Ecal;       // "Errore  [%]"
+  friend bool operator==(const ExponentialProgress&, const ExponentialProgress&) = default;
+};
+
+// Before the search: SPan raised so that there are never more than 20
+// panels, AMin 1, the two diameters, and the two straight ducts that bound
+// the tuning. The reason the design cannot be tuned, or nullopt.
+std::optional<ExponentialEnd> prepareExponential(shell::ProjectRecord& p);
+
+// Show is called with each step's progress lines before the step, also
+// before the guard that may end the search there; StopRequested after each
+// evaluation (true ends the search at once). Either may be empty.
+struct ExponentialWatch {
+  std::function<void(const ExponentialProgress&)> Show;
+  std::function<bool()> StopRequested;
+};
+
+struct ExponentialOutcome {
+  ExponentialEnd End = ExponentialEnd::Tuned;
+  int Steps = 0;                           // chains evaluated
+  std::vector<ExponentialProgress> Shown;  // every step's progress lines, in order
+};
+
+// The search, once prepareExponential found the design feasible. The record
+// keeps the values of the last step on every end: DMin, AMin, AMax, Fcal,
+// Ecal and the chain in SecD, SecL and SecF.
+ExponentialOutcome searchExponential(shell::ProjectRecord& p, const ExponentialWatch& watch = {});
+
+// The panel table of a tuned duct: NPan, PanL and PanS from AMin, AMax,
+// SPan, Lt and Lc.
+void panelTable(shell::ProjectRecord& p);
+
+// The whole design without a screen: prepared, searched and, when tuned,
+// turned into panels.
+ExponentialOutcome designExponential(shell::ProjectRecord& p, const ExponentialWatch& watch = {});
+
+}  // namespace design
