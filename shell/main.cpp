@@ -6,6 +6,7 @@
 int main() {
   platform::CupsPrinter printer("tunedport");
   platform::setPrinter(&printer);
+  shell::Procedures = shell::BuiltProcedures;
   const int status = platform::runOnTerminal(shell::run);
   platform::setPrinter(nullptr);
   return status;

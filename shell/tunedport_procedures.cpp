@@ -28,6 +28,4 @@ const ProcedureTable BuiltProcedures = {
         },
 };
 
-ProcedureTable Procedures = BuiltProcedures;
-
 }  // namespace shell

@@ -22,6 +22,12 @@ bool isPrintKey(const std::string& key) {
 
 }  // namespace
 
+ProcedureTable Procedures = {
+    .MenuActions = {nullptr, nullptr, showProject, nullptr, nullptr, nullptr, nullptr, nullptr,
+                    nullptr},
+    .ResultScreens = {},
+};
+
 void showProject() {
   ProjectRecord& p = Project;
   if (p.ProjectDir.empty()) p.ProjectDir = p.DataDir;
