@@ -1,0 +1,162 @@
+// "calcolo Fb...": the tuning that a duct of up to 16 round sections gives.
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/configuration.hpp"
+#include "common/real.hpp"
+#include "design/fb_duct_search.hpp"
+#include "design/procedures.hpp"
+#include "model/tuning.hpp"
+#include "shell/errors.hpp"
+#include "shell/project.hpp"
+#include "shell/tunedport.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace design {
+
+namespace {
+
+namespace tk = toolkit;
+using common::Config;
+using shell::Project;
+
+constexpr int FormTop = 5, FormLeft = 10, FormLast = 1;
+constexpr int TableTop = 3, TableLeft = 10, TableWidth = 66;
+constexpr int ResultTop = 7, ResultLeft = 10, ResultWidth = 66;
+constexpr int TextCol = 2;
+constexpr int DiameterCol = 49, LengthCol = 57;  // the cells' fields in the table window
+constexpr int MaxSections = 16;
+constexpr Real CellMin = 1, CellMax = 500;
+constexpr std::string_view CellPicture = "####.##";
+
+struct Field {
+  std::string_view Label;
+  Real Min, Max;
+};
+constexpr std::array<Field, 2> Fields = {{
+    {"Volume mobile reflex          [dmc] Vb  :", 0.1f, 1000},
+    {"Numero totale sezioni del condotto  Ns  :", 1, MaxSections},
+}};
+
+// The sections as a count of rows. The form stores it whole; a project file
+// may hold anything, and no more rows are shown than the windows hold.
+int sectionRows() {
+  return std::clamp(common::roundCount(Project.NsFb), 0, MaxSections);
+}
+
+// The form on the record's values; false when the user left it with Esc.
+bool editVolumeAndSections() {
+  const std::array<Real, 2> values = {Project.Vb, Project.NsFb};
+  for (std::size_t i = 0; i < Fields.size(); ++i)
+    tk::ItemTable[i] = {
+        std::string(Fields[i].Label), "", 2, values[i], Fields[i].Min, Fields[i].Max};
+  tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, "CALCOLO Fb");
+  if (tk::Input.LastKey == tk::KeyEsc) return false;
+  Project.Vb = tk::ItemTable[0].ItemValue;
+  // A count typed with decimals is kept whole, rounded as the project file
+  // rounds it, so that the table, the check, the result and the file all
+  // count the same rows.
+  Project.NsFb = static_cast<Real>(common::roundCount(tk::ItemTable[1].ItemValue));
+  return true;
+}
+
+void tableHints(int rows) {
+  tk::clearStatusLine();
+  if (rows > 2) {
+    tk::printAt(25, 1, " \x18 \xdb \x19 \xdb Tab ", 0, 7);
+    tk::printAt(0, 0, " nuova immissione ", 7, 0);
+  } else {
+    tk::showKeyHints(1);
+  }
+  tk::printAt(25, 43, " Enter ", 0, 7);
+  tk::printAt(0, 0, " conferma ", 7, 0);
+  tk::showEscHint(1);
+}
+
+TableKey tableKey(const std::string& key) {
+  if (key == tk::KeyEnter) return TableKey::Enter;
+  if (key == tk::KeyUp) return TableKey::Up;
+  if (key == tk::KeyDown) return TableKey::Down;
+  if (key == tk::KeyTab) return TableKey::Tab;
+  if (key == tk::KeyBackTab) return TableKey::BackTab;
+  return TableKey::Other;
+}
+
+// The section table, cell by cell, straight into the record's lists; false
+// when the user left it with Esc (the cells confirmed so far stay).
+bool editSections(int rows) {
+  tk::openWindow(TableTop, TableLeft, rows + 2, TableWidth, Config.WinFg, Config.WinBg,
+                 "CALCOLO Fb: dimensioni condotto");
+  const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
+  for (int i = 1; i <= rows; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    tk::printNumberInWindow(i, TextCol, "Sezione N\xf8 ##", static_cast<Real>(i), fg, bg);
+    tk::printNumberInWindow(0, 0, "  diametro/lunghezza (Dt/Lt) [mm]:####.##", Project.SecD[k], fg,
+                            bg);
+    tk::printNumberInWindow(0, 0, "/####.##", Project.SecL[k], fg, bg);
+  }
+  tableHints(rows);
+  // From here on Tab and Shift+Tab end every field of the run.
+  tk::Input.TableMode = 1;
+
+  bool confirmed = true;
+  std::optional<TableCell> cell = TableCell{1, false};
+  while (cell) {
+    const auto k = static_cast<std::size_t>(cell->Row);
+    Real& value = cell->Length ? Project.SecL[k] : Project.SecD[k];
+    const Real typed = tk::editNumber(cell->Row, cell->Length ? LengthCol : DiameterCol,
+                                      CellPicture, 1, value, CellMin, CellMax);
+    if (tk::Input.LastKey == tk::KeyEsc) {
+      confirmed = false;
+      break;
+    }
+    value = typed;
+    cell = nextCell(*cell, tableKey(tk::Input.LastKey), rows);
+  }
+  tk::closeWindow();
+  tk::clearStatusLine();
+  return confirmed;
+}
+
+}  // namespace
+
+void computeFb() {
+  for (;;) {
+    if (!editVolumeAndSections()) shell::returnToMenu();
+    const int rows = sectionRows();
+    if (!editSections(rows)) shell::returnToMenu();
+    if (firstEmptySection(rows, Project.SecD, Project.SecL) == 0) break;
+    tk::statusMessage(1, "Dati immessi errati !");
+  }
+  Project.Fcal =
+      model::chainTuning(Project.Vb, Project.NsFb, Project.SecD, Project.SecL, Project.SecF);
+  shell::markComputed(3);
+  showFb();
+}
+
+void showFb() {
+  const shell::ProjectRecord& p = Project;
+  const int rows = sectionRows();
+  tk::openWindow(ResultTop, ResultLeft, rows + 5, ResultWidth, Config.WinFg, Config.WinBg,
+                 "SEZIONI MULTIPLE");
+  // The window's colours as drawn: black on white on a monochrome display.
+  const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
+  tk::printInWindow(1, TextCol, "Progetto :" + p.ProjectPath, fg, bg);
+  tk::printNumberInWindow(2, TextCol, "Volume mobile reflex                [dmc] Vb  :####.##",
+                          p.Vb, fg, bg);
+  tk::printNumberInWindow(3, TextCol, "Frequenza di accordo reflex          [Hz] Fcal:####.##",
+                          p.Fcal, Config.ResultColour, bg);
+  for (int i = 1; i <= rows; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    tk::printNumberInWindow(3 + i, TextCol, "Sezione N\xf8 ##", static_cast<Real>(i), fg, bg);
+    tk::printNumberInWindow(0, 0, " diametro/lunghezza (Dt/Lt) [mm] :####.##", p.SecD[k], fg, bg);
+    tk::printNumberInWindow(0, 0, "/####.##", p.SecL[k], fg, bg);
+  }
+  shell::resultScreenLoop();
+}
+
+}  // namespace design
