@@ -7,6 +7,7 @@
 #include "common/configuration.hpp"
 #include "design/multiple_ducts_search.hpp"
 #include "design/procedures.hpp"
+#include "design/rectangular_section_text.hpp"
 #include "shell/errors.hpp"
 #include "shell/project.hpp"
 #include "shell/tunedport.hpp"
@@ -24,6 +25,8 @@ constexpr std::string_view Title = "CONDOTTI MULTIPLI";
 constexpr int FormTop = 5, FormLeft = 10, FormLast = 3;
 constexpr int ResultTop = 7, ResultLeft = 10, ResultHeight = 12, ResultWidth = 51;
 constexpr int TextCol = 2;
+// A line may run on to the window's shadow column, and no further.
+constexpr std::size_t LineRoom = ResultWidth - TextCol + 1;
 
 struct Field {
   std::string_view Label;
@@ -74,11 +77,11 @@ bool editDucts() {
   return true;
 }
 
-// A value of the window, or its label alone where the record holds no
-// value for it.
-void printValue(int row, std::string_view picture, Real value, bool known, int fg, int bg) {
+// A line of the window: the label and its value, or the label alone where
+// the record holds no value for it.
+void printLine(int row, std::string_view picture, Real value, int fg, int bg, bool known = true) {
   if (known)
-    tk::printNumberInWindow(row, TextCol, picture, value, fg, bg);
+    tk::printNumberInWindow(row, TextCol, resultPicture(picture, value, LineRoom), value, fg, bg);
   else
     tk::printInWindow(row, TextCol, picture.substr(0, picture.find('#')), fg, bg);
 }
@@ -110,22 +113,16 @@ void showMultipleDucts() {
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   const int result = Config.ResultColour;
   tk::printInWindow(1, TextCol, "Progetto :" + p.ProjectPath, fg, bg);
-  tk::printNumberInWindow(2, TextCol, "Volume mobile reflex        [dmc] Vb :######.##", p.Vb, fg,
-                          bg);
-  tk::printNumberInWindow(3, TextCol, "Frequenza di risonanza       [Hz] Fb :######.##", p.Fb, fg,
-                          bg);
-  tk::printNumberInWindow(4, TextCol, "Diametro condotto unico      [mm] Dt :######.##", p.Dt, fg,
-                          bg);
-  printValue(5, "Diametro condotti multipli   [mm] Dm :######.##", p.Dm, known, fg, bg);
-  tk::printNumberInWindow(6, TextCol, "Numero totale condotti            Nc :######.##", p.Nc,
-                          result, bg);
-  printValue(7, "Area condotto originale     [cm\xfd] St :######.##", p.StMulti / 100, known,
-             result, bg);
-  printValue(8, "Area totale risultante      [cm\xfd] Sr :######.##", p.Sr / 100, known, result,
-             bg);
-  printValue(9, "Area di un condotto         [cm\xfd] Sc :######.##", p.Sc / 100, known, result,
-             bg);
-  printValue(10, "Lunghezza dei condotti       [mm] Lv :######.##", p.Lv, known, result, bg);
+  printLine(2, "Volume mobile reflex        [dmc] Vb :######.##", p.Vb, fg, bg);
+  printLine(3, "Frequenza di risonanza       [Hz] Fb :######.##", p.Fb, fg, bg);
+  printLine(4, "Diametro condotto unico      [mm] Dt :######.##", p.Dt, fg, bg);
+  printLine(5, "Diametro condotti multipli   [mm] Dm :######.##", p.Dm, fg, bg, known);
+  printLine(6, "Numero totale condotti            Nc :######.##", p.Nc, result, bg);
+  printLine(7, "Area condotto originale     [cm\xfd] St :######.##", p.StMulti / 100, result, bg,
+            known);
+  printLine(8, "Area totale risultante      [cm\xfd] Sr :######.##", p.Sr / 100, result, bg, known);
+  printLine(9, "Area di un condotto         [cm\xfd] Sc :######.##", p.Sc / 100, result, bg, known);
+  printLine(10, "Lunghezza dei condotti       [mm] Lv :######.##", p.Lv, result, bg, known);
   shell::resultScreenLoop();
 }
 

@@ -54,11 +54,11 @@ class MultipleDuctsTest : public test_support::ScenarioTest<test_support::Record
   void SetUp() override {
     ScenarioTest::SetUp();
     platform::setPrinter(&Printer);
-    shell::Procedures = shell::BuiltProcedures;
+    Dispatch = shell::Procedures;
     tk::Input.ExitAllowed = 1;  // as the main loop leaves it for a procedure
   }
   void TearDown() override {
-    shell::Procedures = shell::BuiltProcedures;
+    shell::Procedures = Dispatch;
     platform::setPrinter(nullptr);
     ScenarioTest::TearDown();
   }
@@ -87,7 +87,16 @@ class MultipleDuctsTest : public test_support::ScenarioTest<test_support::Record
       expectText(Top + 2 + static_cast<int>(i), TextCol, shown(RowLabels[i], numbers[i]));
   }
 
+  // Every cell of rows 1 to 24 as in `before`.
+  static bool rowsAsBefore(const platform::VideoMemory& before) {
+    for (int row = 1; row <= 24; ++row)
+      for (int col = 1; col <= platform::ScreenCols; ++col)
+        if (Screen.at(row, col) != before.at(row, col)) return false;
+    return true;
+  }
+
   platform::RecordingPrinter Printer;
+  shell::ProcedureTable Dispatch;  // the shell's own, put back after each test
 };
 
 TEST_F(MultipleDuctsTest, Examples) {
@@ -180,6 +189,49 @@ TEST_F(MultipleDuctsTest, FormAndColours) {
       EXPECT_TRUE(attrs(Top + row, TextCol, row == 1 ? 10 : 47, row >= 6 ? c.Result : c.Window))
           << row;
     EXPECT_EQ(attr(Top + 1, Left + Width) == tk::textAttr(8, 0), c.ColourDisplay == 1);
+  }
+}
+
+// At the corners of the form: what each gives, and that its window goes
+// without a trace. A value too long even for the "%" form shows in exponent
+// form.
+TEST_F(MultipleDuctsTest, AtTheFormsLimits) {
+  struct Case {
+    std::vector<std::string> Typed;  // Vb, Fb, Dt, Dm
+    Numbers Shown;
+  };
+  const Case cases[] = {
+      // The longest duct: a tiny box tuned to 1 Hz through the widest duct.
+      {{".1", "1", "1000", "1000"},
+       {"0.10", "1.00", "1000.00", "1000.00", "1.00", "7853.98", "7853.98", "7853.98",
+        "%2.36200E+10"}},
+      // The most ducts, exactly a million.
+      {{"1000", "1000", "1000", "1"},
+       {"1000.00", "1000.00", "1000.00", "1.00", "%1000000.00", "7853.98", "7853.98", "0.01",
+        "-847.64"}},
+      // A duct far larger than the single one: still one.
+      {{"1000", "1000", "1", "1000"},
+       {"1000.00", "1000.00", "1.00", "1000.00", "1.00", "0.01", "7853.98", "7853.98", "-847.64"}},
+      {{".1", "1000", "1", "1"},
+       {"0.10", "1000.00", "1.00", "1.00", "1.00", "0.01", "0.01", "0.01", "-0.83"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed[0] + " " + c.Typed[1] + " " + c.Typed[2] + " " + c.Typed[3]);
+    fresh();
+    tk::Input.ExitAllowed = 1;
+    tk::drawBackdrop(7, 0, 1);
+    const platform::VideoMemory before = Screen;
+    typeForm(c.Typed);
+    EXPECT_FALSE(toMenu([] { multipleDucts(); }));
+    for (std::size_t i = 0; i < c.Shown.size(); ++i) {
+      const std::string& n = c.Shown[i];
+      expectText(Top + 2 + static_cast<int>(i), TextCol,
+                 RowLabels[i] + std::string(9 - std::min<std::size_t>(9, n.size()), ' ') + n);
+    }
+    Console.key(dos::Esc);
+    EXPECT_TRUE(toMenu([] { shell::resultScreenLoop(); }));
+    // Rows 1 to 24 as before, the status line aside.
+    EXPECT_TRUE(rowsAsBefore(before)) << dump();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "common/configuration.hpp"
 #include "design/procedures.hpp"
 #include "design/rectangular_section_search.hpp"
+#include "design/rectangular_section_text.hpp"
 #include "shell/errors.hpp"
 #include "shell/project.hpp"
 #include "shell/tunedport.hpp"
@@ -26,10 +27,14 @@ constexpr std::string_view Title = "SEZIONE RETTANGOLARE";
 constexpr int FormTop = 5, FormLeft = 10, FormLast = 2;
 constexpr int ResultTop = 7, ResultLeft = 10, ResultHeight = 7, ResultWidth = 51;
 constexpr int TextCol = 2;
+// A line may run on to the window's shadow column, and no further.
+constexpr std::size_t LineRoom = ResultWidth - TextCol + 1;
 
-// A 0 in a field is a value to calculate. The range starts at 0, so the
-// form itself does not hold the values to it.
-constexpr Real FieldMin = 0, FieldMax = 1000;
+// A 0 in a field is a value to calculate. The fields take 0 to 1000; the
+// form holds a range only when neither end is 0, so the lower end stands
+// just below 0 (the minus sign is refused in any case). Without it a field
+// took seven digits, whose value ran out of the form.
+constexpr Real FieldMin = -1, FieldMax = 1000;
 constexpr std::array<std::string_view, 3> Labels = {
     "Diametro condotto di accordo [mm] Dt :",
     "Larghezza sezione condotto   [mm] Ls :",
@@ -75,15 +80,15 @@ void showRectangularSection() {
   // The window's colours as drawn: black on white on a monochrome display.
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   const int result = Config.ResultColour;
+  const auto line = [bg](int row, std::string_view picture, Real value, int colour) {
+    tk::printNumberInWindow(row, TextCol, resultPicture(picture, value, LineRoom), value, colour,
+                            bg);
+  };
   tk::printInWindow(1, TextCol, "Progetto :" + Project.ProjectPath, fg, bg);
-  tk::printNumberInWindow(2, TextCol, "Diametro condotto            [mm] Dt :######.##", Project.Dt,
-                          fg, bg);
-  tk::printNumberInWindow(3, TextCol, "Larghezza sezione condotto   [mm] Ls :######.##", Project.Ls,
-                          result, bg);
-  tk::printNumberInWindow(4, TextCol, "Altezza   sezione condotto   [mm] As :######.##", Project.As,
-                          result, bg);
-  tk::printNumberInWindow(5, TextCol, "Area della sezione          [cm\xfd] St :######.##",
-                          Project.St / 100, fg, bg);
+  line(2, "Diametro condotto            [mm] Dt :######.##", Project.Dt, fg);
+  line(3, "Larghezza sezione condotto   [mm] Ls :######.##", Project.Ls, result);
+  line(4, "Altezza   sezione condotto   [mm] As :######.##", Project.As, result);
+  line(5, "Area della sezione          [cm\xfd] St :######.##", Project.St / 100, fg);
   shell::resultScreenLoop();
 }
 

@@ -1,10 +1,14 @@
 #include "design/rectangular_section_search.hpp"
+#include "design/rectangular_section_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+
+#include "common/picture.hpp"
 
 namespace design {
 namespace {
@@ -70,6 +74,34 @@ TEST(CompleteSection, FiniteAtTheFormsLimits) {
       EXPECT_TRUE(std::isfinite(v));
       EXPECT_GT(v, 0);
     }
+  }
+}
+
+TEST(ResultPicture, AValueTooLongForTheWindowInExponentForm) {
+  const char* const picture = "Lunghezza dei condotti       [mm] Lv :######.##";
+  const std::string label = "Lunghezza dei condotti       [mm] Lv :";
+  struct Case {
+    Real Value;
+    std::string Shown;
+  };
+  const Case cases[] = {
+      {300.63f, "   300.63"},
+      {-169.968f, "  -169.97"},
+      // Too long for the field: "%" and the whole value, as long as it ends
+      // within the room.
+      {1000000, "%1000000.00"},
+      {12345678.0f, "%12345678.00"},
+      // Longer: the value in exponent form, to the end of the room.
+      {123456789.0f, "%1.23457E+08"},
+      {2.362e10f, "%2.36200E+10"},
+      {-7.85398e11f, "%-7.8540E+11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value);
+    const std::string line = common::formatPicture(resultPicture(picture, c.Value, 50), c.Value,
+                                                   common::Underscore::Literal);
+    EXPECT_EQ(line, label + c.Shown);
+    EXPECT_LE(line.size(), 50u);
   }
 }
 

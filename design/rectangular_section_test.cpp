@@ -50,11 +50,11 @@ class RectangularSectionTest : public test_support::ScenarioTest<test_support::R
   void SetUp() override {
     ScenarioTest::SetUp();
     platform::setPrinter(&Printer);
-    shell::Procedures = shell::BuiltProcedures;
+    Dispatch = shell::Procedures;
     tk::Input.ExitAllowed = 1;  // as the main loop leaves it for a procedure
   }
   void TearDown() override {
-    shell::Procedures = shell::BuiltProcedures;
+    shell::Procedures = Dispatch;
     platform::setPrinter(nullptr);
     ScenarioTest::TearDown();
   }
@@ -90,7 +90,16 @@ class RectangularSectionTest : public test_support::ScenarioTest<test_support::R
     return cells;
   }
 
+  // Every cell of rows 1 to 24 as in `before`.
+  static bool rowsAsBefore(const platform::VideoMemory& before) {
+    for (int row = 1; row <= 24; ++row)
+      for (int col = 1; col <= platform::ScreenCols; ++col)
+        if (Screen.at(row, col) != before.at(row, col)) return false;
+    return true;
+  }
+
   platform::RecordingPrinter Printer;
+  shell::ProcedureTable Dispatch;  // the shell's own, put back after each test
 };
 
 TEST_F(RectangularSectionTest, Examples) {
@@ -130,6 +139,47 @@ TEST_F(RectangularSectionTest, Examples) {
     // The result screen's hints: print and Esc.
     expectText(25, 46, " P  stampa       ");
     expectText(25, 64, "     ESC  uscita");
+  }
+}
+
+// At the limits of the form: what each gives, and that its window goes
+// without a trace. A value too long even for the "%" form shows in exponent
+// form; the fields take 0 to 1000 and refuse more with a beep.
+TEST_F(RectangularSectionTest, AtTheFormsLimits) {
+  struct Case {
+    std::vector<std::string> Typed;    // Dt, Ls, As
+    std::array<std::string, 4> Shown;  // none: refused
+  };
+  const Case cases[] = {
+      {{"1000", "0", "0"}, {"1000.00", "886.23", "886.23", "7853.98"}},
+      {{"1000", ".000001", "0"}, {"1000.00", "0.00", "%7.85398E+11", "7853.98"}},
+      {{".000001", "1000", "0"}, {"0.00", "1000.00", "0.00", "0.00"}},
+      {{"0", "1000", "1000"}, {"1128.38", "1000.00", "1000.00", "10000.00"}},
+      {{"1001"}, {}},
+      {{"0", "0", "1000.01"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed.back());
+    fresh();
+    tk::Input.ExitAllowed = 1;
+    tk::drawBackdrop(7, 0, 1);
+    const platform::VideoMemory before = Screen;
+    typeForm(c.Typed);
+    EXPECT_FALSE(toMenu([] { rectangularSection(); }));
+    if (c.Shown[0].empty()) {
+      EXPECT_EQ(beeps(), 1);
+      EXPECT_EQ(Project.ProjectType, 0);
+      expectText(5, 24, "SEZIONE RETTANGOLARE");  // still the form
+      continue;
+    }
+    for (int i = 0; i < 4; ++i)
+      expectText(Top + 2 + i, TextCol,
+                 RowLabels[i] + std::string(9 - std::min<std::size_t>(9, c.Shown[i].size()), ' ') +
+                     c.Shown[i]);
+    Console.key(dos::Esc);
+    EXPECT_TRUE(toMenu([] { shell::resultScreenLoop(); }));
+    // Rows 1 to 24 as before, the status line aside.
+    EXPECT_TRUE(rowsAsBefore(before)) << dump();
   }
 }
 
