@@ -186,6 +186,9 @@ void checkWildcard(std::string_view text) {
   std::size_t bar = text.find('|');
   std::string_view pattern = text.substr(0, bar);
   std::string_view name = bar == std::string_view::npos ? "" : text.substr(bar + 1);
+  // A shown name never holds a wildcard (a host name with one is shown
+  // under its alias); the reference would read it as one.
+  if (name.find_first_of("*?") != std::string_view::npos) return;
   check(disk::wildcardMatch(pattern, name) == referenceMatch(pattern, name));
 }
 
