@@ -1,0 +1,103 @@
+#include "storage/project_actions.hpp"
+
+#include <string>
+
+#include "common/configuration.hpp"
+#include "common/numbered_error.hpp"
+#include "shell/errors.hpp"
+#include "shell/project.hpp"
+#include "shell/tunedport.hpp"
+#include "storage/project_file.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace storage {
+namespace {
+
+namespace tk = toolkit;
+using shell::Project;
+
+constexpr std::string_view Extension = ".CNX";
+constexpr int SaveChoice = 2;  // "salva..."; "nuovo nome..." is 4
+
+// Esc ends the chooser while it runs; the menu takes it away again on every
+// way out, an error in the listing included.
+class EscAllowed {
+ public:
+  EscAllowed() { tk::Input.ExitAllowed = 1; }
+  ~EscAllowed() { tk::Input.ExitAllowed = 0; }
+  EscAllowed(const EscAllowed&) = delete;
+  EscAllowed& operator=(const EscAllowed&) = delete;
+};
+
+// The directory a project is looked for and saved in.
+void settleProjectDir() {
+  shell::ProjectRecord& p = Project;
+  if (p.ProjectDir.empty()) p.ProjectDir = p.DataDir;
+  if (p.ProjectDir.empty()) p.ProjectDir = tk::currentDrive() + tk::currentDir();
+}
+
+// The path typed or chosen becomes the project's name and directory. A bare
+// name stays in ProjectDir: taken as it stands it would be the current
+// directory's file now and the root's (dirPart "\") at the next save. The
+// path used is rebuilt from the two parts for the same reason.
+void takePath(const std::string& typed) {
+  shell::ProjectRecord& p = Project;
+  if (typed.find_first_of("\\:") == std::string::npos) {
+    p.ProjectName = typed;
+  } else {
+    p.ProjectName = tk::namePart(typed);
+    p.ProjectDir = tk::dirPart(typed);
+  }
+  p.ProjectPath = p.ProjectDir + p.ProjectName;
+}
+
+}  // namespace
+
+void loadProject() {
+  shell::ProjectRecord& p = Project;
+  settleProjectDir();
+  std::string path = p.ProjectDir + "*.*";
+  {
+    EscAllowed esc;
+    tk::chooseFile(path, Extension, common::Config.WinFg, common::Config.WinBg, "CARICA PROGETTO");
+  }
+  if (path.empty()) shell::returnToMenu();  // Esc: the record as it was
+  takePath(path);
+  if (tk::fileExists(p.ProjectPath) == 0) {
+    shell::forgetProject();
+    p.ErrorCode = common::Err::FileNotFound;
+    shell::reportError();
+    tk::clearStatusLine();
+    shell::returnToMenu();
+  }
+  shell::underFileHandler([&p] { readProjectFile(p.ProjectPath); });
+  tk::clearStatusLine();
+  shell::markLoaded();
+  shell::showProject();
+}
+
+void saveProject() {
+  shell::ProjectRecord& p = Project;
+  if (!p.ProjectName.empty() && p.ProjectModified == 1) {
+    // Shown while the beep sounds; the name entry takes the line after it.
+    tk::clearStatusLine();
+    tk::printAt(25, 1, "ATTENZIONE :il progetto e' stato variato", 23, 0);
+    tk::showEscHint(1);
+    tk::beep();
+  }
+  settleProjectDir();
+  p.ProjectPath = p.ProjectDir + p.ProjectName;
+  p.ProjectPath = tk::enterFileName(p.ProjectPath, Extension);
+  tk::clearStatusLine();
+  if (p.ProjectPath.empty()) shell::returnToMenu();  // Esc: nothing named, nothing written
+  takePath(p.ProjectPath);
+  if (p.MenuChoice == SaveChoice) {
+    tk::statusText("Registrazione |" + p.ProjectPath);
+    shell::underFileHandler([&p] { writeProjectFile(p.ProjectPath); });
+    shell::markSaved();
+  }
+  tk::clearStatusLine();
+  shell::returnToMenu();
+}
+
+}  // namespace storage
