@@ -55,12 +55,12 @@ struct ProcedureTable {
   // The result screens by ProjectType 1 to 5, at index type - 1.
   std::array<Procedure, 5> ResultScreens;
 };
-// The table the program dispatches through. On its own the shell knows only
-// "visualizza"; the program installs BuiltProcedures (library
-// tunedport_procedures, which links the procedures themselves) before it
-// runs, and a test may put its own procedures in.
+// The table the program dispatches through. It starts as ShellProcedures,
+// the shell on its own, which knows only "visualizza"; the program installs
+// BuiltProcedures (library tunedport_procedures, which links the procedures
+// themselves) before it runs, and a test may put its own procedures in.
 extern ProcedureTable Procedures;
-// The procedures of the program as built (tunedport_procedures.cpp).
+extern const ProcedureTable ShellProcedures;
 extern const ProcedureTable BuiltProcedures;
 
 }  // namespace shell

@@ -22,11 +22,12 @@ bool isPrintKey(const std::string& key) {
 
 }  // namespace
 
-ProcedureTable Procedures = {
+const ProcedureTable ShellProcedures = {
     .MenuActions = {nullptr, nullptr, showProject, nullptr, nullptr, nullptr, nullptr, nullptr,
                     nullptr},
     .ResultScreens = {},
 };
+ProcedureTable Procedures = ShellProcedures;
 
 void showProject() {
   ProjectRecord& p = Project;

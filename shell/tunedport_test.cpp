@@ -47,13 +47,13 @@ class TunedportTest : public test_support::ScenarioTest<test_support::RecordingC
     Drive.enter("");  // the start-up state put C: back on the host root
     Printer = platform::RecordingPrinter();
     platform::setPrinter(&Printer);
-    Procedures = BuiltProcedures;
+    Procedures = ShellProcedures;
     // The record as the program finds it, before any seeding.
     Project = ProjectRecord{};
     Console.Record = true;
   }
   void TearDown() override {
-    Procedures = BuiltProcedures;
+    Procedures = ShellProcedures;
     platform::setPrinter(nullptr);
     ScenarioTest::TearDown();
   }
