@@ -1,0 +1,211 @@
+"""tunedport in a real terminal (tmux) at 80 x 25: "condotto esponenziale..."
+typed at as a user would, with the colours of a definition file: the form
+with the height the rectangular form left, the first result and the panel
+table, "accordo impossibile" at the ninth step and back to the form, Esc in
+the form, and "visualizza" showing both windows again."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+from tmux_harness import Tmux, program
+
+# CANA10.DEF: identification, DataDir, ColourDisplay, SoundOn, ClockOn,
+# WinFg, WinBg, ResultColour, TitleFg, TitleBg.
+DEFINITIONS = '"CANALIX 1.0","C:\\DATI\\",1,1,1,14,1,4,11,4\r\n'
+# Colours as tmux reports them: DOS 14 (yellow) is ANSI 11, DOS 1 (blue)
+# ANSI 4, DOS 4 (red) ANSI 1.
+WINDOW = (11, 4)
+RESULT = (1, 4)
+
+TITLE = "CONDOTTO ESPONENZIALE"
+FORM_LABELS = [
+    "Volume mobile reflex          [dmc] Vb  :",
+    "Frequenza di risonanza cassa   [Hz] Fb  :",
+    "Lunghezza totale condotto      [mm] Lt  :",
+    "Lunghezza sezione centrale     [mm] Lc  :",
+    "Altezza del condotto           [mm] Ac  :",
+    "Larghezza massima condotto     [mm] AMax:",
+    "Spessore dei pannelli          [mm] SPan:",
+    "Errore massimo                  [%] EMax:",
+]
+STANDARD = ["50", "30", "300", "1", "100", "200", "10", "1"]
+# The first result: row 5, column 10, 55 columns wide; window row r is
+# screen row 5 + r, its texts from column 12.
+TOP, LEFT, WIDTH, TEXT_COL = 5, 10, 55, 12
+STANDARD_RESULT = [
+    "Volume mobile reflex            [dmc] Vb  :  50.00",
+    "Frequenza di risonanza cassa     [Hz] Fb  :  30.00",
+    "Frequenza di risonanza calcolata [Hz] Fcal:  30.00",
+    "Lunghezza totale condotto        [mm] Lt  : 300.00",
+    "Lunghezza sezione centrale       [mm] Lc  :   1.00",
+    "Altezza del condotto             [mm] AS  : 100.00",
+    "Larghezza minima  del condotto   [mm] AMin:  41.50",
+    "Larghezza massima del condotto   [mm] AMax: 200.00",
+    "Sezione   minima  del condotto  [cm²] SMin:  41.50",
+    "Sezione   massima del condotto  [cm²] SMax: 200.00",
+    "Errore massimo                    [%] EMax:  -0.01",
+]
+# 16 panels: the table's window at row 2, 46 columns wide.
+PANEL_TOP, PANEL_WIDTH = 2, 46
+
+
+def panel_line(i, length, thickness):
+    return f"Pannello  n.{i:2d}         [mm] :{length:>4}  {thickness:>6}"
+
+
+class ExponentialDuctTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="tunedport-exponential-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        with open(os.path.join(self.dir, "CANA10.DEF"), "w", newline="") as f:
+            f.write(DEFINITIONS)
+        self.t = Tmux()
+        self.addCleanup(self.t.close)
+        wrapper = f"cd {self.dir} && {{command}}; echo \"FINE $?\"; exec sleep 1000"
+        self.t.start([program("tunedport")], width=80, height=25, shell_wrapper=wrapper)
+        self.t.wait_for("premere un tasto  per iniziare")
+        self.t.send_keys("x")
+        self.menu = self.wait_menu()
+
+    def wait_menu(self):
+        def menu():
+            rows = self.t.capture()
+            return rows if "CONDOTTO DI ACCORDO" in rows[2] else None
+        return self.t.wait_until(menu, what="the main menu")
+
+    def expect_at(self, rows, row, col, text):
+        self.assertEqual(rows[row - 1][col - 1:col - 1 + len(text)], text,
+                         f"row {row}, column {col}:\n" + "\n".join(rows))
+
+    def expect_colours(self, row, col, count, colours):
+        cells = self.t.cells()[row - 1][col - 1:col - 1 + count]
+        self.assertEqual({(c.fg, c.bg) for c in cells}, {colours}, f"row {row}")
+
+    def type_form(self, values):
+        """Each value typed into its field from empty, Down to the next,
+        Enter on the last."""
+        for i, value in enumerate(values):
+            self.t.send_keys("C-Home")
+            self.t.send_text(value)
+            self.t.send_keys("Down" if i + 1 < len(values) else "Enter")
+
+    def open_form(self, key="e"):
+        if key:
+            self.t.send_keys(key)
+        rows = self.t.wait_for("Errore massimo                  [%] EMax:")
+        self.expect_at(rows, 3, 10, "┌" + "─" * 15 + TITLE + "─" * 14 + "┐")
+        return rows
+
+    def expect_menu_again(self, rows):
+        # Outside the menu (rows 3-15, columns 9-43) the screen is as the
+        # menu first showed it, the windows gone without a trace.
+        for row in range(2, 24):
+            start = 44 if 3 <= row <= 15 else 1
+            self.assertEqual(rows[row - 1][start - 1:], self.menu[row - 1][start - 1:],
+                             f"row {row}:\n" + "\n".join(rows))
+
+    def first_result(self, path=""):
+        rows = self.t.wait_for("Frequenza di risonanza calcolata")
+        self.expect_at(rows, TOP, LEFT, "┌" + "─" * 16 + TITLE + "─" * 16 + "┐")
+        self.expect_at(rows, TOP + 1, TEXT_COL, "Progetto :" + path)
+        for i, text in enumerate(STANDARD_RESULT):
+            self.expect_at(rows, TOP + 2 + i, TEXT_COL, text)
+        self.expect_at(rows, TOP + 13, LEFT, "└" + "─" * (WIDTH - 2) + "┘")
+        self.expect_at(rows, 25, 46, " P  stampa             ESC  uscita")
+        return rows
+
+    def panels(self):
+        rows = self.t.wait_for("Altezza pannelli")
+        self.expect_at(rows, PANEL_TOP, LEFT, "┌" + "─" * 11 + TITLE + "─" * 12 + "┐")
+        self.expect_at(rows, PANEL_TOP + 1, TEXT_COL, "Altezza pannelli [mm]: 100    Lung. Spess.")
+        self.expect_at(rows, PANEL_TOP + 2, TEXT_COL, panel_line(1, "296", "10.0"))
+        self.expect_at(rows, PANEL_TOP + 16, TEXT_COL, panel_line(15, "134", "10.0"))
+        self.expect_at(rows, PANEL_TOP + 17, TEXT_COL, panel_line(16, "1", "8.5"))
+        self.expect_at(rows, PANEL_TOP + 18, LEFT, "└" + "─" * (PANEL_WIDTH - 2) + "┘")
+        return rows
+
+    def test_design_panels_and_visualizza_80x25(self):
+        rows = self.open_form()
+        self.expect_at(rows, 5, 12, FORM_LABELS[0] + "0      ")
+        self.expect_at(rows, 11, 12, FORM_LABELS[3] + "   1.00")
+        self.expect_at(rows, 17, 12, FORM_LABELS[6] + "  10.00")
+        self.expect_at(rows, 19, 12, FORM_LABELS[7] + "   1.00")
+        self.expect_at(rows, 25, 46, " ENTER  conferma       ESC  uscita")
+        self.type_form(STANDARD)
+
+        self.first_result()
+        self.expect_colours(TOP + 2, TEXT_COL, 49, WINDOW)
+        self.expect_colours(TOP + 4, TEXT_COL, 49, RESULT)
+        self.expect_colours(TOP + 8, TEXT_COL, 49, RESULT)
+        self.expect_colours(TOP + 9, TEXT_COL, 49, WINDOW)
+        # Esc on the first result goes on to the panels, like any key.
+        self.t.send_keys("Escape")
+        self.t.wait_gone("Frequenza di risonanza calcolata")
+        self.panels()
+        self.expect_colours(PANEL_TOP + 2, TEXT_COL, 29, WINDOW)
+        self.expect_colours(PANEL_TOP + 2, TEXT_COL + 29, 12, RESULT)
+        self.t.send_keys("Escape")
+        self.t.wait_gone("Altezza pannelli")
+        self.expect_menu_again(self.wait_menu())
+
+        # "visualizza": both windows again from the record.
+        self.t.send_keys("v")
+        self.first_result("C:\\DATI\\DEFAULT.CNX")
+        self.t.send_keys("x")
+        self.t.wait_gone("Frequenza di risonanza calcolata")
+        self.panels()
+        self.t.send_keys("x")
+        self.t.wait_gone("Altezza pannelli")
+        self.expect_menu_again(self.wait_menu())
+
+    def test_impossible_at_the_ninth_step_then_esc_in_the_form_80x25(self):
+        self.open_form()
+        self.type_form(["50", "52.5", "300", "1", "100", "200", "10", "0.1"])
+        rows = self.t.wait_for("accordo impossibile")
+        self.expect_at(rows, 25, 1, "accordo impossibile ")
+        self.assertTrue(all(c.blink for c in self.t.cells()[24][0:19]))
+        # The progress window as the ninth step left it.
+        self.expect_at(rows, 5, 10, "┌" + "─" * 5 + "IN CORSO..." + "─" * 5 + "┐")
+        self.expect_at(rows, 6, 12, "Passo .....:   9")
+        self.expect_at(rows, 9, 12, "Larg. min..: 197.11")
+        self.expect_colours(7, 12, 19, RESULT)
+
+        # The key: the form again with the values as typed.
+        self.t.send_keys("x")
+        self.t.wait_gone("IN CORSO...")
+        rows = self.t.wait_for(FORM_LABELS[7])
+        self.expect_at(rows, 7, 12, FORM_LABELS[1] + "  52.50")
+        self.expect_at(rows, 19, 12, FORM_LABELS[7] + "   0.10")
+
+        # Esc in the form: the menu, and nothing to show yet.
+        self.t.send_keys("C-Home")
+        self.t.send_text("40")
+        self.t.send_keys("Escape")
+        self.t.wait_gone(FORM_LABELS[7])
+        rows = self.wait_menu()
+        self.expect_menu_again(rows)
+        # "v" is dimmed and does nothing: the "e" after it opens the form
+        # (a result screen would have taken it as its key).
+        self.t.send_keys("v", "e")
+        self.open_form(key=None)
+        self.t.send_keys("Escape")
+        self.wait_menu()
+
+    def test_the_form_shows_the_height_left_by_the_rectangular_section_80x25(self):
+        self.t.send_keys("r")
+        self.t.wait_for("Diametro condotto di accordo")
+        self.type_form(["0", "120", "55"])
+        self.t.wait_for("Area della sezione")
+        self.t.send_keys("Escape")
+        self.t.wait_gone("Area della sezione")
+        self.wait_menu()
+        rows = self.open_form()
+        self.expect_at(rows, 13, 12, FORM_LABELS[4] + "  55.00")
+        # The rectangle's width stands for the mouths while none was given.
+        self.expect_at(rows, 15, 12, FORM_LABELS[5] + " 120.00")
+
+
+if __name__ == "__main__":
+    unittest.main()
