@@ -105,8 +105,9 @@ TEST_F(ProjectFile, SectionLinesFollowTheCount) {
     ASSERT_EQ(readText(text), 0);
     EXPECT_EQ(Project.NsFb, asWritten(c.NsFb));
     EXPECT_EQ(Project.SecD[static_cast<std::size_t>(c.Lines)], c.Lines == 0 ? 0 : c.Lines);
-    if (c.Lines < shell::SectionRows)
+    if (c.Lines < shell::SectionRows) {
       EXPECT_EQ(Project.SecD[static_cast<std::size_t>(c.Lines) + 1], 0);
+    }
   }
 }
 
