@@ -1,0 +1,261 @@
+"""tunedport in a real terminal (tmux) at 80 x 25: "calcolo Fb..." and
+"calcolo lunghezza..." typed at as a user would, with the colours of a
+definition file: the forms, the section table and its keys, the messages
+that lead back to the form, the result windows, Esc, and "visualizza"."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+from tmux_harness import Tmux, program
+
+# CANA10.DEF: identification, DataDir, ColourDisplay, SoundOn, ClockOn,
+# WinFg, WinBg, ResultColour, TitleFg, TitleBg.
+DEFINITIONS = '"CANALIX 1.0","C:\\DATI\\",1,1,1,14,1,4,11,4\r\n'
+# Colours as tmux reports them: DOS 14 (yellow) is ANSI 11, DOS 1 (blue)
+# ANSI 4, DOS 4 (red) ANSI 1.
+WINDOW = (11, 4)
+RESULT = (1, 4)
+TEXT_COL = 12
+
+
+def number(value):
+    """A value as "####.##" shows it."""
+    return f"{value:7.2f}"
+
+
+def section_row(i, d, l):
+    return f"Sezione N° {i:2d} diametro/lunghezza (Dt/Lt) [mm] :{number(d)}/{number(l)}"
+
+
+def length_row(i, value):
+    return f"Lunghezza tratto N° {i:2d}           [mm] Lv({i:2d}):{value}"
+
+
+LENGTH_LABELS = [
+    "Volume mobile reflex            [dmc] Vb    :",
+    "Frequenza di risonanza cassa     [Hz] Fb    :",
+    "Frequenza di risonanza calcolata [Hz] Fcal  :",
+    "Numero totale sezioni condotto        Ns    :",
+    "Lunghezza totale condotto        [mm] Lt    :",
+    "Diametro minimo                  [mm] DMin  :",
+    "Diametro massimo                 [mm] DMax  :",
+]
+
+
+class ProcedureCase(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="tunedport-design-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        with open(os.path.join(self.dir, "CANA10.DEF"), "w", newline="") as f:
+            f.write(DEFINITIONS)
+        self.t = Tmux()
+        self.addCleanup(self.t.close)
+        wrapper = f"cd {self.dir} && {{command}}; echo \"FINE $?\"; exec sleep 1000"
+        self.t.start([program("tunedport")], width=80, height=25, shell_wrapper=wrapper)
+        self.t.wait_for("premere un tasto  per iniziare")
+        self.t.send_keys("x")
+        self.menu = self.wait_menu()
+
+    def wait_menu(self):
+        def menu():
+            rows = self.t.capture()
+            return rows if "CONDOTTO DI ACCORDO" in rows[2] else None
+        return self.t.wait_until(menu, what="the main menu")
+
+    def expect_at(self, rows, row, col, text):
+        self.assertEqual(rows[row - 1][col - 1:col - 1 + len(text)], text,
+                         f"row {row}, column {col}:\n" + "\n".join(rows))
+
+    def wait_at(self, row, col, text):
+        def there():
+            rows = self.t.capture()
+            return rows if rows[row - 1][col - 1:col - 1 + len(text)] == text else None
+        return self.t.wait_until(there, what=f"{text!r} at {row},{col}")
+
+    def type_value(self, value, key):
+        self.t.send_keys("C-Home")
+        self.t.send_text(value)
+        self.t.send_keys(key)
+
+    def type_form(self, values):
+        """Each value typed into its field from empty, Down to the next,
+        Enter on the last."""
+        for i, value in enumerate(values):
+            self.type_value(value, "Down" if i + 1 < len(values) else "Enter")
+
+    def leave_to_menu(self, gone):
+        self.t.send_keys("Escape")
+        self.t.wait_gone(gone)
+        rows = self.wait_menu()
+        # Outside the menu (rows 3-15, columns 9-43) the screen is as the
+        # menu first showed it, the window gone without a trace.
+        for row in range(2, 24):
+            start = 44 if 3 <= row <= 15 else 1
+            self.assertEqual(rows[row - 1][start - 1:], self.menu[row - 1][start - 1:],
+                             f"row {row}:\n" + "\n".join(rows))
+        return rows
+
+    def expect_colours(self, row, col, count, colours):
+        cells = self.t.cells()[row - 1][col - 1:col - 1 + count]
+        self.assertEqual({(c.fg, c.bg) for c in cells}, {colours}, f"row {row}")
+
+
+class FbTest(ProcedureCase):
+    # The table window at row 3; the result window at row 7, both from
+    # column 10 and 66 columns wide.
+    def result(self, vb, fcal, sections):
+        rows = self.wait_at(7, 35, "SEZIONI MULTIPLE")
+        self.expect_at(rows, 8, TEXT_COL, "Progetto :")
+        self.expect_at(rows, 9, TEXT_COL,
+                       "Volume mobile reflex                [dmc] Vb  :" + number(vb))
+        self.expect_at(rows, 10, TEXT_COL,
+                       "Frequenza di accordo reflex          [Hz] Fcal:" + fcal)
+        for i, (d, l) in enumerate(sections, start=1):
+            self.expect_at(rows, 10 + i, TEXT_COL, section_row(i, d, l))
+        self.expect_at(rows, 11 + len(sections), 10, "└" + "─" * 64 + "┘")
+        self.expect_at(rows, 25, 46, " P  stampa             ESC  uscita")
+        return rows
+
+    def test_two_sections_esc_and_visualizza(self):
+        self.t.send_keys("f")
+        rows = self.wait_at(5, 31, "CALCOLO Fb")
+        self.expect_at(rows, 7, 12, "Volume mobile reflex          [dmc] Vb  :0      ")
+        self.expect_at(rows, 9, 12, "Numero totale sezioni del condotto  Ns  :   1.00")
+        self.type_form(["50", "2"])
+        rows = self.wait_at(3, 28, "CALCOLO Fb: dimensioni condotto")
+        self.expect_at(rows, 5, TEXT_COL,
+                       "Sezione N°  2  diametro/lunghezza (Dt/Lt) [mm]:   0.00/   0.00")
+        self.expect_at(rows, 25, 1, " ←  precedente  →  successivo ")
+        self.expect_at(rows, 25, 43, " Enter  conferma " + " " * 8 + " ESC  uscita")
+        # Read through with Tab, Enter on the last length.
+        for value, key in (("50", "Tab"), ("100", "Tab"), ("80", "Tab"), ("60", "Enter")):
+            self.type_value(value, key)
+        self.result(50, "  26.68", [(50, 100), (80, 60)])
+        self.expect_colours(9, TEXT_COL, 54, WINDOW)
+        self.expect_colours(10, TEXT_COL, 54, RESULT)
+        self.leave_to_menu("SEZIONI MULTIPLE")
+
+        # "visualizza": the same window, the project's path now shown.
+        self.t.send_keys("v")
+        rows = self.result(50, "  26.68", [(50, 100), (80, 60)])
+        self.expect_at(rows, 8, TEXT_COL, "Progetto :C:\\DATI\\DEFAULT.CNX ")
+        self.leave_to_menu("SEZIONI MULTIPLE")
+
+        # Esc in a cell: the cells confirmed stay, the one edited does not.
+        self.t.send_keys("f")
+        self.wait_at(5, 31, "CALCOLO Fb")
+        self.t.send_keys("Enter")
+        self.wait_at(3, 28, "CALCOLO Fb: dimensioni condotto")
+        self.type_value("40", "Tab")
+        self.type_value("99", "Escape")
+        self.t.wait_gone("dimensioni condotto")
+        self.wait_menu()
+        self.t.send_keys("v")
+        self.result(50, "  26.68", [(40, 100), (80, 60)])
+
+    def test_table_moves_and_the_empty_row(self):
+        self.t.send_keys("f")
+        self.wait_at(5, 31, "CALCOLO Fb")
+        self.type_form(["50", "3"])
+        rows = self.wait_at(3, 28, "CALCOLO Fb: dimensioni condotto")
+        self.expect_at(rows, 25, 1, " ↑ █ ↓ █ Tab  nuova immissione ")
+        self.expect_at(rows, 25, 43, " Enter  conferma " + " " * 8 + " ESC  uscita")
+        # Up on the diameter of row 1 goes to row 3; Shift+Tab on the
+        # diameter of row 2 goes to the length of row 1.
+        self.type_value("40", "Up")
+        self.type_value("70", "Up")
+        self.type_value("60", "BTab")
+        self.type_value("25", "Enter")
+        self.wait_at(25, 1, "Dati immessi errati !")
+        self.assertTrue(self.t.cells()[24][0].blink)
+        # A key: the form again, with what was typed; then the table shows it.
+        self.t.send_keys("x")
+        rows = self.wait_at(5, 31, "CALCOLO Fb")
+        self.expect_at(rows, 9, 12, "Numero totale sezioni del condotto  Ns  :   3.00")
+        self.t.send_keys("Enter")
+        rows = self.wait_at(3, 28, "CALCOLO Fb: dimensioni condotto")
+        self.expect_at(rows, 4, TEXT_COL + 47, "40     /  25.00")  # the first cell edited
+        self.expect_at(rows, 5, TEXT_COL,
+                       "Sezione N°  2  diametro/lunghezza (Dt/Lt) [mm]:  60.00/   0.00")
+        self.expect_at(rows, 6, TEXT_COL,
+                       "Sezione N°  3  diametro/lunghezza (Dt/Lt) [mm]:  70.00/   0.00")
+        self.t.send_keys("Escape")
+        self.t.wait_gone("dimensioni condotto")
+        self.wait_menu()
+
+
+class LengthTest(ProcedureCase):
+    # The result window at row 7, column 10, 57 columns wide.
+    def result(self, values, lengths, error):
+        rows = self.wait_at(7, 30, "LUNGHEZZA SEZIONI")
+        for i, value in enumerate(values):
+            self.expect_at(rows, 9 + i, TEXT_COL, LENGTH_LABELS[i] + value)
+        for i, value in enumerate(lengths, start=1):
+            self.expect_at(rows, 15 + i, TEXT_COL, length_row(i, value))
+        self.expect_at(rows, 16 + len(lengths), TEXT_COL,
+                       "Errore massimo                    [%] EMax  :" + error)
+        self.expect_at(rows, 17 + len(lengths), 10, "└" + "─" * 55 + "┘")
+        self.expect_at(rows, 25, 46, " P  stampa             ESC  uscita")
+        return rows
+
+    def open_form(self):
+        self.t.send_keys("l")
+        return self.wait_at(5, 28, "CALCOLO LUNGHEZZA")
+
+    def test_two_sections_one_section_and_visualizza(self):
+        rows = self.open_form()
+        self.expect_at(rows, 7, 12, "Volume mobile reflex          [dmc] Vb  :0      ")
+        self.expect_at(rows, 11, 12, "Numero totale sezioni del condotto  Ns  :   2.00")
+        self.expect_at(rows, 19, 12, "Errore massimo                  [%] EMax:   1.00")
+        self.type_form(["30", "30", "2", "300", "50", "100", "0.5"])
+        seven = ["  30.00", "  30.00", "  30.01", "   2   ", " 300.00", "  50.00", " 100.00"]
+        self.result(seven, [" 134.94", " 165.06"], "   0.02")
+        self.expect_colours(11, TEXT_COL, 52, RESULT)
+        self.expect_colours(12, TEXT_COL, 52, WINDOW)
+        self.expect_colours(16, TEXT_COL + 45, 7, RESULT)
+        self.leave_to_menu("LUNGHEZZA SEZIONI")
+
+        self.t.send_keys("v")
+        rows = self.result(seven, [" 134.94", " 165.06"], "   0.02")
+        self.expect_at(rows, 8, TEXT_COL, "Progetto :C:\\DATI\\DEFAULT.CNX ")
+        self.leave_to_menu("LUNGHEZZA SEZIONI")
+
+        # One section: the closed form, no search.
+        self.open_form()
+        self.type_form(["50", "30", "1", "300", "50", "100", "1"])
+        self.result(["  50.00", "  30.00", "  30.01", "   1   ", " 300.00", "  50.00",
+                     " 100.00"], ["  88.72"], "   0.02")
+        self.leave_to_menu("LUNGHEZZA SEZIONI")
+
+    def test_messages_back_to_the_form_and_esc(self):
+        self.open_form()
+        self.type_form(["50", "30", "2", "200", "40", "80", "1"])
+        rows = self.wait_at(25, 1, "accordo impossibile: condotto troppo lungo")
+        self.assertTrue(self.t.cells()[24][0].blink)
+        self.t.send_keys("x")
+        rows = self.wait_at(5, 28, "CALCOLO LUNGHEZZA")
+        self.expect_at(rows, 9, 12, "Frequenza di risonanza         [Hz] Fb  :  30.00")
+        self.expect_at(rows, 13, 12, "Lunghezza totale condotto      [mm] Lt  : 200.00")
+
+        # A duct shorter than 2 mm, the narrow one the wider: the search
+        # gives up by itself.
+        self.type_form(["50", "43", "2", "1.5", "50", "10", "1"])
+        rows = self.wait_at(25, 1, "accordo impossibile: errore massimo non raggiungibile")
+        self.expect_at(rows, 5, 16, "IN CORSO...")
+        self.expect_at(rows, 6, TEXT_COL, "Passo .....:  26")
+        self.t.send_keys("x")
+        self.wait_at(5, 28, "CALCOLO LUNGHEZZA")
+        self.t.wait_gone("IN CORSO...")
+
+        # Esc in the form: the project stays as it was (none yet).
+        self.type_value("99", "Down")
+        self.leave_to_menu("CALCOLO LUNGHEZZA")
+        self.t.send_keys("v")
+        rows = self.wait_menu()
+        self.assertNotIn("LUNGHEZZA SEZIONI", "\n".join(rows))
+
+
+if __name__ == "__main__":
+    unittest.main()
