@@ -16,7 +16,7 @@ const ProcedureTable BuiltProcedures = {
             design::multipleDucts,       // 5 "condotti multipli..."
             design::rectangularSection,  // 6 "sezione rettangolare..."
             design::computeFb,           // 7 "calcolo Fb..."
-            nullptr,                     // 8 "calcolo lunghezza..."
+            design::computeLength,       // 8 "calcolo lunghezza..."
             design::exponentialDuct,     // 9 "condotto esponenziale..."
         },
     .ResultScreens =
@@ -24,7 +24,7 @@ const ProcedureTable BuiltProcedures = {
             design::showMultipleDucts,       // 1 multiple ducts
             design::showRectangularSection,  // 2 rectangular section
             design::showFb,                  // 3 Fb of a multi-section duct
-            nullptr,                         // 4 length of a multi-section duct
+            design::showLength,              // 4 length of a multi-section duct
             design::showExponentialDuct,     // 5 exponential duct
         },
 };

@@ -179,8 +179,11 @@ class KeysTest(TunedportCase):
         self.wait_bar(2)
         self.assertEqual(self.bells(), 1)
 
-        # "f": its procedure is not there yet; the menu comes back on it.
+        # "f" opens its form at once; Esc in the form brings the menu back,
+        # the bar on the entry chosen.
         self.t.send_text("f")
+        self.t.wait_for("CALCOLO Fb")
+        self.t.send_keys("Escape")
         self.wait_bar(7)
         rows = self.wait_menu()
         self.expect_at(rows, 3 + 7, MENU_COL, MENU[6])
