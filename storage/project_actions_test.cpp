@@ -1,0 +1,537 @@
+// "carica...", "salva..." and "nuovo nome..." on the scripted console over
+// real files of a temporary drive: the dialogs, the messages, the flags,
+// the files written, and what a failure leaves.
+#include "storage/project_actions.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/configuration.hpp"
+#include "common/numbered_error.hpp"
+#include "platform/keys.hpp"
+#include "platform/video_memory.hpp"
+#include "shell/errors.hpp"
+#include "shell/project.hpp"
+#include "shell/tunedport.hpp"
+#include "storage/project_file.hpp"
+#include "storage/project_testing.hpp"
+#include "tests/support/scenario.hpp"
+#include "tests/support/temp_drive.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace storage {
+namespace {
+
+namespace dos = platform::dos;
+namespace tk = toolkit;
+using shell::Project;
+using shell::ProjectRecord;
+using test_support::dump;
+using test_support::textAt;
+
+const std::string Warning = "ATTENZIONE :il progetto e' stato variato";
+
+// The worked example of a rectangular section saved at C:\PROG\BOX.CNX.
+const std::string WorkedExample = testing::crlfLines({
+    "\"1.0\",2",
+    "\"C:\\PROG\\BOX.CNX\",0,0,0",
+    "80,1,5026.548,0,0",
+    "100,50.26548,1,2",
+    "0,0",
+    "0,0,0,0,1,0",
+    "1,0,0",
+    "0",
+    "0,0",
+});
+
+// How an action ended.
+enum class End { Menu, WaitingForKey };
+
+// The result screens the load ends in: which type was shown, and how the
+// state stood then.
+struct Shown {
+  int Type = 0;
+  std::string Path;
+  int ExitAllowed = -1;
+  std::string StatusLine;
+};
+Shown LastShown;
+
+template <int Type>
+void recordResultScreen() {
+  LastShown = {Type, Project.ProjectPath, tk::Input.ExitAllowed, test_support::restOfRow(25, 1)};
+}
+
+class ProjectActions : public test_support::ScenarioTest<test_support::RecordingConsole> {
+ protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    startState();
+  }
+  void TearDown() override {
+    shell::Procedures = {};
+    ScenarioTest::TearDown();
+  }
+  // What start-up leaves before the menu runs an entry.
+  void startState() {
+    Drive.enter("");  // the start-up state put C: back on the host root
+    Project.CurrentDrive = "C:";
+    Project.DataDir = "C:\\";
+    tk::Input.ExitAllowed = 1;  // the main menu allows Esc in what it runs
+    Console.Record = true;
+    LastShown = {};
+    shell::Procedures = {};
+    shell::Procedures.MenuActions[0] = loadProject;
+    shell::Procedures.MenuActions[1] = saveProject;
+    shell::Procedures.MenuActions[2] = shell::showProject;
+    shell::Procedures.MenuActions[3] = saveProject;
+    shell::Procedures.ResultScreens = {recordResultScreen<1>, recordResultScreen<2>,
+                                       recordResultScreen<3>, recordResultScreen<4>,
+                                       recordResultScreen<5>};
+  }
+  void again() {
+    fresh();
+    startState();
+  }
+
+  End act(void (*action)()) {
+    try {
+      if (!run(action)) return End::WaitingForKey;
+    } catch (const shell::ReturnToMenu&) {
+      return End::Menu;
+    }
+    ADD_FAILURE() << "the action returned";
+    return End::Menu;
+  }
+  End save(int menuChoice) {
+    Project.MenuChoice = static_cast<common::Integer>(menuChoice);
+    return act(saveProject);
+  }
+  // The field cleared, the name typed, Enter.
+  void enter(const std::string& name) {
+    Console.key(dos::CtrlHome);
+    Console.keys(name + "\r");
+  }
+
+  // A screen shown with the text at the start of the status line.
+  const platform::VideoMemory* shownOnStatusLine(const std::string& text) const {
+    for (const platform::VideoMemory& s : Console.Shown)
+      if (textAt(s, 25, 1, static_cast<int>(text.size())) == text) return &s;
+    return nullptr;
+  }
+  // The message of the handler was shown, blinking, and waited for its key.
+  void expectMessage(const std::string& text) const {
+    const platform::VideoMemory* s = shownOnStatusLine(text);
+    ASSERT_NE(s, nullptr) << text << "\n" << dump();
+    EXPECT_EQ(textAt(*s, 25, 1, 80), text + std::string(80 - text.size(), ' '));
+    EXPECT_EQ(s->attrAt(25, 1), tk::textAttr(23, 0));
+  }
+  static bool statusLineBlank() { return test_support::blank(25, 1, 80); }
+
+  test_support::TempDrive Drive;
+};
+
+TEST_F(ProjectActions, SaveWritesTheWorkedExample) {
+  Drive.makeDir("prog");
+  ProjectRecord& p = Project;
+  shell::markComputed(2);
+  p.Dt = 80;
+  p.Ls = 100;
+  p.As = 50.26548f;
+  p.St = 5026.548f;
+  enter("C:\\PROG\\BOX.CNX");
+  EXPECT_EQ(save(2), End::Menu);
+  EXPECT_EQ(Drive.contents("prog/BOX.CNX"), WorkedExample);
+  EXPECT_EQ(Drive.names("prog"), std::vector<std::string>{"BOX.CNX"});
+  EXPECT_EQ(p.ProjectModified, 0);
+  EXPECT_EQ(p.ProjectPresent, 1);
+  EXPECT_EQ(p.ProjectName, "BOX.CNX");
+  EXPECT_EQ(p.ProjectDir, "C:\\PROG\\");
+  EXPECT_EQ(p.ProjectPath, "C:\\PROG\\BOX.CNX");
+  EXPECT_TRUE(statusLineBlank()) << dump();
+}
+
+// The warning comes only for a changed project with a name; the name entry
+// follows it at once. Esc there writes nothing and changes no flag.
+TEST_F(ProjectActions, WarningThenEscInTheNameEntry) {
+  struct Case {
+    int Modified;
+    std::string Name;
+    bool Warned;
+  };
+  const Case cases[] = {{1, "BOX.CNX", true}, {0, "BOX.CNX", false}, {1, "", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Modified);
+    SCOPED_TRACE(c.Name);
+    again();
+    Project.ProjectPresent = 1;
+    Project.ProjectModified = static_cast<common::Flag>(c.Modified);
+    Project.ProjectName = c.Name;
+    Console.key(dos::Esc);
+    EXPECT_EQ(save(2), End::Menu);
+    const platform::VideoMemory* warned = shownOnStatusLine(Warning);
+    ASSERT_EQ(warned != nullptr, c.Warned) << dump();
+    if (warned) {
+      EXPECT_EQ(warned->attrAt(25, 1), tk::textAttr(23, 0));
+      EXPECT_EQ(textAt(*warned, 25, 64, 16), "     ESC  uscita");
+    }
+    EXPECT_EQ(beeps(), c.Warned ? 1 : 0);
+    // The name entry came next, with ProjectDir + ProjectName.
+    ASSERT_NE(shownOnStatusLine("Nome file |C:\\" + c.Name), nullptr) << dump();
+    EXPECT_EQ(Project.ProjectModified, c.Modified);
+    EXPECT_EQ(Project.ProjectName, c.Name);
+    EXPECT_EQ(Project.ProjectDir, "C:\\");
+    EXPECT_TRUE(Drive.names().empty());
+    EXPECT_TRUE(statusLineBlank()) << dump();
+  }
+}
+
+TEST_F(ProjectActions, NewNameThenSave) {
+  Drive.makeDir("prog");
+  shell::markComputed(2);
+  enter("C:\\PROG\\NEW");
+  EXPECT_EQ(save(4), End::Menu);
+  EXPECT_TRUE(Drive.names("prog").empty());  // "nuovo nome..." writes nothing
+  EXPECT_EQ(Project.ProjectModified, 1);
+  EXPECT_EQ(Project.ProjectName, "NEW.CNX");
+  EXPECT_EQ(Project.ProjectDir, "C:\\PROG\\");
+
+  Console.keys("\r");  // the new name is proposed
+  EXPECT_EQ(save(2), End::Menu);
+  ASSERT_NE(shownOnStatusLine("Nome file |C:\\PROG\\NEW.CNX"), nullptr) << dump();
+  EXPECT_EQ(Drive.names("prog"), std::vector<std::string>{"NEW.CNX"});
+  EXPECT_EQ(Drive.contents("prog/NEW.CNX").substr(0, 27), "\"1.0\",2\r\n\"C:\\PROG\\NEW.CNX\",");
+  EXPECT_EQ(Project.ProjectModified, 0);
+}
+
+// A bare name is a file of ProjectDir (else DataDir, else the current
+// directory); a path from "\" is on the root of the current drive. What is
+// saved is written, and the record names the file written.
+TEST_F(ProjectActions, WhereANameIsSaved) {
+  struct Case {
+    const char* What;
+    std::string ProjectDir, DataDir, Current, Typed;
+    std::string File, Dir, Path;
+  };
+  const Case cases[] = {
+      {"bare, in ProjectDir", "C:\\PROG\\", "C:\\DATI\\", "work", "BOX.CNX", "prog/BOX.CNX",
+       "C:\\PROG\\", "C:\\PROG\\BOX.CNX"},
+      {"bare, in DataDir", "", "C:\\DATI\\", "work", "BOX", "dati/BOX.CNX", "C:\\DATI\\",
+       "C:\\DATI\\BOX.CNX"},
+      {"bare, in the current directory", "", "", "work", "BOX", "work/BOX.CNX", "C:\\WORK\\",
+       "C:\\WORK\\BOX.CNX"},
+      {"from the root", "C:\\PROG\\", "C:\\DATI\\", "work", "\\BOX.CNX", "BOX.CNX", "\\",
+       "\\BOX.CNX"},
+      {"a directory without \\ before it", "C:\\PROG\\", "", "work", "PROG\\BOX.CNX",
+       "prog/BOX.CNX", "\\PROG\\", "\\PROG\\BOX.CNX"},
+      {"a full path", "C:\\PROG\\", "", "work", "C:\\DATI\\BOX.CNX", "dati/BOX.CNX", "C:\\DATI\\",
+       "C:\\DATI\\BOX.CNX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    again();
+    for (const char* dir : {"prog", "dati", "work", "work/prog"}) Drive.makeDir(dir);
+    Drive.enter(c.Current);
+    Project.ProjectDir = c.ProjectDir;
+    Project.DataDir = c.DataDir;
+    shell::markComputed(3);
+    enter(c.Typed);
+    EXPECT_EQ(save(2), End::Menu);
+    EXPECT_TRUE(Drive.exists(c.File)) << dump();
+    EXPECT_EQ(Project.ProjectModified, 0);
+    EXPECT_EQ(Project.ProjectName, "BOX.CNX");
+    EXPECT_EQ(Project.ProjectDir, c.Dir);
+    EXPECT_EQ(Project.ProjectPath, c.Path);
+    // The file holds the path the record names, and the next save proposes it.
+    EXPECT_NE(Drive.contents(c.File).find("\"" + c.Path + "\""), std::string::npos);
+    std::filesystem::remove_all(Drive.at("prog"));
+    std::filesystem::remove_all(Drive.at("dati"));
+    std::filesystem::remove_all(Drive.at("work"));
+    std::filesystem::remove(Drive.at("BOX.CNX"));
+  }
+}
+
+TEST_F(ProjectActions, SaveToAnotherDriveNamesTheCurrentOne) {
+  shell::markComputed(2);
+  enter("A:\\BOX.CNX");
+  Console.keys("x");  // the message's key
+  EXPECT_EQ(save(2), End::Menu);
+  expectMessage("drive C: non accessibile");
+  EXPECT_EQ(Project.ProjectModified, 1);
+  EXPECT_EQ(Project.ProjectPath, "A:\\BOX.CNX");
+}
+
+// A path longer than 255 characters cannot be written into the file: the
+// save is refused as a bad file name before anything is written.
+TEST_F(ProjectActions, SaveUnderAPathTooLongForTheFile) {
+  std::string dir = "C:\\", host;
+  for (int i = 0; i < 28; ++i) {
+    dir += "DDDDDDDD\\";
+    host += "dddddddd/";
+  }
+  Drive.makeDir(host);
+  Project.ProjectDir = dir;
+  shell::markComputed(2);
+  enter("BOX");
+  Console.keys("x");
+  EXPECT_EQ(save(2), End::Menu);
+  EXPECT_EQ(Project.ProjectPath, dir + "BOX.CNX");
+  expectMessage("nome del file errato");
+  EXPECT_EQ(Project.ProjectModified, 1);
+  EXPECT_TRUE(Drive.names(host).empty());
+}
+
+// Each failure caused for real: the old file as it was, byte for byte, no
+// temporary file left, the message for the error, the project still changed.
+TEST_F(ProjectActions, FailedSavesLeaveTheOldFile) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* What;
+    std::function<bool(test_support::TempDrive&)> Prepare;  // false: cannot be made here
+    std::string Dir, Host, Message;
+    bool AsNobody = false;
+  };
+  const std::string old = WorkedExample;
+  const Case cases[] = {
+      {"a full file system",
+       [&old](test_support::TempDrive& d) {
+         if (!d.mountTmpfs("small", "64k")) return false;
+         d.makeFile("small/BOX.CNX", old);
+         d.fill("small");
+         return true;
+       },
+       "C:\\SMALL\\", "small", "spazio su disco C: insufficiente"},
+      {"a read-only file system",
+       [&old](test_support::TempDrive& d) {
+         if (!d.mountTmpfs("ro", "64k")) return false;
+         d.makeFile("ro/BOX.CNX", old);
+         return d.remountReadOnly("ro");
+       },
+       "C:\\RO\\", "ro", "disco C: protetto dalla scrittura"},
+      {"a missing directory", [](test_support::TempDrive&) { return true; }, "C:\\NODIR\\", "",
+       "percorso C:\\NODIR\\BOX.CNX non esistente"},
+      {"a directory we may not write",
+       [&old](test_support::TempDrive& d) {
+         d.makeDir("locked");
+         d.makeFile("locked/BOX.CNX", old);
+         fs::permissions(d.at(), fs::perms(0755));
+         fs::permissions(d.at("locked"), fs::perms(0555));
+         return true;
+       },
+       "C:\\LOCKED\\", "locked", "disco C: protetto dalla scrittura", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    again();
+    test_support::TempDrive& drive = Drive;
+    if (!c.Prepare(drive)) {
+      ADD_FAILURE() << "cannot be made here (mount refused?)";
+      continue;
+    }
+    const std::vector<std::string> before = c.Host.empty() ? drive.names() : drive.names(c.Host);
+    testing::fillProject(Project, 3);
+    shell::markComputed(3);
+    Project.ProjectDir = c.Dir;
+    Project.ProjectName = "BOX.CNX";
+    Console.keys("\r");
+    Console.keys("x");
+    End end;
+    {
+      std::optional<test_support::AsNobody> nobody;  // permissions do not stop root
+      if (c.AsNobody) nobody.emplace();
+      end = save(2);
+    }
+    EXPECT_EQ(end, End::Menu);
+    expectMessage(c.Message);
+    EXPECT_EQ(Project.ProjectModified, 1);
+    if (!c.Host.empty()) {
+      EXPECT_EQ(drive.contents(c.Host + "/BOX.CNX"), old);
+    }
+    EXPECT_EQ(c.Host.empty() ? drive.names() : drive.names(c.Host), before);
+  }
+}
+
+TEST_F(ProjectActions, LoadReadsAndShowsTheProject) {
+  Drive.makeDir("prog");
+  testing::fillProject(Project, 4);
+  const ProjectRecord written = Project;
+  writeProjectFile("C:\\PROG\\BOX.CNX");
+  again();
+  Drive.makeFile("prog/OTHER.CNX", "x");
+  Project.ProjectDir = "C:\\PROG\\";
+  enter("BOX.CNX");  // a bare name: in ProjectDir, whatever the current directory
+  EXPECT_EQ(act(loadProject), End::Menu);
+  // The chooser listed ProjectDir, and gave the screen back.
+  const platform::VideoMemory* chooser = nullptr;
+  for (const platform::VideoMemory& s : Console.Shown)
+    if (!chooser && textAt(s, 2, 1, 25) == "CARICA PROGETTO |C:\\PROG\\") chooser = &s;
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(textAt(*chooser, 25, 1, 22), "Nome file |C:\\PROG\\*.*");
+  EXPECT_NE(textAt(*chooser, 4, 1, 80).find("BOX     .CNX"), std::string::npos);
+
+  testing::expectAsWritten(written, Project);
+  EXPECT_EQ(Project.ProjectPresent, 1);
+  EXPECT_EQ(Project.ProjectModified, 0);
+  EXPECT_EQ(Project.ProjectName, "BOX.CNX");
+  EXPECT_EQ(Project.ProjectDir, "C:\\PROG\\");
+  // Shown as its type, the path rebuilt, Esc no longer allowed, the status
+  // line cleared.
+  EXPECT_EQ(LastShown.Type, 4);
+  EXPECT_EQ(LastShown.Path, "C:\\PROG\\BOX.CNX");
+  EXPECT_EQ(LastShown.ExitAllowed, 0);
+  EXPECT_EQ(LastShown.StatusLine, std::string(80, ' '));
+}
+
+TEST_F(ProjectActions, EscInTheChooser) {
+  Drive.makeFile("OTHER.CNX");  // the listing of an empty directory fails
+  Project.ProjectDir = "";
+  Project.ProjectName = "BOX.CNX";
+  Project.ProjectPath = "C:\\BOX.CNX";
+  shell::markComputed(2);
+  Project.Vb = 40;
+  Console.key(dos::Esc);
+  EXPECT_EQ(act(loadProject), End::Menu);
+  EXPECT_EQ(tk::Input.ExitAllowed, 0);
+  EXPECT_EQ(Project.ProjectDir, "C:\\");  // from DataDir
+  EXPECT_EQ(Project.ProjectPath, "C:\\BOX.CNX");
+  EXPECT_EQ(Project.ProjectPresent, 1);
+  EXPECT_EQ(Project.ProjectModified, 1);
+  EXPECT_EQ(Project.Vb, 40);
+  EXPECT_EQ(LastShown.Type, 0);
+}
+
+// A file missing or empty: the message, the values kept, the project's
+// entries of the menu gone; the empty file is still there.
+TEST_F(ProjectActions, MissingOrEmptyFile) {
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty);
+    again();
+    Drive.makeFile("OTHER.CNX");
+    if (empty) Drive.makeFile("NONE.CNX", "");
+    shell::markComputed(3);
+    Project.Vb = 40;
+    enter("C:\\NONE.CNX");
+    Console.keys("x");
+    EXPECT_EQ(act(loadProject), End::Menu);
+    expectMessage("file C:\\NONE.CNX non trovato");
+    EXPECT_TRUE(statusLineBlank()) << dump();
+    EXPECT_EQ(Project.ProjectPresent, 0);
+    EXPECT_EQ(Project.ProjectModified, 0);
+    EXPECT_EQ(Project.ErrorCode, common::Err::FileNotFound);
+    EXPECT_EQ(Project.ProjectType, 3);
+    EXPECT_EQ(Project.Vb, 40);
+    EXPECT_EQ(tk::Input.ExitAllowed, 0);
+    EXPECT_EQ(Drive.exists("NONE.CNX"), empty);
+    shell::fillMainMenu();
+    for (int entry : {2, 3, 4}) EXPECT_EQ(tk::ItemTable[entry - 1].ItemKind, 0) << entry;
+  }
+}
+
+// A file that stops matching: its message, the flags as before the load,
+// the values read until then in the record, the type the file's.
+TEST_F(ProjectActions, FileThatDoesNotMatch) {
+  const std::string head = "\"1.0\",4\r\n\"C:\\BAD.CNX\",55,2,3\r\n4,5,6,0,0\r\n";
+  struct Case {
+    const char* What;
+    std::string Text;
+    int Type;
+    Real Vb;
+  };
+  const Case cases[] = {
+      {"ends in the section table", head + "7,8,3,2\r\n11,12\r\n13,14\r\n", 4, 55},
+      {"2000 sections", head + "7,8,2000,2\r\n", 4, 55},
+      {"panel index 60", head + "7,8,0,2\r\n1,2,3,4,5,6\r\n7,8,9\r\n60\r\n", 4, 55},
+      {"a number that is none", head + "7,8,1,2\r\n1,2\r\n3,4,5,6,7,8\r\n9,1O,11\r\n", 4, 55},
+      {"no project file at all", "MZ\x90\x00\x03", 3, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    again();
+    Drive.makeFile("BAD.CNX", c.Text);
+    shell::markComputed(3);
+    Project.Vb = 40;
+    enter("C:\\BAD.CNX");
+    Console.keys("x");
+    EXPECT_EQ(act(loadProject), End::Menu);
+    expectMessage("file C:\\BAD.CNX incompatibile con Canalix");
+    EXPECT_EQ(Project.ProjectPresent, 1);
+    EXPECT_EQ(Project.ProjectModified, 1);
+    EXPECT_EQ(Project.ProjectType, c.Type);
+    EXPECT_EQ(Project.Vb, c.Vb);
+    EXPECT_EQ(LastShown.Type, 0);
+  }
+}
+
+// The program itself, started afresh: a project of each type saved before
+// comes back whole and is shown as its type.
+class ProjectProgram : public ProjectActions {
+ protected:
+  bool start() {
+    Project = ProjectRecord{};  // as the program finds it, before any seeding
+    return run([] { shell::run(); });
+  }
+  static bool menuEntryDimmed(const platform::VideoMemory& s, int entry) {
+    for (int col = 10; col < 38; ++col)
+      if (s.attrAt(3 + entry, col) != 0x78) return false;
+    return true;
+  }
+};
+
+TEST_F(ProjectProgram, EveryTypeSavedComesBackAfterAFreshStart) {
+  Drive.makeDir("prog");
+  for (int type = 1; type <= 5; ++type) {
+    SCOPED_TRACE(type);
+    again();
+    testing::fillProject(Project, type);
+    shell::markComputed(type);
+    const std::string path = "C:\\PROG\\T" + std::to_string(type) + ".CNX";
+    enter(path);
+    ASSERT_EQ(save(2), End::Menu);
+    const ProjectRecord written = Project;
+
+    again();
+    Console.keys("x\r");  // the title screen's key, then "carica..."
+    enter(path);
+    EXPECT_FALSE(start());
+    testing::expectAsWritten(written, Project);
+    EXPECT_EQ(LastShown.Type, type);
+    EXPECT_EQ(LastShown.Path, path);
+    EXPECT_EQ(Project.ProjectPresent, 1);
+    EXPECT_EQ(Project.ProjectModified, 0);
+    // Back at the menu, the project's entries enabled.
+    EXPECT_FALSE(menuEntryDimmed(platform::Screen, 2)) << dump();
+    EXPECT_EQ(tk::Input.ExitAllowed, 0);
+  }
+}
+
+TEST_F(ProjectProgram, AMissingFileTakesTheProjectEntriesAway) {
+  Drive.makeFile("GOOD.CNX", WorkedExample);
+  Console.keys("x\r");
+  enter("C:\\GOOD.CNX");
+  Console.keys("\r");  // "carica..." again
+  enter("C:\\NONE.CNX");
+  Console.keys("x");  // the message's key
+  EXPECT_FALSE(start());
+  const platform::VideoMemory* message = shownOnStatusLine("file C:\\NONE.CNX non trovato");
+  ASSERT_NE(message, nullptr) << dump();
+  // Before the message the project's entries were there, after it not.
+  bool enabledBefore = false;
+  for (const platform::VideoMemory& s : Console.Shown) {
+    if (&s == message) break;
+    if (textAt(s, 3, 16, 19) == "CONDOTTO DI ACCORDO" && !menuEntryDimmed(s, 2))
+      enabledBefore = true;
+  }
+  EXPECT_TRUE(enabledBefore);
+  ASSERT_EQ(textAt(3, 16, 19), "CONDOTTO DI ACCORDO") << dump();
+  for (int entry : {2, 3, 4}) EXPECT_TRUE(menuEntryDimmed(platform::Screen, entry)) << entry;
+  EXPECT_EQ(Project.ProjectPresent, 0);
+  EXPECT_EQ(Project.Dt, 80);  // the values of the project loaded before
+}
+
+}  // namespace
+}  // namespace storage
