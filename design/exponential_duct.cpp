@@ -184,7 +184,11 @@ void showPanels() {
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   const int result = Config.ResultColour;
   tk::printNumberInWindow(1, TextCol, "Altezza pannelli [mm]:####    Lung_. Spess_.", p.As, fg, bg);
-  for (int i = 1; i <= p.NPan; ++i) {
+  // The search makes at most 20 panels, whose rows reach row 23 at most (the
+  // window's shadow row, restored with it); a project file may hold up to
+  // 50, and the rows that would fall below row 23 are not drawn.
+  const int lastRow = 23 - tk::Windows.CurrentWindow.Top - 1;
+  for (int i = 1; i <= p.NPan && i <= lastRow; ++i) {
     const auto k = static_cast<std::size_t>(i);
     tk::printNumberInWindow(1 + i, TextCol, "Pannello  n_.##         [mm] :", Real(i), fg, bg);
     tk::printNumberInWindow(0, 0, "####  ", p.PanL[k], result, bg);

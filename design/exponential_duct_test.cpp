@@ -505,6 +505,30 @@ TEST_F(ExponentialDuctTest, VisualizzaShowsBothWindowsFromTheRecord) {
   test_support::expectText(14, WindowLeft, "└");
 }
 
+TEST_F(ExponentialDuctTest, APanelTableTooLongForTheScreenStaysAboveTheSeparator) {
+  // A project file may hold up to 50 panels; the search never makes more
+  // than 20. What does not fit above row 24 is not drawn, and closing the
+  // window leaves the screen as it was.
+  Project.ProjectType = 5;
+  Project.As = 20;
+  Project.NPan = 50;
+  for (std::size_t i = 1; i <= 50; ++i) {
+    Project.PanL[i] = static_cast<common::Real>(400 - i);
+    Project.PanS[i] = 10;
+  }
+  tk::initScreen(7, 0, 1);
+  const VideoMemory before = platform::Screen;
+  Console.keys("xy");
+  EXPECT_TRUE(toMenu([] { shell::showProject(); }));
+  const VideoMemory* panels = panelScreen(Console.Shown, 2);
+  ASSERT_NE(panels, nullptr);
+  expectTextIn(*panels, 23, TextCol, panelLine(20, "380", "10.0"));
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(panels->at(24, col), before.at(24, col)) << col;
+  for (int row = 1; row <= 23; ++row)
+    for (int col = 1; col <= 80; ++col)
+      ASSERT_EQ(platform::Screen.at(row, col), before.at(row, col)) << row << "," << col;
+}
+
 TEST_F(ExponentialDuctTest, PPrintsEachWindow) {
   typeForm(StandardTyped);
   // "allineare la carta" takes two keys.
