@@ -260,8 +260,16 @@ void printInWindow(int row, int col, std::string_view text, int fg, int bg) {
 void printNumberInWindow(int row, int col, std::string_view picture, Real value, int fg, int bg) {
   int absRow, absCol;
   windowPosition(row, col, absRow, absCol);
-  printAt(absRow, absCol, common::formatPicture(picture, value, common::Underscore::Literal), fg,
-          bg);
+  std::string text = common::formatPicture(picture, value, common::Underscore::Literal);
+  // A value that does not fit is written in full after its "%", but never
+  // past the place the window keeps for its shadow: what lies beyond was not
+  // saved, and the digits would stay on the screen once the window closed.
+  if (Windows.OpenWindows > 0) {
+    const int limit = Windows.CurrentWindow.Left + Windows.CurrentWindow.Width;
+    const int room = std::max(0, limit - absCol + 1);
+    if (static_cast<int>(text.size()) > room) text.resize(static_cast<std::size_t>(room));
+  }
+  printAt(absRow, absCol, text, fg, bg);
   detail::windowColoursCurrent();
 }
 

@@ -230,6 +230,17 @@ TEST_F(ToolkitScreenTest, PrintingAtTheCursorAndThroughPictures) {
   EXPECT_FALSE(Screen.CursorVisible);
 }
 
+TEST_F(ToolkitScreenTest, AValueTooLongForItsWindowLeavesNothingBehind) {
+  drawBackdrop(7, 0, 1);
+  const platform::VideoMemory before = Screen;
+  openWindow(3, 10, 8, 20, 0, 7, "");  // columns 10-29, the shadow in column 30
+  printNumberInWindow(2, 12, "####.##", 3509127.8f, 0, 7);
+  EXPECT_EQ(cells(5, 22, 9), "%3509127.");
+  EXPECT_EQ(Screen.at(5, 31), before.at(5, 31));
+  closeWindow();
+  EXPECT_EQ(Screen.Cells, before.Cells);
+}
+
 TEST_F(ToolkitScreenTest, PrintAtKeepsInsideTheScreen) {
   printAt(3, 75, "abcdefghij", 7, 0);
   EXPECT_EQ(cells(3, 75, 6), "abcdef");
