@@ -3,16 +3,17 @@
 
 #include "design/procedures.hpp"
 #include "shell/tunedport.hpp"
+#include "storage/project_actions.hpp"
 
 namespace shell {
 
 const ProcedureTable BuiltProcedures = {
     .MenuActions =
         {
-            nullptr,                     // 1 "carica...": load a project
-            nullptr,                     // 2 "salva...": save it
+            storage::loadProject,        // 1 "carica...": load a project
+            storage::saveProject,        // 2 "salva...": save it
             showProject,                 // 3 "visualizza"
-            nullptr,                     // 4 "nuovo nome...": rename it, without writing
+            storage::saveProject,        // 4 "nuovo nome...": rename it, without writing
             design::multipleDucts,       // 5 "condotti multipli..."
             design::rectangularSection,  // 6 "sezione rettangolare..."
             design::computeFb,           // 7 "calcolo Fb..."
