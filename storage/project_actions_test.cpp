@@ -258,14 +258,32 @@ TEST_F(ProjectActions, WhereANameIsSaved) {
   }
 }
 
-TEST_F(ProjectActions, SaveToAnotherDriveNamesTheCurrentOne) {
-  shell::markComputed(2);
-  enter("A:\\BOX.CNX");
-  Console.keys("x");  // the message's key
-  EXPECT_EQ(save(2), End::Menu);
-  expectMessage("drive C: non accessibile");
-  EXPECT_EQ(Project.ProjectModified, 1);
-  EXPECT_EQ(Project.ProjectPath, "A:\\BOX.CNX");
+// Names that cannot be saved: the message, nothing written, the project
+// still changed. Another drive names the drive the last existence test
+// examined (here C:, where start-up looked); a directory typed comes back
+// as a pattern, which names no file.
+TEST_F(ProjectActions, NamesThatCannotBeSaved) {
+  struct Case {
+    std::string Typed, Message;
+  };
+  const Case cases[] = {
+      {"A:\\BOX.CNX", "drive C: non accessibile"},
+      {"C:\\PROG\\", "nome del file errato"},
+      {"C:\\PROG\\A?.CNX", "nome del file errato"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    again();
+    Drive.makeDir("prog");
+    shell::markComputed(2);
+    enter(c.Typed);
+    Console.keys("x");  // the message's key
+    EXPECT_EQ(save(2), End::Menu);
+    expectMessage(c.Message);
+    EXPECT_EQ(Project.ProjectModified, 1);
+    EXPECT_TRUE(Drive.names("prog").empty());
+    std::filesystem::remove_all(Drive.at("prog"));
+  }
 }
 
 // A path longer than 255 characters cannot be written into the file: the
@@ -387,6 +405,37 @@ TEST_F(ProjectActions, LoadReadsAndShowsTheProject) {
   EXPECT_EQ(LastShown.Path, "C:\\PROG\\BOX.CNX");
   EXPECT_EQ(LastShown.ExitAllowed, 0);
   EXPECT_EQ(LastShown.StatusLine, std::string(80, ' '));
+}
+
+// A file of version 0.9 has no panel table: the one in the record stays.
+// Three sections write three section lines, and SecL[1] once more.
+TEST_F(ProjectActions, VersionNineAndThreeSections) {
+  Drive.makeFile("OLD.CNX", testing::crlfLines({"\"0.9\",3", "\"C:\\OLD.CNX\",45,0,38.5",
+                                                "0,1,0,0,0", "0,0,3,2", "50,100", "60,80", "70,60",
+                                                "100,0,0,0,1,0", "1,0,0"}));
+  Project.NPan = 2;
+  Project.PanL = {10, 20, 30};
+  Project.PanS = {1, 2, 3};
+  enter("C:\\OLD.CNX");
+  EXPECT_EQ(act(loadProject), End::Menu);
+  EXPECT_EQ(LastShown.Type, 3);
+  EXPECT_EQ(Project.Vb, 45);
+  EXPECT_EQ(Project.SecD[3], 70);
+  EXPECT_EQ(Project.SecL[1], 100);
+  EXPECT_EQ(Project.NPan, 2);
+  EXPECT_EQ(Project.PanL[2], 30);
+  EXPECT_EQ(Project.PanS[0], 1);
+
+  // Saved again: the version now, the same sections, the panels kept.
+  Project.ProjectModified = 1;
+  tk::Input.ExitAllowed = 1;  // as the menu runs "salva..."
+  Console.keys("\r");
+  EXPECT_EQ(save(2), End::Menu);
+  EXPECT_EQ(Drive.names(), std::vector<std::string>{"OLD.CNX"});
+  EXPECT_EQ(Drive.contents("OLD.CNX"),
+            testing::crlfLines({"\"1.0\",3", "\"C:\\OLD.CNX\",45,0,38.5", "0,1,0,0,0", "0,0,3,2",
+                                "50,100", "60,80", "70,60", "100,0,0,0,1,0", "1,0,0", "2", "10,1",
+                                "20,2", "30,3"}));
 }
 
 TEST_F(ProjectActions, EscInTheChooser) {

@@ -125,6 +125,10 @@ void readProjectFile(std::string_view path) {
 }
 
 void writeProjectFile(std::string_view path) {
+  // A wildcard names no file: a directory typed in the name entry comes back
+  // as "C:\PRG\*.*", and a file of that name could never be chosen again.
+  if (path.find_first_of("*?") != std::string_view::npos)
+    common::raiseError(common::Err::BadFileName);
   // The whole text first: a record that cannot be written touches no file.
   StringSink text;
   LineWriter lines(text);

@@ -33,7 +33,8 @@ void readProjectFile(std::string_view path);
 
 // The project file at a DOS path, written with writeProject and replacing
 // the old file atomically: when anything fails, the old file stays as it was
-// and no temporary file is left behind.
+// and no temporary file is left behind. A path with a wildcard is a bad
+// file name (64).
 void writeProjectFile(std::string_view path);
 
 }  // namespace storage
