@@ -26,6 +26,7 @@
 #include "platform/cp437.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/terminal_style.hpp"
+#include "platform/terminfo_strings.hpp"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/ncurses.h>
@@ -52,6 +53,7 @@ volatile sig_atomic_t Restored = 0;       // the terminal is back as it was
 volatile sig_atomic_t Drawing = 0;        // ncurses is writing: restoring now would garble
 volatile sig_atomic_t PendingSignal = 0;  // a termination that waits for the drawing to end
 volatile sig_atomic_t PendingStop = 0;    // a SIGTSTP that waits for the drawing to end
+volatile sig_atomic_t HandedBack = 0;     // given up for a stop, to be taken again
 volatile sig_atomic_t ResizePending = 0;
 volatile sig_atomic_t RedrawPending = 0;
 
@@ -60,6 +62,8 @@ int WakePipe[2] = {-1, -1};
 struct termios Original;  // as the program found the terminal
 struct termios Program;   // as the program uses it
 
+// Both rendered through tputs beforehand, padding included, so that the
+// handlers only write bytes.
 char RestoreSequence[256];  // attributes off, cursor on, alternate screen left
 std::size_t RestoreLength = 0;
 char SetupSequence[256];  // alternate screen entered, cursor off
@@ -114,13 +118,28 @@ void restoreNow() {
   ::_exit(128 + sig);  // a signal whose default is to be ignored
 }
 
+// Async-signal-safe: take the terminal again after the process was stopped.
+void setUpAgain() {
+  if (!Active || Restored || !HandedBack) return;
+  // Only the foreground job may set the terminal; a job continued in the
+  // background gets another SIGCONT when it is brought forward.
+  if (::tcgetpgrp(TtyIn) != ::getpgrp()) return;
+  HandedBack = 0;
+  ::tcsetattr(TtyIn, TCSADRAIN, &Program);
+  writeAll(TtyOut, SetupSequence, SetupLength);
+  RedrawPending = 1;
+  ResizePending = 1;  // the size may have changed meanwhile
+  wake();
+}
+
 // Async-signal-safe: stop as SIGTSTP would, with the terminal handed back,
 // and take it again on continuing.
 void stopNow() {
   int saved = errno;
-  if (Active && !Restored) {
+  if (Active && !Restored && !HandedBack) {
     writeAll(TtyOut, RestoreSequence, RestoreLength);
     ::tcsetattr(TtyIn, TCSADRAIN, &Original);
+    HandedBack = 1;
   }
   struct sigaction action {
   }, ours{};
@@ -133,20 +152,11 @@ void stopNow() {
   ::raise(SIGTSTP);
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here until SIGCONT
   ::sigaction(SIGTSTP, &ours, nullptr);
+  // Here after SIGCONT, or at once: the kernel discards the stop of an
+  // orphaned process group (a program started as a terminal's first
+  // process), and then no SIGCONT ever comes to take the terminal back.
+  setUpAgain();
   errno = saved;
-}
-
-// Async-signal-safe: take the terminal again after the process was stopped.
-void setUpAgain() {
-  if (!Active || Restored) return;
-  // Only the foreground job may set the terminal; a job continued in the
-  // background gets another SIGCONT when it is brought forward.
-  if (::tcgetpgrp(TtyIn) != ::getpgrp()) return;
-  ::tcsetattr(TtyIn, TCSADRAIN, &Program);
-  writeAll(TtyOut, SetupSequence, SetupLength);
-  RedrawPending = 1;
-  ResizePending = 1;  // the size may have changed meanwhile
-  wake();
 }
 
 void onTermination(int sig) {
@@ -222,24 +232,6 @@ void restoreAtExit() {
   restoreNow();
 }
 
-// A terminfo string without its padding ($<5>), which only tputs understands.
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
-  std::string out;
-  for (const char* p = value; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    out += *p;
-  }
-  return out;
-}
-
 void keep(char* buffer, std::size_t& length, std::size_t room, const std::string& text) {
   length = std::min(text.size(), room);
   std::memcpy(buffer, text.data(), length);
@@ -295,7 +287,7 @@ struct TerminalConsole::State {
   int pairFor(const CellStyle& style, int key);
   bool screenPosition(int row, int col, int& y, int& x) const;
   void handleEvents();
-  void readInput();
+  void readInput(bool keep);
   void waitFor(double seconds);
   void ring();
   void leave(EndMode mode);
@@ -305,7 +297,11 @@ struct TerminalConsole::State {
 TerminalConsole::TerminalConsole() : Impl(std::make_unique<State>()) {
   if (Active) throw std::logic_error("only one TerminalConsole at a time");
   if (!::isatty(TtyIn) || !::isatty(TtyOut))
-    throw std::runtime_error("this program needs a terminal on standard input and output");
+    throw std::runtime_error(
+        "Questo programma va avviato in un terminale: standard input e standard output "
+        "non lo sono.");
+  if (const std::string refusal = terminfo::refusal(TtyOut); !refusal.empty())
+    throw std::runtime_error(refusal);
   Impl->setUp();
 }
 
@@ -326,11 +322,15 @@ void TerminalConsole::State::setUp() {
   Decoder = KeyDecoder(Utf8);
 
   if (::tcgetattr(TtyIn, &Original) != 0)
-    throw std::runtime_error("cannot read the terminal settings");
+    throw std::runtime_error("Impossibile leggere le impostazioni del terminale.");
   for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, nullptr, &Previous[sig]);
 
   Term = newterm(nullptr, stdout, stdin);
-  if (Term == nullptr) throw std::runtime_error("unknown terminal type (TERM)");
+  if (Term == nullptr) {
+    const char* type = std::getenv("TERM");
+    throw std::runtime_error(std::string("Tipo di terminale sconosciuto: TERM=") +
+                             (type != nullptr ? type : "") + ".");
+  }
   set_term(Term);
   cbreak();  // Ctrl+C, Ctrl+Z and Ctrl+\ still send their signals
   noecho();
@@ -357,11 +357,12 @@ void TerminalConsole::State::setUp() {
       Depth = ColourDepth::Eight;
   }
 
-  const std::string exitAlternate = capability("rmcup");
+  const std::string exitAlternate = terminfo::capability("rmcup");
   HasAlternateScreen = !exitAlternate.empty();
   keep(RestoreSequence, RestoreLength, sizeof RestoreSequence,
-       capability("sgr0") + capability("cnorm") + exitAlternate);
-  keep(SetupSequence, SetupLength, sizeof SetupSequence, capability("smcup") + capability("civis"));
+       terminfo::capability("sgr0") + terminfo::capability("cnorm") + exitAlternate);
+  keep(SetupSequence, SetupLength, sizeof SetupSequence,
+       terminfo::capability("smcup") + terminfo::capability("civis"));
 
   if (::pipe(WakePipe) == 0) {
     for (int fd : WakePipe) {
@@ -372,6 +373,7 @@ void TerminalConsole::State::setUp() {
   Restored = 0;
   PendingSignal = 0;
   PendingStop = 0;
+  HandedBack = 0;
   Active = 1;
 
   stack_t stack{};
@@ -411,6 +413,7 @@ bool TerminalConsole::State::screenPosition(int row, int col, int& y, int& x) co
 }
 
 void TerminalConsole::State::layOut() {
+  const bool wasTooSmall = Mode == Layout::TooSmall;
   Size = windowSize();
   if (Size.Rows != LINES || Size.Cols != COLS) resizeterm(Size.Rows, Size.Cols);
   if (Size.Cols >= ScreenCols && Size.Rows >= ScreenRows) {
@@ -423,6 +426,10 @@ void TerminalConsole::State::layOut() {
     Mode = Layout::TooSmall;
   }
   Left = Mode == Layout::TooSmall ? 0 : (Size.Cols - ScreenCols) / 2;
+  // Keys typed at the notice while the program was not reading are still in
+  // the terminal's buffer: they go too, so that none acts on a screen the
+  // user did not see.
+  if (wasTooSmall && Mode != Layout::TooSmall) ::tcflush(TtyIn, TCIFLUSH);
   wattrset(stdscr, A_NORMAL);
   wbkgdset(stdscr, ' ');
   werase(stdscr);
@@ -556,10 +563,13 @@ void TerminalConsole::State::handleEvents() {
   if (!DrawnValid) draw(Target);
 }
 
-void TerminalConsole::State::readInput() {
+// Input typed while the size notice hides the screen is read and dropped
+// (keep false): those keys were typed blind.
+void TerminalConsole::State::readInput(bool keep) {
   char buffer[256];
   ssize_t n = ::read(TtyIn, buffer, sizeof buffer);
   if (n > 0) {
+    if (!keep) return;
     Decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     LastInput = Clock::now();
     return;
@@ -584,11 +594,15 @@ std::string TerminalConsole::pollKey(int timeoutMs) {
       Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
   bool polled = false;
   for (;;) {
-    const Clock::time_point now = Clock::now();
-    const bool quiet = s.Decoder.waiting() && now - s.LastInput >= EscDelay;
-    std::string key = s.Decoder.next(quiet);
-    if (!key.empty()) return key;
     s.handleEvents();
+    const Clock::time_point now = Clock::now();
+    const bool shown = s.Mode != State::Layout::TooSmall;
+    // Keys read before the notice came wait until the screen is back.
+    if (shown) {
+      const bool quiet = s.Decoder.waiting() && now - s.LastInput >= EscDelay;
+      std::string key = s.Decoder.next(quiet);
+      if (!key.empty()) return key;
+    }
     if (polled && timeoutMs >= 0 && now >= deadline) return "";
 
     int waitMs = -1;
@@ -596,7 +610,7 @@ std::string TerminalConsole::pollKey(int timeoutMs) {
       waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(
                                     std::max(deadline - now, Clock::duration::zero()))
                                     .count());
-    if (s.Decoder.waiting()) {
+    if (shown && s.Decoder.waiting()) {
       auto escLeft = std::chrono::ceil<std::chrono::milliseconds>(
           std::max(s.LastInput + EscDelay - now, Clock::duration::zero()));
       waitMs = waitMs < 0 ? static_cast<int>(escLeft.count())
@@ -610,7 +624,7 @@ std::string TerminalConsole::pollKey(int timeoutMs) {
       throw std::runtime_error("cannot wait for the keyboard");
     }
     if (fds[0].revents & POLLIN) {
-      s.readInput();
+      s.readInput(shown);
     } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       dieBy(SIGHUP);
     }
@@ -675,15 +689,12 @@ void TerminalConsole::play(const std::vector<Tone>& tones) {
 std::string TerminalConsole::State::screenAsText() const {
   // The screen as the terminal showed it, for the normal screen after exit:
   // rows as text in their colours, trailing empty rows left out.
-  const char* sgr0 = tigetstr("sgr0");
+  const std::string sgr0 = terminfo::capability("sgr0");
+  const std::string bold = terminfo::capability("bold");
+  const std::string blink = terminfo::capability("blink");
+  const std::string reverse = terminfo::capability("rev");
   const char* setaf = tigetstr("setaf");
   const char* setab = tigetstr("setab");
-  const char* bold = tigetstr("bold");
-  const char* blink = tigetstr("blink");
-  const char* reverse = tigetstr("rev");
-  auto usable = [](const char* s) {
-    return s != nullptr && s != reinterpret_cast<const char*>(-1);
-  };
   const bool autoWrapEarly = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   const int width = std::min(ScreenCols, Size.Cols - (autoWrapEarly ? 1 : 0));
 
@@ -707,12 +718,14 @@ std::string TerminalConsole::State::screenAsText() const {
       const unsigned char attr = Target.attrAt(row, col);
       if (attr != lastAttr) {
         const CellStyle style = styleOf(attr, Depth);
-        if (usable(sgr0)) out += sgr0;
-        if (style.Bold && usable(bold)) out += bold;
-        if (style.Blink && usable(blink)) out += blink;
-        if (style.Reverse && usable(reverse)) out += reverse;
-        if (style.Fg >= 0 && usable(setaf)) out += tiparm(setaf, style.Fg);
-        if (style.Bg >= 0 && usable(setab)) out += tiparm(setab, style.Bg);
+        out += sgr0;
+        if (style.Bold) out += bold;
+        if (style.Blink) out += blink;
+        if (style.Reverse) out += reverse;
+        if (style.Fg >= 0 && terminfo::usable(setaf))
+          out += terminfo::padded(tiparm(setaf, style.Fg));
+        if (style.Bg >= 0 && terminfo::usable(setab))
+          out += terminfo::padded(tiparm(setab, style.Bg));
         lastAttr = attr;
       }
       if (Utf8)
@@ -720,7 +733,7 @@ std::string TerminalConsole::State::screenAsText() const {
       else
         out += Cp437Fallback[ch].Ascii;
     }
-    if (usable(sgr0)) out += sgr0;
+    out += sgr0;
     out += "\r\n";
   }
   return out;
@@ -729,7 +742,7 @@ std::string TerminalConsole::State::screenAsText() const {
 void TerminalConsole::State::leave(EndMode mode) {
   std::string text = mode == EndMode::LeaveScreen ? screenAsText() : "";
   const std::string clearSequence =
-      !HasAlternateScreen && mode == EndMode::ClearScreen ? capability("clear") : "";
+      !HasAlternateScreen && mode == EndMode::ClearScreen ? terminfo::capability("clear") : "";
   Drawing = 1;
   endwin();
   Restored = 1;  // endwin put back the settings and left the alternate screen

@@ -1,9 +1,32 @@
+#include "platform/command_line.hpp"
 #include "platform/cups_printer.hpp"
 #include "platform/printer.hpp"
 #include "platform/terminal_console.hpp"
 #include "shell/tunedport.hpp"
 
-int main() {
+namespace {
+
+constexpr const char* Usage =
+    "Uso: tunedport [--help | --version]\n"
+    "\n"
+    "Progetta il condotto di accordo di una cassa bass-reflex: l'accordo di un\n"
+    "condotto fino a 16 sezioni, la lunghezza di un condotto per un accordo\n"
+    "voluto, un condotto esponenziale a sezione rettangolare e i pannelli che lo\n"
+    "costruiscono, la sezione rettangolare equivalente a un condotto tondo, più\n"
+    "condotti al posto di uno. I progetti si salvano in file .CNX; le\n"
+    "impostazioni si leggono dalla directory di avvio (WOOF30.DEF o CANA10.DEF).\n"
+    "\n"
+    "Per uscire: \"fine lavoro\" nel menu principale (tasto q), poi \"si\";\n"
+    "Ctrl+C in qualsiasi momento.\n"
+    "\n"
+    "  --help     mostra questo testo\n"
+    "  --version  mostra la versione";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto status = platform::commandLine(argc, argv, Usage, "tunedport 1.0 (CANALIX v1.0)"))
+    return *status;
   platform::CupsPrinter printer("tunedport");
   platform::setPrinter(&printer);
   shell::Procedures = shell::BuiltProcedures;

@@ -1,6 +1,27 @@
+#include "platform/command_line.hpp"
 #include "platform/terminal_console.hpp"
 #include "taperport/program.hpp"
 
-int main() {
+namespace {
+
+constexpr const char* Usage =
+    "Uso: taperport [--help | --version]\n"
+    "\n"
+    "Progetta un condotto di accordo conico per una cassa bass-reflex e il\n"
+    "condotto piramidale equivalente (rettangolare, ad altezza costante). Chiede\n"
+    "la frequenza di accordo, il volume, il diametro e l'escursione del woofer,\n"
+    "l'angolo di svasatura, la lunghezza del condotto e l'altezza del condotto\n"
+    "rettangolare, e mostra i diametri e le larghezze trovati.\n"
+    "\n"
+    "Per uscire: Ctrl+C durante una domanda; dopo i risultati Q termina il\n"
+    "programma, R ricomincia il calcolo.\n"
+    "\n"
+    "  --help     mostra questo testo\n"
+    "  --version  mostra la versione";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto status = platform::commandLine(argc, argv, Usage, "taperport 1.0")) return *status;
   return platform::runOnTerminal(taperport::run);
 }

@@ -35,7 +35,10 @@ class ProbeCase(unittest.TestCase):
         self.dir = tempfile.mkdtemp(prefix="probe-")
         self.addCleanup(shutil.rmtree, self.dir, True)
 
-    def start(self, width=80, height=25, args=(), wrapped=False, **kwargs):
+    def start(self, width=80, height=25, args=(), wrapped=False, before="", after="",
+              name=PROBE, shown="Prova del terminale", **kwargs):
+        """With `wrapped`, shell text `before` and `after` the command (a
+        redirection, say) go around it."""
         wrapper = None
         if wrapped:
             # The terminal's settings before and after, the exit status, and a
@@ -43,11 +46,13 @@ class ProbeCase(unittest.TestCase):
             d = self.dir
             # A trap keeps the shell going on Ctrl+C; the program gets the
             # default disposition back.
-            wrapper = (f"trap : INT; stty -g > {d}/before; {{command}}; echo \"FINE $?\"; "
-                       f"stty -g > {d}/after; printf 'PROMPT> '; exec sleep 1000")
-        self.t.start([program(PROBE), *args], width=width, height=height,
+            wrapper = (f"trap : INT; stty -g > {d}/before; {before}{{command}}{after}; "
+                       f"echo \"FINE $?\"; stty -g > {d}/after; printf 'PROMPT> '; "
+                       f"exec sleep 1000")
+        self.t.start([program(name), *args], width=width, height=height,
                      shell_wrapper=wrapper, **kwargs)
-        self.t.wait_for("Prova del terminale")
+        if shown:
+            self.t.wait_for(shown)
 
     def key_count(self):
         for row in self.t.capture():
@@ -261,6 +266,18 @@ class SizeTest(ProbeCase):
         # Keys still work after the resizes.
         self.expect_key(lambda: self.t.send_keys("Up"), "0 72")
 
+    def test_keys_typed_at_the_notice_are_dropped(self):
+        self.start(80, 25)
+        n = self.expect_key(lambda: self.t.send_keys("Up"), "0 72")
+        self.t.resize(60, 20)
+        self.t.wait_for("Finestra troppo piccola")
+        self.t.send_text("abc")
+        self.t.send_keys("Left", "Enter", "C-w")
+        self.t.resize(80, 25)
+        self.t.wait_for("Prova del terminale")
+        self.expect_key(lambda: self.t.send_keys("Down"), "0 80")
+        self.assertEqual(self.key_count(), n + 1, "a key typed at the notice was taken")
+
 
 class EndTest(ProbeCase):
     def test_leave_screen_keeps_results_above_prompt(self):
@@ -313,16 +330,138 @@ class EndTest(ProbeCase):
                 self.t.close()
 
     def test_stop_and_continue(self):
-        self.start()
+        # Under a shell with job control, as from an interactive shell: the
+        # program is a job of its own that can stop, and `fg` brings it back.
+        self.t.start([program(PROBE)],
+                     shell_wrapper=f"set -m; stty -g > {self.dir}/before; {{command}}; s=$?; "
+                                   f"stty -g > {self.dir}/stopped; echo \"STOPPED $s\"; "
+                                   f"read line; fg; exec sleep 1000")
         t = self.t
-        t.signal("TSTP", PROBE)
-        t.wait_until(lambda: t.info("#{alternate_on}") == "0", what="the terminal handed back")
-        self.assertEqual(t.info("#{cursor_flag}"), "1")
-        t.signal("CONT", PROBE)
+        t.wait_for("Prova del terminale")
+        self.assertFalse(process_group_orphaned(t.pid_of(PROBE)))
+        t.send_keys("C-z")
+        t.wait_for(f"STOPPED {128 + 20}")
+        self.assertEqual(process_state(t.pid_of(PROBE)), "T")
+        self.assertEqual((t.info("#{alternate_on}"), t.info("#{cursor_flag}")), ("0", "1"))
+        t.wait_until(lambda: os.path.exists(f"{self.dir}/stopped"), what="stty when stopped")
+        with open(f"{self.dir}/before") as f, open(f"{self.dir}/stopped") as g:
+            self.assertEqual(f.read(), g.read(), "the terminal was not handed back as found")
+        t.send_keys("Enter")
         t.wait_until(lambda: t.info("#{alternate_on}") == "1", what="the screen taken again")
         t.wait_for("Prova del terminale")
         self.assertEqual(t.info("#{cursor_flag}"), "0")
         self.expect_key(lambda: t.send_keys("Down"), "0 80")
+
+    def test_stop_in_an_orphaned_process_group(self):
+        # The pane's first process: nothing can continue a stopped program
+        # there, so the kernel discards the stop, and the program must keep
+        # the terminal in its own mode.
+        self.start()
+        t = self.t
+        pid = t.pid_of(PROBE)
+        self.assertTrue(process_group_orphaned(pid))
+        n = self.expect_key(lambda: t.send_keys("Up"), "0 72")
+        for stop in [lambda: t.send_keys("C-z"), lambda: t.signal("TSTP", PROBE)]:
+            stop()
+            # Keys arrive one by one, unechoed, with no Enter: the terminal is
+            # in the program's mode again.
+            n = self.expect_key(lambda: t.send_keys("Down"), "0 80")
+            self.assertEqual(t.info("#{alternate_on}"), "1")
+            self.assertEqual(t.info("#{cursor_flag}"), "0")
+            self.assertNotEqual(process_state(pid), "T")
+        self.assertEqual(self.key_count(), n)
+        self.assertTrue(t.capture()[0].startswith("┌─"), "the screen drawn again whole")
+
+    def test_padded_terminal_type_leaves_no_padding_text(self):
+        # The vt100's sgr0 is "\E[m^O$<2>": its delay is for tputs, not text.
+        self.start(wrapped=True, term="vt100")
+        self.t.send_keys("C-x")
+        self.assert_terminal_as_before()
+        self.assertEqual(self.exit_status(), 0)
+        history = self.t.tmux("capture-pane", "-p", "-S", "-", "-t", "main").rstrip("\n")
+        self.assertNotIn("$<", history)
+        rows = history.split("\n")
+        # The 25 rows left behind, each on one line of its own: a row longer
+        # than 80 columns would wrap and move every row above it.
+        self.assertTrue(rows[-1].startswith("PROMPT>"))
+        self.assertEqual(rows[-2], "FINE 0")
+        self.assertTrue(rows[-3].startswith("^X fine"))
+        self.assertIn(" F_  ≡ ± ≥ ≤", rows[-8])
+        self.assertEqual(rows[-27], "┌" + "─" * 78 + "┐")
+        self.assertTrue(rows[-26].startswith("│ Prova del terminale"))
+
+
+class StartTest(ProbeCase):
+    def refused(self, before="", after="", term=None, name=PROBE):
+        """Starts the program where it must refuse; its standard error."""
+        self.start(wrapped=True, before=before, after=f"{after} 2> {self.dir}/err",
+                   term=term, name=name, shown=None)
+        self.assert_terminal_as_before()
+        with open(f"{self.dir}/err", encoding="utf-8") as f:
+            return f.read()
+
+    def test_terminals_that_cannot_be_used_are_refused(self):
+        cases = [
+            ("dumb", "", "", "Il terminale di tipo dumb (TERM) non sa posizionare il cursore"),
+            ("suite-no-such-type", "", "", "Tipo di terminale sconosciuto: TERM=suite-no-such-type"),
+            (None, "unset TERM; ", "", "Variabile TERM non impostata"),
+            (None, "", " < /dev/null", "va avviato in un terminale"),
+        ]
+        for term, before, after, message in cases:
+            with self.subTest(term=term, before=before, after=after):
+                self.setUp()
+                err = self.refused(before, after, term)
+                self.assertIn(message, err)
+                self.assertEqual(err.count("\n"), 1, "one line of message")
+                self.assertEqual(self.exit_status(), 1)
+                self.assertNotIn("Prova del terminale", self.t.screen_text())
+                self.t.close()
+
+    def test_dumb_terminal_refused_before_any_key(self):
+        # Typed ahead of the program: a key taken would be gone from the
+        # line the shell reads after it.
+        for name in ["hourglass", "taperport", "aircoil", "tunedport"]:
+            with self.subTest(program=name):
+                self.setUp()
+                self.start(wrapped=True, term="dumb", name=name, shown=None,
+                           before="sleep 0.5; ",
+                           after=f" 2> {self.dir}/err; echo \"STATUS $?\"; read line; "
+                                 f"echo \"LINE $line\"")
+                self.t.send_text("12")
+                self.t.send_keys("Enter")
+                self.t.wait_for("LINE 12")
+                self.t.wait_for("STATUS 1")
+                with open(f"{self.dir}/err", encoding="utf-8") as f:
+                    self.assertIn("dumb (TERM) non sa posizionare il cursore", f.read())
+                self.t.close()
+
+
+def process_state(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+def process_group_orphaned(pid):
+    """Whether no process of pid's group has a parent in another group of
+    the same session (then the kernel lets nothing in it stop on SIGTSTP)."""
+    def stat(p):
+        with open(f"/proc/{p}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[1]), int(fields[2]), int(fields[3])  # ppid, pgrp, session
+    _, group, session = stat(pid)
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            ppid, pgrp, _ = stat(entry)
+            if pgrp != group or ppid == 0:
+                continue
+            _, parent_group, parent_session = stat(ppid)
+        except OSError:
+            continue
+        if parent_group != group and parent_session == session:
+            return False
+    return True
 
 
 class SoundTest(ProbeCase):
