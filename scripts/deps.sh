@@ -1,35 +1,45 @@
-# Sourced by the build scripts: makes sure the Debian packages the build and
-# the tests need are installed. As root it installs what is missing; otherwise
-# it prints the apt-get line to run and stops.
+# Sourced by the build scripts: makes sure the Debian packages a command
+# needs are installed. As root it installs what is missing; otherwise it
+# prints the line to run as root and stops.
 
-# cmake, g++, ninja: the build; gtest/gmock: unit and scenario tests;
-# benchmark: the benchmark targets; ncurses: the terminal console;
-# tmux, python3: the real-terminal tests and their harness; pkg-config: finding
-# ncursesw; libcups2-dev: the printer on the system spooler; cups,
-# printer-driver-cups-pdf, poppler-utils: the printing test's own scheduler,
-# its PDF queue and reading the PDF back.
-SUITE_PACKAGES=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev tmux python3 libcups2-dev cups printer-driver-cups-pdf poppler-utils)
+# Building and running the programs: cmake, g++, ninja-build: the build;
+# pkg-config, libncurses-dev: the terminal console (ncursesw); libcups2-dev:
+# tunedport's printer on the system spooler. Their run-time libraries come
+# with them.
+SUITE_BUILD_PACKAGES=(cmake g++ ninja-build pkg-config libncurses-dev libcups2-dev)
 
+# The tests only: libgtest-dev, libgmock-dev: unit and scenario tests;
+# libbenchmark-dev: the benchmark targets; tmux, python3: the real-terminal
+# tests and their harness; cups, printer-driver-cups-pdf, poppler-utils: the
+# printing test's own scheduler, its PDF queue and reading the PDF back.
+SUITE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux python3 cups
+  printer-driver-cups-pdf poppler-utils)
+
+# suite_missing_packages <package>...: those of them not installed.
 suite_missing_packages() {
   local p
-  for p in "${SUITE_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q 'install ok installed' ||
       printf '%s\n' "$p"
   done
 }
 
+# suite_ensure_packages build|test: the packages to build and run the
+# programs, and for "test" those of the tests as well.
 suite_ensure_packages() {
-  local missing
-  mapfile -t missing < <(suite_missing_packages)
+  local wanted=("${SUITE_BUILD_PACKAGES[@]}") missing
+  [ "${1:-build}" = test ] && wanted+=("${SUITE_TEST_PACKAGES[@]}")
+  mapfile -t missing < <(suite_missing_packages "${wanted[@]}")
   [ "${#missing[@]}" -eq 0 ] && return 0
+  local install="apt-get install -y --no-install-recommends ${missing[*]}"
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
     DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+      DEBIAN_FRONTEND=noninteractive $install -qq
   else
-    echo "Missing Debian packages. Install them with:" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    echo "Missing Debian packages. Install them as root (for example with su -c, or" >&2
+    echo "with sudo where it is set up) and start again:" >&2
+    echo "  apt-get update && $install" >&2
     exit 1
   fi
 }
