@@ -69,7 +69,7 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {
   const Case cases[] = {{"12.5", 12.5}, {"1.2.3", 1.2},    {"", 0.0},     {"abc", 0.0},
                         {"-", 0.0},     {".", 0.0},        {"-.5", -0.5}, {".05", 0.05},
                         {"7.", 7.0},    {"  42 Hz", 42.0}, {"+3", 3.0},   {"12-3", 12.0},
-                        {"--5", 0.0},   {"5e3", 5.0},      {"-0", -0.0},  {"\t8", 8.0},
+                        {"--5", 0.0},   {"5e3", 5000.0},   {"-0", -0.0},  {"\t8", 8.0},
                         {"x12", 0.0},   {"0012.50", 12.5}};
   for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.Text), c.Value) << '"' << c.Text << '"';
 }
@@ -77,6 +77,27 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {
 TEST(LeadingNumber, HugeAndTinyTexts) {
   EXPECT_TRUE(std::isinf(leadingNumber(std::string(400, '9'))));
   EXPECT_EQ(leadingNumber("0." + std::string(400, '0') + "1"), 0.0);
+  // An exponent carries them back into range, or out of it.
+  EXPECT_EQ(leadingNumber("0." + std::string(400, '0') + "1e402"), 10.0);
+  EXPECT_TRUE(std::isinf(leadingNumber("1e400")));
+  EXPECT_TRUE(std::isinf(leadingNumber("-1e99999999999999999999")));
+  EXPECT_EQ(leadingNumber("1e-400"), 0.0);
+  EXPECT_EQ(leadingNumber(std::string(400, '9') + "e-399"), 1e1);
+}
+
+// The whole number text at the start, exponent included; an exponent without
+// its digits is not part of the number.
+TEST(LeadingNumber, ReadsAnExponent) {
+  struct Case {
+    const char* Text;
+    double Value;
+  };
+  const Case cases[] = {{"5e1", 50.0},  {"1.5E+2", 150.0}, {"4.7e-3", 4.7e-3}, {"5e", 5.0},
+                        {"5e+", 5.0},   {"5E-", 5.0},      {" -2e2 mm", -200}, {".5e1", 5.0},
+                        {"5.e1", 50.0}, {"e5", 0.0},       {".e5", 0.0},       {"1e40", 1e40},
+                        {"5ee1", 5.0},  {"5e1.5", 50.0},   {"5e+-1", 5.0},     {"1e0", 1.0},
+                        {"7e005", 7e5}, {"+1e1", 10.0}};
+  for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.Text), c.Value) << '"' << c.Text << '"';
 }
 
 }  // namespace
