@@ -85,21 +85,28 @@ Real ValueEntry::ask(int row, int col, std::string_view prompt, const ValueCheck
     platform::writeText(row, col, prompt, Attr);
     const int start =
         (platform::Screen.CursorRow - 1) * platform::ScreenCols + (platform::Screen.CursorCol - 1);
-    const std::string text = platform::enterLine(Attr);
-    Answers[{row, col}] = {start, text.size()};
+    // An entry may run on over the rows below, where other lines stand (a
+    // prompt, the optimal duct): what it wrote over is given back as soon as
+    // it is accepted, and only the part on the prompt's own row stays.
+    const std::vector<platform::Cell> before = cellsFrom(start, platform::MaxLineEntry);
+    const std::string text = platform::enterLine(Attr, platform::MaxLineEntry);
+    const int rowEnd = (start / platform::ScreenCols + 1) * platform::ScreenCols;
+    const std::size_t kept = std::min(text.size(), static_cast<std::size_t>(rowEnd - start));
+    giveBack(start, before, kept, before.size());
+    Answers[{row, col}] = {start, {before.begin(), before.begin() + static_cast<long>(kept)}};
 
     Real value = 0;
+    std::optional<Refusal> why;
     try {
       value = toReal(leadingNumber(text));
+      if (check) why = check(value);
     } catch (const NumberedError&) {
-      refuse({std::string(TooLargeMessage)});
-      continue;
+      why = Refusal{std::string(TooLargeMessage)};
     }
-    if (check) {
-      if (const std::optional<Refusal> why = check(value)) {
-        refuse(*why);
-        continue;
-      }
+    if (why) {
+      clearAnswer(row, col);
+      refuse(*why);
+      continue;
     }
     clearMessage();
     return value;
@@ -117,11 +124,24 @@ void ValueEntry::refuse(const Refusal& why) {
 void ValueEntry::clearAnswer(int row, int col) {
   const auto found = Answers.find({row, col});
   if (found == Answers.end()) return;
-  constexpr int Cells = platform::ScreenRows * platform::ScreenCols;
-  const int end = std::min(Cells, found->second.StartCell + static_cast<int>(found->second.Length));
-  for (int cell = found->second.StartCell; cell < end; ++cell)
-    platform::Screen.Cells[static_cast<std::size_t>(cell)] = platform::makeCell(' ', Attr);
+  giveBack(found->second.StartCell, found->second.Before, 0, found->second.Before.size());
   Answers.erase(found);
+}
+
+std::vector<platform::Cell> ValueEntry::cellsFrom(int start, std::size_t count) {
+  constexpr int Cells = platform::ScreenRows * platform::ScreenCols;
+  const auto end = std::min(static_cast<std::size_t>(Cells),
+                            static_cast<std::size_t>(std::max(0, start)) + count);
+  std::vector<platform::Cell> cells;
+  for (std::size_t cell = static_cast<std::size_t>(std::max(0, start)); cell < end; ++cell)
+    cells.push_back(platform::Screen.Cells[cell]);
+  return cells;
+}
+
+void ValueEntry::giveBack(int start, const std::vector<platform::Cell>& before, std::size_t from,
+                          std::size_t to) {
+  for (std::size_t i = from; i < to && i < before.size(); ++i)
+    platform::Screen.Cells[static_cast<std::size_t>(start) + i] = before[i];
 }
 
 void ValueEntry::clearMessage() {

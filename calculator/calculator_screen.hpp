@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
-#include "common/real.hpp"
 #include "calculator/search_guard.hpp"
+#include "common/real.hpp"
+#include "platform/video_memory.hpp"
 
 // What the three calculators share on their one screen: the title block,
 // the entry of a value after its prompt, and result texts with a numeric
@@ -51,7 +53,10 @@ std::string noResultText(SearchStop why, int errorNumber, long maxPasses);
 // The entry of values at fixed prompts. The value is the number at the start
 // of what was typed (0 when there is none). A value that does not fit a
 // 32-bit real, or that the check refuses, beeps, shows why and asks the same
-// question again, at the same place, with the earlier answer wiped.
+// question again, at the same place, with the earlier answer wiped. An
+// answer keeps only its part on the prompt's row: the cells it covered
+// beyond are given back, as they were before it was typed, once it is
+// entered.
 class ValueEntry {
  public:
   ValueEntry(unsigned char attr, int messageRow, int messageCol);
@@ -60,15 +65,19 @@ class ValueEntry {
 
   // A beep and, when it has one, the message; it stays until a value is taken.
   void refuse(const Refusal& why);
-  // Wipes the answer typed last at the prompt of row, col.
+  // Gives back the cells that the answer typed last at the prompt of row,
+  // col covered, as they were before it was typed.
   void clearAnswer(int row, int col);
 
  private:
   struct Answer {
-    int StartCell;  // 0-based cell number; an answer may run on over row ends
-    std::size_t Length;
+    int StartCell;                       // 0-based cell number
+    std::vector<platform::Cell> Before;  // the cells its kept part covers, as they were
   };
   void clearMessage();
+  static std::vector<platform::Cell> cellsFrom(int start, std::size_t count);
+  static void giveBack(int start, const std::vector<platform::Cell>& before, std::size_t from,
+                       std::size_t to);
 
   unsigned char Attr;
   int MessageRow, MessageCol;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/keys.hpp"
 #include "platform/scripted_console.hpp"
 #include "platform/video_memory.hpp"
 #include "tests/support/scenario.hpp"
@@ -99,15 +100,64 @@ TEST_F(CalculatorScreenTest, CheckMayReplaceTheValueOrRefuseWithTheBeepAlone) {
   EXPECT_EQ(Screen.attrAt(5, 7), 0x71);
 }
 
-TEST_F(CalculatorScreenTest, AnswerRunningOnOverRowsIsWipedWhole) {
+// A long answer runs on over the rows below: once entered, every cell it
+// covered there is as it was before, the line kept below it included; a
+// refused one is given back whole and its reason stays readable even where
+// the answer ran over the message row.
+TEST_F(CalculatorScreenTest, LongAnswerGivesBackTheCellsItRanOver) {
+  platform::writeText(6, 3, "Volume da accordare       (L.) 50", 0x1E);
+  platform::writeText(14, 3, "Diam ottimale mm   99.58", 7);
+  const platform::VideoMemory before = Screen;
   ValueEntry entry(7, 12, 3);
-  const std::string longAnswer = "1" + std::string(99, 'x');  // from column 34 into row 6
-  Console.keys(longAnswer + "\r");
+  const std::string longAnswer = "1" + std::string(254, 'x');  // from column 34 into row 8
+  Console.keys(std::string(300, 'y')).key(platform::dos::Esc).keys(longAnswer + "\r");
   EXPECT_EQ(entry.ask(5, 3, std::string(31, '.')), 1);
-  EXPECT_EQ(rowText(6).substr(0, 53), std::string(53, 'x'));
+  EXPECT_EQ(rowText(5), "  " + std::string(31, '.') + "1" + std::string(46, 'x'));
+  for (int row = 6; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col)
+      ASSERT_EQ(Screen.at(row, col), before.at(row, col)) << row << "," << col;
   entry.clearAnswer(5, 3);
   EXPECT_EQ(rowText(5), "  " + std::string(31, '.') + std::string(47, ' '));
-  EXPECT_EQ(rowText(6), std::string(80, ' '));
+
+  fresh();
+  platform::writeText(14, 3, "Diam ottimale mm   99.58", 7);
+  const platform::VideoMemory kept = Screen;
+  ValueEntry again(7, 12, 3);
+  const ValueCheck positive = [](Real& v) { return mustBePositive(v); };
+  Console.keys("-5" + std::string(253, 'x') + "\r");  // from row 11 over the message row 12
+  EXPECT_THROW(again.ask(11, 3, "Altezza costante rettang  (mm) ", positive),
+               platform::ScriptExhausted);
+  EXPECT_EQ(rowText(12).substr(0, 40), "  Il valore deve essere maggiore di zero");
+  EXPECT_EQ(rowText(11), "  Altezza costante rettang  (mm) " + std::string(47, ' '));
+  for (int row = 13; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col)
+      ASSERT_EQ(Screen.at(row, col), kept.at(row, col)) << row << "," << col;
+}
+
+// The number at the start of the entry takes its exponent; one that does not
+// fit a 32-bit real is refused as too large.
+TEST_F(CalculatorScreenTest, EntryWithAnExponent) {
+  struct Case {
+    const char* Typed;
+    Real Value;
+  };
+  const Case cases[] = {{"5e1", 50},       {"1.5E+2", 150},    {"4.7e-3 mH", 4.7e-3f},
+                        {"5e", 5},         {"5e+ Hz", 5},      {"2E3L", 2000},
+                        {"-1e-2", -0.01f}, {"3.4e38", 3.4e38f}};
+  for (const Case& c : cases) {
+    fresh();
+    ValueEntry entry(7, 12, 3);
+    Console.keys(std::string(c.Typed) + "\r");
+    EXPECT_EQ(entry.ask(5, 3, "V "), c.Value) << c.Typed;
+    EXPECT_TRUE(Console.Tones.empty()) << c.Typed;
+  }
+  for (const char* tooLarge : {"1e40", "-1e39", "1e400"}) {
+    fresh();
+    ValueEntry entry(7, 12, 3);
+    Console.keys(std::string(tooLarge) + "\r7\r");
+    EXPECT_EQ(entry.ask(5, 3, "V "), 7) << tooLarge;
+    EXPECT_EQ(Console.Tones.size(), 1u) << tooLarge;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+inline constexpr std::size_t MaxLineEntry = 255;
+
 // The calculators' line entry, at the cursor of Screen, in `attr`: typed
 // characters are echoed, Backspace (8 or 127) or Left deletes the last one,
 // Esc clears the entry, Enter accepts it; at most maxLength characters.
@@ -13,6 +15,6 @@ namespace platform {
 // is not taken. Other keys are ignored. The hardware cursor shows during the
 // entry. Keys come from platform::pollKey. Returns the text (code page 437);
 // the cursor stays behind it.
-std::string enterLine(unsigned char attr, std::size_t maxLength = 255);
+std::string enterLine(unsigned char attr, std::size_t maxLength = MaxLineEntry);
 
 }  // namespace platform
