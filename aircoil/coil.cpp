@@ -22,9 +22,12 @@ constexpr double Load = 8;                    // ohm
 
 Coil designCoil(const Inputs& in, int maxTrials) {
   Coil c{};
+  Failure doing = Failure::Wire;
   try {
     const Real d = toReal(0.1 * in.Dwire);  // the wire in cm
+    doing = Failure::Target;
     const Real luh = toReal(1000.0 * in.Lmh);
+    doing = Failure::Wire;
     c.Turns = StartTurns;
     c.TurnsLo = LowestTurns;
     c.TurnsHi = HighestTurns;
@@ -32,6 +35,7 @@ Coil designCoil(const Inputs& in, int maxTrials) {
     // little above 0.1 as a 32-bit real) is 29 turns, not 30.
     c.TurnsPerLayer = toReal(std::floor(checkedDiv(in.Hs, d)));
     const double dd = double(d) * d;
+    doing = Failure::Winding;
     for (;;) {
       if (c.Trials == maxTrials) {
         c.Stopped = luh <= c.Lcalc ? Stop::UnderHalfTurn : Stop::Over3000Turns;
@@ -51,17 +55,22 @@ Coil designCoil(const Inputs& in, int maxTrials) {
         c.Turns = toReal((double(c.TurnsHi) + c.Turns) / 2);
       }
     }
+    doing = Failure::Dimensions;
     c.RoundedTurns = toReal(std::floor(double(c.Turns) + 0.5));
     c.Layers = toReal(checkedDiv(double(d) * c.RoundedTurns, in.Hs));
     c.WireLength = toReal(LengthFactor * c.A * c.Turns / 100);
+    doing = Failure::Resistance;
     c.Resistance = toReal(checkedDiv(CopperResistance, double(in.Dwire) * in.Dwire) * c.WireLength);
+    doing = Failure::Dimensions;
     c.OuterDiameter = toReal(2.0 * c.C + in.Ds);
+    doing = Failure::Current;
     c.Imax = toReal(std::pow(in.Dwire / CurrentWire, 2));
     c.Power = toReal(double(c.Imax) * c.Imax * Load);
     c.Stopped = Stop::Converged;
   } catch (const common::NumberedError& e) {
     c.Stopped = Stop::ArithmeticFailure;
     c.ErrorNumber = e.number();
+    c.Failed = doing;
   }
   return c;
 }

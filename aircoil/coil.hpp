@@ -32,9 +32,22 @@ enum class Stop {
   ArithmeticFailure,  // a value did not fit a 32-bit real or a division by zero (ErrorNumber)
 };
 
+// What the calculation was working out when a value did not fit: the
+// message names it, since an error number means nothing to the user.
+enum class Failure {
+  None,
+  Target,      // the inductance in uH
+  Wire,        // the wire in cm and the turns per layer
+  Winding,     // a trial of the bisection (radius, depth, inductance)
+  Dimensions,  // layers, wire length, outer diameter
+  Resistance,
+  Current,  // the current and the power
+};
+
 struct Coil {
   Stop Stopped;
   int ErrorNumber;  // the numbered error of an ArithmeticFailure, else 0
+  Failure Failed;   // with an ArithmeticFailure
   int Trials;
   // The last trial.
   Real Turns, TurnsLo, TurnsHi;

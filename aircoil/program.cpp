@@ -23,6 +23,26 @@ constexpr const char* Title = "CALCOLO APPROSSIMATO DI INDUTTANZE AVVOLTE IN ARI
 
 const std::string WireTooThick = platform::cp437("Il supporto è più corto del diametro del filo");
 
+std::string failureText(Failure failed) {
+  switch (failed) {
+    case Failure::Target:
+      return "induttanza troppo grande";
+    case Failure::Wire:
+      return "filo troppo sottile per questo supporto";
+    case Failure::Winding:
+      return "la formula non vale per queste misure del supporto";
+    case Failure::Dimensions:
+      return "misure del supporto troppo grandi";
+    case Failure::Resistance:
+      return "filo troppo sottile";
+    case Failure::Current:
+      return "filo troppo spesso";
+    case Failure::None:
+      break;
+  }
+  return "un valore calcolato diventa troppo grande";
+}
+
 std::string noResultText(const Coil& c) {
   std::string why;
   switch (c.Stopped) {
@@ -33,7 +53,7 @@ std::string noResultText(const Coil& c) {
       why = "la bobina richiede meno di mezza spira";
       break;
     case Stop::ArithmeticFailure:
-      why = "valori fuori dal campo di calcolo (errore " + std::to_string(c.ErrorNumber) + ")";
+      why = failureText(c.Failed);
       break;
     case Stop::Converged:
       break;
@@ -48,15 +68,27 @@ std::optional<Refusal> notZero(Real& v) {
   return std::nullopt;
 }
 
+// Each line has the whole row.
 void showResults(const Coil& c) {
+  using calculator::ResultLine;
+  const ResultLine lines[] = {
+      {14, 1, " Numero strati             = ####.###       ", c.Layers, 80, "numero strati"},
+      {15, 1, " Numero spire per strato   = ####.###       ", c.TurnsPerLayer, 80,
+       "spire per strato"},
+      {16, 1, " Lunghezza avvolgimento    = ####.### metri ", c.WireLength, 80,
+       "lunghezza avvolgimento"},
+      {17, 1, " Resistenza cc             = ####.###   ohm ", c.Resistance, 80, "resistenza"},
+      {18, 1, " Larghezza avvolgimento    = ####.###    cm ", c.OuterDiameter, 80,
+       "larghezza avvolgimento"},
+      {19, 1, " Corrente max circolante   = ####.###   Amp ", c.Imax, 80, "corrente max"},
+      {20, 1, " Potenza relativa ad 8 ohm = ####.###  Watt ", c.Power, 80, "potenza"},
+  };
+  if (const ResultLine* tooWide = calculator::firstTooWide(lines)) {
+    platform::writeText(12, 10, calculator::tooWideText(*tooWide), BlueOnGrey);
+    return;
+  }
   platform::writeText(12, 10, "Numero spire = " + plainNumber(c.RoundedTurns), BlueOnGrey);
-  writeNumber(14, 1, " Numero strati             = ####.###       ", c.Layers, BlueOnGrey);
-  writeNumber(15, 1, " Numero spire per strato   = ####.###       ", c.TurnsPerLayer, BlueOnGrey);
-  writeNumber(16, 1, " Lunghezza avvolgimento    = ####.### metri ", c.WireLength, BlueOnGrey);
-  writeNumber(17, 1, " Resistenza cc             = ####.###   ohm ", c.Resistance, BlueOnGrey);
-  writeNumber(18, 1, " Larghezza avvolgimento    = ####.###    cm ", c.OuterDiameter, BlueOnGrey);
-  writeNumber(19, 1, " Corrente max circolante   = ####.###   Amp ", c.Imax, BlueOnGrey);
-  writeNumber(20, 1, " Potenza relativa ad 8 ohm = ####.###  Watt ", c.Power, BlueOnGrey);
+  calculator::writeResults(lines, BlueOnGrey);
 }
 
 }  // namespace
@@ -66,14 +98,17 @@ void run() {
   calculator::ValueEntry entry(BlueOnGrey, MessageRow, MessageCol);
   Inputs in{};
   in.Ds = entry.ask(5, 3, "Diametro supporto            (cm.)? ", notZero);
-  in.Hs = entry.ask(6, 3, "Altezza  supporto            (cm.)? ", notZero);
-  in.Dwire = entry.ask(7, 3, "Spessore filo di rame        (mm.)? ", [&](Real& v) {
-    if (const auto zero = notZero(v)) return zero;
+  // A wire thicker than the former is high is the former's fault as much
+  // as the wire's: both are asked again, from the former's height.
+  for (;;) {
+    in.Hs = entry.ask(6, 3, "Altezza  supporto            (cm.)? ", notZero);
+    in.Dwire = entry.ask(7, 3, "Spessore filo di rame        (mm.)? ", notZero);
     // Not one whole turn would fit along the former.
-    const double perLayer = in.Hs / double(common::toReal(0.1 * v));
-    if (perLayer >= 0 && perLayer < 1) return std::optional<Refusal>{Refusal{WireTooThick}};
-    return std::optional<Refusal>{};
-  });
+    const double perLayer = in.Hs / double(common::toReal(0.1 * in.Dwire));
+    if (!(perLayer >= 0 && perLayer < 1)) break;
+    entry.clearAnswer(7, 3);
+    entry.refuse({WireTooThick});
+  }
   in.Lmh = entry.ask(9, 3, "Valore dell'induttanza     (mH.)? ", notZero);
 
   const Coil c = designCoil(in);

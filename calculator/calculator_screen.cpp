@@ -5,6 +5,8 @@
 #include "common/leading_number.hpp"
 #include "common/numbered_error.hpp"
 #include "common/picture.hpp"
+#include "platform/console.hpp"
+#include "platform/keys.hpp"
 #include "platform/line_entry.hpp"
 #include "platform/speaker.hpp"
 #include "platform/video_memory.hpp"
@@ -56,24 +58,83 @@ std::optional<Refusal> mustBePositive(Real& value) {
   return Refusal{std::string(NotPositiveMessage)};
 }
 
-std::string noResultText(SearchStop why, int errorNumber, long maxPasses) {
+std::string noResultText(SearchStop why, Failure failed, long maxPasses) {
   std::string text = "Nessun risultato: ";
   switch (why) {
     case SearchStop::DminNotPositive:
       return text + "il diametro minimo scende a zero";
     case SearchStop::AngleLimit:
       return text + "l'angolo di apertura arriverebbe a 90 gradi";
+    case SearchStop::AngleTooWide:
+      return text + "angolo di apertura troppo grande per questo condotto";
     case SearchStop::Repeats:
       return text + "il diametro oscilla senza entrare nella tolleranza";
     case SearchStop::TooManyPasses:
       return text + "ricerca interrotta dopo " + std::to_string(maxPasses) + " passi";
+    case SearchStop::Interrupted:
+      return "Ricerca interrotta con Esc";
     case SearchStop::ArithmeticFailure:
-      return text + "valori fuori dal campo di calcolo (errore " + std::to_string(errorNumber) +
-             ")";
+      switch (failed) {
+        case Failure::Tuning:
+          return text + "volume troppo piccolo o diametro troppo grande";
+        case Failure::Diameter:
+          return text + "il diametro del condotto diventa troppo grande";
+        case Failure::Widths:
+          return text + "altezza rettangolare troppo piccola";
+        case Failure::AreaRatio:
+          return text + "il diametro minimo diventa troppo piccolo";
+        case Failure::None:
+          break;
+      }
+      return text + "un valore calcolato diventa troppo grande";
     case SearchStop::Found:
       break;
   }
   return text;
+}
+
+bool escDuringSearch() {
+  for (std::string key = platform::keyDuringWork(); !key.empty(); key = platform::keyDuringWork())
+    if (key == platform::dos::Esc) return true;
+  return false;
+}
+
+void dropTypedKeys() {
+  while (!platform::keyDuringWork().empty()) {
+  }
+}
+
+const ResultLine* firstTooWide(std::span<const ResultLine> lines) {
+  for (const ResultLine& line : lines)
+    if (static_cast<int>(formatPicture(line.Picture, line.Value, Underscore::Plain).size()) >
+        line.Room)
+      return &line;
+  return nullptr;
+}
+
+std::string tooWideText(const ResultLine& line) {
+  return "Risultato troppo grande per lo schermo: " + std::string(line.Name);
+}
+
+void writeResults(std::span<const ResultLine> lines, unsigned char attr) {
+  for (const ResultLine& line : lines)
+    writeNumber(line.Row, line.Col, line.Picture, line.Value, attr);
+}
+
+void ProgressLines::show(int row, int col, std::string_view picture, Real value) {
+  const std::string text = formatPicture(picture, value, Underscore::Plain);
+  platform::writeText(row, col, text, Attr);
+  const int used = std::min(static_cast<int>(text.size()), platform::ScreenCols + 1 - col);
+  int& widest = Widest[{row, col}];
+  widest = std::max(widest, used);
+}
+
+void ProgressLines::clear(int least) {
+  for (const auto& [place, widest] : Widest) {
+    const int room = platform::ScreenCols + 1 - place.second;
+    writeBlanks(place.first, place.second, std::min(room, std::max(least, widest)), Attr);
+  }
+  Widest.clear();
 }
 
 ValueEntry::ValueEntry(unsigned char attr, int messageRow, int messageCol)

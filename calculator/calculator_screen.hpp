@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,7 +49,47 @@ inline constexpr std::string_view NotPositiveMessage = "Il valore deve essere ma
 inline constexpr std::string_view NoOptimalDuctMessage =
     "Nessun condotto ottimale con questi valori";
 std::optional<Refusal> mustBePositive(Real& value);
-std::string noResultText(SearchStop why, int errorNumber, long maxPasses);
+// The line that says why a search ended without a result, in the user's words.
+std::string noResultText(SearchStop why, Failure failed, long maxPasses);
+
+// During a search: true when Esc is among the keys typed since the last
+// look. Every other key is dropped, so that none is taken for the answer to
+// what follows the search.
+bool escDuringSearch();
+// Drops every key typed so far (at the end of a search).
+void dropTypedKeys();
+
+// A result text with its numeric field, at its place, and the room it has
+// there: up to the next text on its row, or the end of the row.
+struct ResultLine {
+  int Row, Col;
+  std::string_view Picture;
+  Real Value;
+  int Room;
+  std::string_view Name;  // what the value is, for the message when it does not fit
+};
+// The first line whose text is wider than its room (a value too wide for its
+// field is written in full, so its digits would run into the next text or
+// off the screen and be cut), or none.
+const ResultLine* firstTooWide(std::span<const ResultLine> lines);
+// What is said instead of results that cannot be shown whole.
+std::string tooWideText(const ResultLine& line);
+void writeResults(std::span<const ResultLine> lines, unsigned char attr);
+
+// The progress lines of a search: each keeps the widest text it showed, so
+// that clearing them leaves none of it behind, also when a value ran past
+// its field.
+class ProgressLines {
+ public:
+  explicit ProgressLines(unsigned char attr) : Attr(attr) {}
+  void show(int row, int col, std::string_view picture, Real value);
+  // Blanks every cell a line used, and at least `least` cells of each.
+  void clear(int least);
+
+ private:
+  unsigned char Attr;
+  std::map<std::pair<int, int>, int> Widest;
+};
 
 // The entry of values at fixed prompts. The value is the number at the start
 // of what was typed (0 when there is none). A value that does not fit a

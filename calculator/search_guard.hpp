@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <optional>
 
 #include "common/real.hpp"
@@ -16,26 +19,48 @@ enum class SearchStop {
   Repeats,            // the search came back to a pass it had made: it would never end
   TooManyPasses,      // the bound of passes without a result
   ArithmeticFailure,  // a value did not fit a 32-bit real (with its error number)
+  AngleTooWide,       // the narrowest diameter was driven to nothing because the flare alone
+                      // tunes above the band: the angle is the cause
+  Interrupted,        // Esc typed during the search
+};
+
+// What a search was computing when a value did not fit a 32-bit real: the
+// message names it, since an error number means nothing to the user.
+enum class Failure {
+  None,
+  Tuning,     // the tuning of the profile: a tiny volume or an enormous diameter
+  Diameter,   // the duct's diameters
+  Widths,     // the widths of the rectangular duct: a tiny height
+  AreaRatio,  // Dopt over Dmin: a tiny narrowest diameter
 };
 
 // Keeps a search from running for ever. The searches of the calculators are
 // deterministic: their next pass depends only on a small state (an angle and
 // a diameter, a number of turns and its bounds). A state met again means the
-// search would go round the same passes for ever, so it is stopped there
-// (Brent's method: one state kept, compared with every later one, replaced at
-// each power of two, no memory that grows). A search that never repeats
-// itself is still stopped after maxPasses.
+// search would go round the same passes for ever, so it is stopped there.
+// The usual cycle is short (Dmin stepping back and forth over a band
+// narrower than its step), and each of its passes can take a beep: the last
+// RecentStates states are kept, so such a cycle is caught one period after
+// it starts. Longer ones are caught by Brent's method (one state kept,
+// compared with every later one, replaced at each power of two, no memory
+// that grows). A search that never repeats itself is still stopped after
+// maxPasses.
 template <class State>
 class SearchGuard {
  public:
   enum class Verdict { Go, Repeats, TooManyPasses };
+  static constexpr std::size_t RecentStates = 64;
 
   explicit SearchGuard(long maxPasses) : MaxPasses(maxPasses) {}
 
   // Called at the start of every pass with the state that pass works on.
   Verdict check(const State& state) {
     if (HaveSaved && state == Saved) return Verdict::Repeats;
+    const std::size_t kept = std::min(static_cast<std::size_t>(Passes), RecentStates);
+    for (std::size_t i = 0; i < kept; ++i)
+      if (Recent[i] == state) return Verdict::Repeats;
     if (Passes >= MaxPasses) return Verdict::TooManyPasses;
+    Recent[static_cast<std::size_t>(Passes) % RecentStates] = state;
     ++Passes;
     if (!HaveSaved || ++SinceSaved == Window) {
       if (HaveSaved) Window *= 2;
@@ -51,6 +76,7 @@ class SearchGuard {
  private:
   long MaxPasses;
   long Passes = 0;
+  std::array<State, RecentStates> Recent{};
   State Saved{};
   bool HaveSaved = false;
   long Window = 1;

@@ -1,6 +1,7 @@
 #include "hourglass/program.hpp"
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "calculator/calculator_screen.hpp"
@@ -48,33 +49,44 @@ struct Remembered {
   Real Lmax = 0, Lc = 0, Hr = 0;
 };
 
-void showPass(const Pass& p) {
-  writeNumber(16, 40, "Dia max = ####.## mm", p.Dmax, Grey);
-  writeNumber(17, 40, "Facc = ####.## Hz", p.Facc, Grey);
-  writeNumber(15, 40, "Er = ###.## %", p.Er, Grey);
-  if (p.Within) writeNumber(16, 40, "Dmax = ####.# mm", p.Dmax, Grey);
+void showPass(calculator::ProgressLines& progress, const Pass& p) {
+  progress.show(16, 40, "Dia max = ####.## mm", p.Dmax);
+  progress.show(17, 40, "Facc = ####.## Hz", p.Facc);
+  progress.show(15, 40, "Er = ###.## %", p.Er);
+  if (p.Within) progress.show(16, 40, "Dmax = ####.# mm", p.Dmax);
   platform::refresh();
   if (p.Below) platform::calculatorBeep();
 }
 
-void clearProgress() {
+void clearProgress(calculator::ProgressLines& progress) {
   for (int row = 15; row <= 17; ++row) writeBlanks(row, 40, 20, Grey);
+  progress.clear(20);
 }
 
+// Rows 5 to 11 from column 40 have the rest of the row; on rows 19 and 20
+// the widths stop short of the height at column 38.
 void showResults(const Result& r, Real hr) {
-  clearProgress();
-  writeNumber(5, 40, "Freq  calcolata    = ####.## Hz ", r.Facc, Grey);
-  writeNumber(6, 40, "Errore ottenuto    = ####.## (%)", r.Er, Grey);
-  writeNumber(7, 40, "Diametro minimo    = ####.## mm ", r.Dmin, Grey);
-  writeNumber(8, 40, "Diametro massimo   = ####.## mm ", r.Dmax, Grey);
-  writeNumber(9, 40, "Angolo apertura    = ####.## deg", r.Angle, Grey);
-  writeNumber(10, 40, "Lunghezza conici   = ####.## mm ", r.ConeLength, Grey);
-  writeNumber(11, 40, "Rapp aree(opt/min) = ####.##    ", r.AreaRatio, Grey);
+  using calculator::ResultLine;
+  const ResultLine lines[] = {
+      {5, 40, "Freq  calcolata    = ####.## Hz ", r.Facc, 41, "frequenza calcolata"},
+      {6, 40, "Errore ottenuto    = ####.## (%)", r.Er, 41, "errore ottenuto"},
+      {7, 40, "Diametro minimo    = ####.## mm ", r.Dmin, 41, "diametro minimo"},
+      {8, 40, "Diametro massimo   = ####.## mm ", r.Dmax, 41, "diametro massimo"},
+      {9, 40, "Angolo apertura    = ####.## deg", r.Angle, 41, "angolo di apertura"},
+      {10, 40, "Lunghezza conici   = ####.## mm ", r.ConeLength, 41, "lunghezza dei coni"},
+      {11, 40, "Rapp aree(opt/min) = ####.##    ", r.AreaRatio, 41, "rapporto delle aree"},
+      {19, 3, "Dimensione minore   = ####.# mm X ", r.Wmin, 35, "dimensione minore"},
+      {19, 38, "####.# mm ", hr, 43, "altezza"},
+      {20, 3, "Dimensione maggiore = ####.# mm X ", r.Wmax, 35, "dimensione maggiore"},
+      {20, 38, "####.# mm ", hr, 43, "altezza"},
+  };
+  if (const ResultLine* tooWide = calculator::firstTooWide(lines)) {
+    platform::writeText(19, 3, calculator::tooWideText(*tooWide), Grey);
+    return;
+  }
+  calculator::writeResults(std::span(lines).first(7), Grey);
   platform::writeText(17, 20, "Dimensioni condotto rettangolare", Grey);
-  writeNumber(19, 3, "Dimensione minore   = ####.# mm X ", r.Wmin, Grey);
-  writeNumber(19, 38, "####.# mm ", hr, Grey);
-  writeNumber(20, 3, "Dimensione maggiore = ####.# mm X ", r.Wmax, Grey);
-  writeNumber(20, 38, "####.# mm ", hr, Grey);
+  calculator::writeResults(std::span(lines).subspan(7), Grey);
 }
 
 // The first group and the optimal straight duct; a group for which there is
@@ -86,12 +98,21 @@ Real firstGroup(calculator::ValueEntry& entry, FirstGroup& g) {
     g.Dw = entry.ask(DwPrompt.Row, 3, DwPrompt.Text, calculator::mustBePositive);
     g.Xw = entry.ask(XwPrompt.Row, 3, XwPrompt.Text, calculator::mustBePositive);
     const OptimalDuct o = optimalDuct(g);
-    if (o.Found) {
-      writeNumber(14, 3, "Diam ottimale mm ####.##", o.Dopt, Grey);
-      writeNumber(15, 3, "Lung ottimale mm ####.##", o.Lopt, Grey);
-      return o.Dopt;
+    if (!o.Found) {
+      entry.refuse({std::string(calculator::NoOptimalDuctMessage)});
+      continue;
     }
-    entry.refuse({std::string(calculator::NoOptimalDuctMessage)});
+    // Both stop short of the progress at column 40.
+    const calculator::ResultLine lines[] = {
+        {14, 3, "Diam ottimale mm ####.##", o.Dopt, 37, "diametro ottimale"},
+        {15, 3, "Lung ottimale mm ####.##", o.Lopt, 37, "lunghezza ottimale"},
+    };
+    if (const calculator::ResultLine* tooWide = calculator::firstTooWide(lines)) {
+      entry.refuse({calculator::tooWideText(*tooWide)});
+      continue;
+    }
+    calculator::writeResults(lines, Grey);
+    return o.Dopt;
   }
 }
 
@@ -138,15 +159,19 @@ void run() {
   Profile prof{};
   for (;;) {
     secondGroup(entry, rem, d);
-    const Result r = search(d, prof, showPass);
-    if (r.Stopped == Stop::Found) {
+    calculator::ProgressLines progress(Grey);
+    const Result r = search(
+        d, prof, [&](const Pass& p) { showPass(progress, p); }, MaxPasses,
+        calculator::escDuringSearch);
+    calculator::dropTypedKeys();
+    clearProgress(progress);
+    if (r.Stopped == Stop::Found)
       showResults(r, d.Hr);
-    } else {
-      clearProgress();
-      platform::writeText(19, 3, calculator::noResultText(r.Stopped, r.ErrorNumber, MaxPasses), Grey);
-    }
+    else
+      platform::writeText(19, 3, calculator::noResultText(r.Stopped, r.Failed, MaxPasses), Grey);
     platform::writeText(22, 20, "[Premi un tasto per uscire o R per ricominciare]", Grey);
-    const std::string key = platform::pollKey(platform::WaitForever);
+    std::string key;
+    while (key.empty()) key = platform::pollKey(platform::WaitForever);
     if (key != "R" && key != "r") break;
   }
   platform::console().finish(platform::EndMode::LeaveScreen);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/numbered_error.hpp"
 #include "calculator/search_guard.hpp"
+#include "common/numbered_error.hpp"
 #include "model/tuning.hpp"
 
 namespace hourglass {
@@ -48,7 +48,12 @@ OptimalDuct optimalDuct(const FirstGroup& in) {
   return out;
 }
 
-Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPasses) {
+Real bandHalfWidth(Real fb) {
+  return toReal(double(Tol) * fb / 100);
+}
+
+Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPasses,
+              const StopAsked& stopAsked) {
   const Constants& k = constants();
   const int lmax = static_cast<int>(d.Lmax);
   const int lc = static_cast<int>(d.Lc);
@@ -64,21 +69,26 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
     return r;
   };
 
+  using calculator::Failure;
+  Failure doing = Failure::Tuning;
   try {
-    const Real tolF = toReal(Tol * d.Fb / 100);
+    const Real tolF = bandHalfWidth(d.Fb);
     const Real flo = toReal(double(d.Fb) - tolF);
     const Real fhi = toReal(double(d.Fb) + tolF);
     for (;;) {
       if (r.Dmin <= 0) return stop(Stop::DminNotPositive);
       if (r.Angle >= 90) return stop(Stop::AngleLimit);
       if (const auto why = calculator::guardStop(guard, {r.Angle, r.Dmin})) return stop(*why);
+      if (stopAsked && stopAsked()) return stop(Stop::Interrupted);
 
       Pass p{};
       p.Angle = r.Angle;
       p.Dmin = r.Dmin;
+      doing = Failure::Diameter;
       const Real t = toReal(std::tan(double(r.Angle) / k.DegreeFactor));
       p.Dmax = toReal(r.Dmin + 2.0 * lcone * t);
       fillProfile(prof, lmax, lc, lcone, r.Dmin, t);
+      doing = Failure::Tuning;
       p.Facc = model::sliceChainTuning(d.Vb, lmax, prof, 1, k.K).Facc;
       p.Er = model::tuningErrorPct(p.Facc, d.Fb);
       p.Step = stepFor(p.Er);
@@ -91,6 +101,7 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
       r.Er = p.Er;
       if (onPass) onPass(p);
 
+      doing = Failure::Diameter;
       if (p.Below) {
         r.Dmin = toReal(r.Dmin + double(p.Step));
         continue;
@@ -99,12 +110,14 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
         r.Dmin = toReal(r.Dmin - double(p.Step));
         continue;
       }
+      doing = Failure::Widths;
       r.Wmin = model::widthForDiameter(r.Dmin, d.Hr, k.Pi);
       r.Wmax = model::widthForDiameter(r.Dmax, d.Hr, k.Pi);
       if (d.Dopt > r.Dmax) {
         r.Angle = toReal(r.Angle + 1.0);
         continue;
       }
+      doing = Failure::AreaRatio;
       r.ConeLength = toReal((double(d.Lmax) - d.Lc) / 2);
       const double areaOpt = k.Pi * std::pow(d.Dopt / 20.0, 2);
       const double areaMin = k.Pi * std::pow(r.Dmin / 20.0, 2);
@@ -113,6 +126,7 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
     }
   } catch (const common::NumberedError& e) {
     r.ErrorNumber = e.number();
+    r.Failed = doing;
     return stop(Stop::ArithmeticFailure);
   }
 }

@@ -3,8 +3,8 @@
 #include <array>
 #include <functional>
 
-#include "common/real.hpp"
 #include "calculator/search_guard.hpp"
+#include "common/real.hpp"
 #include "model/tuning.hpp"
 
 // The calculation of hourglass: the optimal straight duct of the woofer and
@@ -62,12 +62,15 @@ struct Pass {
   bool Within;  // tuning within the tolerance
 };
 using PassSink = std::function<void(const Pass&)>;
+// Asked before every pass: true stops the search (Esc typed meanwhile).
+using StopAsked = std::function<bool()>;
 
 using Stop = calculator::SearchStop;
 
 struct Result {
   Stop Stopped;
-  int ErrorNumber;  // the numbered error of an ArithmeticFailure, else 0
+  int ErrorNumber;             // the numbered error of an ArithmeticFailure, else 0
+  calculator::Failure Failed;  // what an ArithmeticFailure was computing
   long Passes;
   // Values of the last pass (of the result when Found).
   Real Angle, Dmin, Dmax, Facc, Er;
@@ -80,9 +83,14 @@ struct Result {
 // The search: Dmin from Dopt and the angle from 4 degrees, Dmin moved by 5,
 // 2 or 0.05 mm until the tuning is within the tolerance, then the angle
 // raised by one degree while the mouths stay narrower than Dopt. Works in
-// place on `prof`; calls onPass (when set) once per pass.
+// place on `prof`; calls onPass (when set) once per pass, and stopAsked (when
+// set) before each.
 Result search(const Design& design, Profile& prof, const PassSink& onPass = {},
-              long maxPasses = MaxPasses);
+              long maxPasses = MaxPasses, const StopAsked& stopAsked = {});
+
+// Half the width of the band around Fb: Tol % of it, worked out in double
+// and rounded once.
+Real bandHalfWidth(Real fb);
 
 // Lengths are handled in whole millimetres: a typed length is rounded to the
 // nearest, a half to the even neighbour. Values beyond any duct are left as

@@ -34,26 +34,38 @@ const std::string HrPrompt = "Altezza rettangolare  mm ";
 const std::string AngleRange = platform::cp437("Angolo ammesso: da 0° a meno di 90°");
 const std::string LengthRange = "Il condotto deve essere lungo da 1 a 2000 mm";
 
-void showPass(const Pass& p) {
-  writeNumber(16, 40, "Lequiv = #####.##", p.Lequiv, Grey);
-  writeNumber(17, 40, "Errore = #####.##", p.ShownEr, Grey);
-  writeNumber(18, 40, "Step   = #####.##", p.ShownStep, Grey);
-  writeNumber(19, 40, "Angolo = #####.##", p.Angle, Grey);
+void showPass(calculator::ProgressLines& progress, const Pass& p) {
+  progress.show(16, 40, "Lequiv = #####.##", p.Lequiv);
+  progress.show(17, 40, "Errore = #####.##", p.ShownEr);
+  progress.show(18, 40, "Step   = #####.##", p.ShownStep);
+  progress.show(19, 40, "Angolo = #####.##", p.Angle);
   platform::refresh();
 }
 
+// The left column stops short of the right one at column 40 (row 17 too:
+// its right half is blanked after the results); the widths stop short of
+// the height at column 64.
 void showResults(const Result& r, Real hr) {
+  using calculator::ResultLine;
+  const std::string angle = platform::cp437("Angolo di apertura  =   ##.#°    ");
+  const ResultLine lines[] = {
+      {13, 3, "Diametro minimo     = ####.## mm ", r.Dmin, 37, "diametro minimo"},
+      {14, 3, "Diametro massimo    = ####.## mm ", r.Dmax, 37, "diametro massimo"},
+      {15, 3, "Frequenza calcolata =  ###.## Hz ", r.Facc, 78, "frequenza calcolata"},
+      {16, 3, angle, r.Angle, 37, "angolo di apertura"},
+      {17, 3, "Errore ottenuto     =   ##.## (%)", r.Er, 37, "errore ottenuto"},
+      {13, 40, "Lato minimo = ####.## mm", r.Wmin, 24, "lato minimo"},
+      {13, 64, " X ###.# ", hr, 17, "altezza"},
+      {14, 40, "Lato max    = ####.## mm", r.Wmax, 24, "lato max"},
+      {14, 64, " X ###.# ", hr, 17, "altezza"},
+      {16, 40, "Lung equiv a diamax =#####.## mm ", r.Lequiv, 41, "lunghezza equivalente"},
+  };
+  if (const ResultLine* tooWide = calculator::firstTooWide(lines)) {
+    platform::writeText(13, 3, calculator::tooWideText(*tooWide), Grey);
+    return;
+  }
   platform::calculatorBeep();
-  writeNumber(13, 3, "Diametro minimo     = ####.## mm ", r.Dmin, Grey);
-  writeNumber(14, 3, "Diametro massimo    = ####.## mm ", r.Dmax, Grey);
-  writeNumber(15, 3, "Frequenza calcolata =  ###.## Hz ", r.Facc, Grey);
-  writeNumber(16, 3, platform::cp437("Angolo di apertura  =   ##.#°    "), r.Angle, Grey);
-  writeNumber(17, 3, "Errore ottenuto     =   ##.## (%)", r.Er, Grey);
-  writeNumber(13, 40, "Lato minimo = ####.## mm", r.Wmin, Grey);
-  writeNumber(13, 64, " X ###.# ", hr, Grey);
-  writeNumber(14, 40, "Lato max    = ####.## mm", r.Wmax, Grey);
-  writeNumber(14, 64, " X ###.# ", hr, Grey);
-  writeNumber(16, 40, "Lung equiv a diamax =#####.## mm ", r.Lequiv, Grey);
+  calculator::writeResults(lines, Grey);
   for (int row = 17; row <= 21; ++row) writeBlanks(row, 40, 20, Grey);
 }
 
@@ -66,9 +78,17 @@ OptimalDuct optimalGroup(calculator::ValueEntry& entry, Design& d) {
     const Real dw = entry.ask(7, 3, DwPrompt, calculator::mustBePositive);
     const Real xw = entry.ask(8, 3, XwPrompt, calculator::mustBePositive);
     const OptimalDuct o = optimalDuct(d.Fb, d.Vb, dw, xw);
+    // Both stop at the end of the row.
+    const calculator::ResultLine lines[] = {
+        {7, 46, "Lunghezza = mm ####.##", o.Lopt, 35, "lunghezza ottimale"},
+        {8, 46, "Diametro  = mm ####.##", o.Dopt, 35, "diametro ottimale"},
+    };
+    const calculator::ResultLine* tooWide = calculator::firstTooWide(lines);
     switch (o.Outcome) {
       case OptimalDuct::Ok:
-        return o;
+        if (!tooWide) return o;
+        entry.refuse({calculator::tooWideText(*tooWide)});
+        break;
       case OptimalDuct::TooShort:
         platform::calculatorBeep();
         break;
@@ -101,13 +121,16 @@ void calculate(Profile& prof, Carry& carry) {
   });
   d.Hr = entry.ask(11, 3, HrPrompt, calculator::mustBePositive);
 
-  const Result r = search(d, prof, carry, showPass);
-  if (r.Stopped == Stop::Found) {
+  calculator::ProgressLines progress(Grey);
+  const Result r = search(
+      d, prof, carry, [&](const Pass& p) { showPass(progress, p); }, MaxPasses,
+      calculator::escDuringSearch);
+  calculator::dropTypedKeys();
+  progress.clear(20);
+  if (r.Stopped == Stop::Found)
     showResults(r, d.Hr);
-  } else {
-    for (int row = 16; row <= 19; ++row) writeBlanks(row, 40, 20, Grey);  // the progress
-    platform::writeText(13, 3, calculator::noResultText(r.Stopped, r.ErrorNumber, MaxPasses), Grey);
-  }
+  else
+    platform::writeText(13, 3, calculator::noResultText(r.Stopped, r.Failed, MaxPasses), Grey);
   platform::writeText(21, 50, "[Q] for exit", Grey);
   platform::writeText(22, 50, "[R] for new ", Grey);
 }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/numbered_error.hpp"
 #include "calculator/search_guard.hpp"
+#include "common/numbered_error.hpp"
 #include "model/tuning.hpp"
 
 namespace taperport {
@@ -12,6 +12,22 @@ namespace {
 using common::toReal;
 
 constexpr double StartFactor = 0.75;
+
+void fillCone(Profile& prof, int n, Real dmin, Real t) {
+  for (int i = 1; i <= n; ++i) prof[i] = toReal(dmin + 2.0 * i * t);
+}
+
+// Whether the cone opening from a point at this angle already tunes at or
+// above the band: then the angle, not the steps, drove Dmin to nothing.
+bool angleTooWide(const Design& d, Profile& prof, int n) {
+  const Constants& k = constants();
+  try {
+    fillCone(prof, n, 0, toReal(std::tan(double(d.Angle) / k.DegreeFactor)));
+    return bandMove(model::sliceChainTuning(d.Vb, n, prof, 1, k.K).Facc, d.Fb) == Move::Down;
+  } catch (const common::NumberedError&) {
+    return false;
+  }
+}
 
 Real stepFor(Real er) {
   if (er >= 20) return 5;
@@ -33,15 +49,19 @@ OptimalDuct optimalDuct(Real fb, Real vb, Real dw, Real xw) {
   return o;
 }
 
+Real bandHalfWidth(Real fb) {
+  return toReal(double(Tol) * fb / 100);
+}
+
 Move bandMove(Real facc, Real fb) {
-  const Real tolF = toReal(Tol * fb / 100);
+  const Real tolF = bandHalfWidth(fb);
   if (facc <= double(fb) - tolF) return Move::Up;
   if (facc >= double(fb) + tolF) return Move::Down;
   return Move::Inside;
 }
 
-Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPass,
-              long maxPasses) {
+Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPass, long maxPasses,
+              const StopAsked& stopAsked) {
   const Constants& k = constants();
   const int n = static_cast<int>(std::floor(d.Lmax));
 
@@ -54,19 +74,28 @@ Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPa
     return r;
   };
 
+  using calculator::Failure;
+  Failure doing = Failure::Diameter;
   try {
     r.Dmin = toReal(StartFactor * d.Dopt);
     for (;;) {
-      if (r.Dmin <= 0) return stop(Stop::DminNotPositive);
+      if (r.Dmin <= 0) {
+        Design atAngle = d;
+        atAngle.Angle = r.Angle;
+        return stop(angleTooWide(atAngle, prof, n) ? Stop::AngleTooWide : Stop::DminNotPositive);
+      }
       if (r.Angle >= 90) return stop(Stop::AngleLimit);
       if (const auto why = calculator::guardStop(guard, {r.Angle, r.Dmin})) return stop(*why);
+      if (stopAsked && stopAsked()) return stop(Stop::Interrupted);
 
       Pass p{};
       p.Angle = r.Angle;
       p.Dmin = r.Dmin;
+      doing = Failure::Diameter;
       const Real t = toReal(std::tan(double(r.Angle) / k.DegreeFactor));
       p.Dmax = toReal(r.Dmin + 2.0 * d.Lmax * t);
-      for (int i = 1; i <= n; ++i) prof[i] = toReal(r.Dmin + 2.0 * i * t);
+      fillCone(prof, n, r.Dmin, t);
+      doing = Failure::Tuning;
       const model::SliceTuning tuning = model::sliceChainTuning(d.Vb, n, prof, 1, k.K);
       p.Facc = tuning.Facc;
       p.Lequiv = tuning.Lequiv;
@@ -82,6 +111,7 @@ Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPa
       r.Lequiv = p.Lequiv;
       if (onPass) onPass(p);
 
+      doing = Failure::Diameter;
       if (p.Moved == Move::Up) {
         r.Dmin = toReal(r.Dmin + double(p.Step));
       } else if (p.Moved == Move::Down) {
@@ -89,6 +119,7 @@ Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPa
       } else if (d.Dopt > r.Dmax) {
         r.Angle = toReal(r.Angle + double(AngleStep));
       } else {
+        doing = Failure::Widths;
         r.Wmin = model::widthForDiameter(r.Dmin, d.Hr, k.Pi);
         r.Wmax = model::widthForDiameter(r.Dmax, d.Hr, k.Pi);
         return stop(Stop::Found);
@@ -96,6 +127,7 @@ Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPa
     }
   } catch (const common::NumberedError& e) {
     r.ErrorNumber = e.number();
+    r.Failed = doing;
     return stop(Stop::ArithmeticFailure);
   }
 }

@@ -3,8 +3,8 @@
 #include <array>
 #include <functional>
 
-#include "common/real.hpp"
 #include "calculator/search_guard.hpp"
+#include "common/real.hpp"
 #include "model/tuning.hpp"
 
 // The calculation of taperport: the optimal straight duct of the woofer and
@@ -69,12 +69,15 @@ struct Pass {
   Move Moved;
 };
 using PassSink = std::function<void(const Pass&)>;
+// Asked before every pass: true stops the search (Esc typed meanwhile).
+using StopAsked = std::function<bool()>;
 
 using Stop = calculator::SearchStop;
 
 struct Result {
   Stop Stopped;
-  int ErrorNumber;  // the numbered error of an ArithmeticFailure, else 0
+  int ErrorNumber;             // the numbered error of an ArithmeticFailure, else 0
+  calculator::Failure Failed;  // what an ArithmeticFailure was computing
   long Passes;
   // Angle and Dmin where the search stood; the rest of its last pass.
   Real Angle, Dmin, Dmax, Facc, Er, Lequiv;
@@ -84,8 +87,15 @@ struct Result {
 // The search: Dmin from 0.75 Dopt, moved by 5, 1 or 0.05 mm until the tuning
 // is inside the band, then the angle widened by 0.5 degree while the wide
 // end stays narrower than Dopt. Works in place on `prof`; updates `carry`;
-// calls onPass (when set) once per pass.
+// calls onPass (when set) once per pass, and stopAsked (when set) before
+// each. A Dmin driven to nothing is put down to the angle (AngleTooWide) when
+// a cone opening from a point already tunes above the band: no narrow end
+// could then tune the box.
 Result search(const Design& design, Profile& prof, Carry& carry, const PassSink& onPass = {},
-              long maxPasses = MaxPasses);
+              long maxPasses = MaxPasses, const StopAsked& stopAsked = {});
+
+// Half the width of the band around Fb: Tol % of it, worked out in double
+// and rounded once.
+Real bandHalfWidth(Real fb);
 
 }  // namespace taperport

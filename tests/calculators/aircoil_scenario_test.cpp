@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "aircoil/program.hpp"
+#include "tests/calculators/keys_when_asked.hpp"
 #include "tests/support/scenario.hpp"
 
 namespace calculators_test {
 namespace {
 
 using namespace test_support;
-using CalculatorScenario = ScenarioTest<RecordingConsole>;
+using CalculatorScenario = ScenarioTest<KeysWhenAsked>;
 
 using platform::Screen;
 
@@ -94,6 +95,35 @@ TEST_F(AircoilScenario, ZeroIsAskedAgainANegativeValueIsTaken) {
   expectText(9, 3, "Valore dell'induttanza     (mH.)? 1 ");
   expectText(12, 10, "Numero spire = ");
   expectText(16, 1, " Lunghezza avvolgimento    = ");
+}
+
+// A former shorter than the wire is thick: the height is asked again (the
+// wire's answer wiped), so a taller former lets the same wire through.
+TEST_F(AircoilScenario, FormerShorterThanTheWireAsksAgainFromTheHeight) {
+  Console.keys("4\r3\r40\r");
+  EXPECT_FALSE(run(aircoil::run));
+  expectAskedAt(6, 39);
+  EXPECT_TRUE(blank(6, 39, 42));
+  expectText(7, 3, "Spessore filo di rame        (mm.)? ");
+  EXPECT_TRUE(blank(7, 39, 42)) << "the wire's answer wiped";
+  expectText(10, 3, "Il supporto è più corto del diametro del filo");
+
+  fresh();
+  Console.keys("4\r3\r40\r").keys("0.5\r40\r").keys("50\r40\r1\r");
+  EXPECT_TRUE(run(aircoil::run));
+  EXPECT_EQ(beeps(), 2);
+  expectText(6, 3, "Altezza  supporto            (cm.)? 50 ");
+  expectText(7, 3, "Spessore filo di rame        (mm.)? 40 ");
+  EXPECT_TRUE(blank(10, 1, 80)) << "the reason goes with the value taken";
+  expectText(12, 10, "Numero spire = ");
+}
+
+// Exponents in the entries: the worked example typed another way.
+TEST_F(AircoilScenario, EntriesWithAnExponent) {
+  Console.keys("4e0\r0.3E1\r1\r1000e-3 mH\r");
+  EXPECT_TRUE(run(aircoil::run));
+  expectText(12, 10, "Numero spire =  168 ");
+  expectText(17, 1, " Resistenza cc             =    0.548   ohm ");
 }
 
 }  // namespace

@@ -10,13 +10,14 @@
 #include "hourglass/search.hpp"
 #include "platform/keys.hpp"
 #include "platform/speaker.hpp"
+#include "tests/calculators/keys_when_asked.hpp"
 #include "tests/support/scenario.hpp"
 
 namespace calculators_test {
 namespace {
 
 using namespace test_support;
-using CalculatorScenario = ScenarioTest<RecordingConsole>;
+using CalculatorScenario = ScenarioTest<KeysWhenAsked>;
 
 using platform::Screen;
 
@@ -59,6 +60,9 @@ TEST_F(HourglassScenario, WorkedExamplesOnTheScreen) {
       {"fractional lengths are rounded to whole millimetres",
        "35\r60\r250\r6\r500.6\r199.5\r60\r",
        {{10, 40, "Lunghezza conici   =  150.50 mm "}, {9, 34, "500.6"}, {10, 34, "199.5"}}},
+      {"entries with an exponent",
+       "3.5e1\r6E1\r2.5e+2\r6e\r5e2 mm\r2e2\r.6e2\r",
+       {{7, 40, "Diametro minimo    =  132.4"}, {19, 3, "Dimensione minore   =  229.6 mm X "}}},
       {"a straight section of 0 in the first calculation stays 0",
        "35\r60\r250\r6\r500\r0\r60\r",
        {{10, 40, "Lunghezza conici   =  250.00 mm "}}},

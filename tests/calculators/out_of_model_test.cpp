@@ -11,13 +11,14 @@
 #include "aircoil/program.hpp"
 #include "hourglass/program.hpp"
 #include "taperport/program.hpp"
+#include "tests/calculators/keys_when_asked.hpp"
 #include "tests/support/scenario.hpp"
 
 namespace calculators_test {
 namespace {
 
 using namespace test_support;
-using CalculatorScenario = ScenarioTest<RecordingConsole>;
+using CalculatorScenario = ScenarioTest<KeysWhenAsked>;
 
 using platform::Screen;
 
@@ -96,8 +97,14 @@ const Case Cases[] = {
      "Nessun risultato: il diametro oscilla senza entrare nella tolleranza", -1, Then::Offers, 22,
      20, HgClosing},
     {"widths beyond 32 bits", Hourglass, HgGroup + "500\r200\r" + tiny(37) + "\r", 19, 3,
-     "Nessun risultato: valori fuori dal campo di calcolo (errore 6)", 0, Then::Offers, 22, 20,
+     "Nessun risultato: altezza rettangolare troppo piccola", 0, Then::Offers, 22, 20, HgClosing},
+    {"widths too wide for their room", Hourglass, HgGroup + "500\r200\r0.001\r", 19, 3,
+     "Risultato troppo grande per lo schermo: dimensione minore", 0, Then::Offers, 22, 20,
      HgClosing},
+    {"Fb with an exponent beyond 32 bits", Hourglass, "1e40\r", 12, 3, TooLarge, 1,
+     Then::AskedAgain, 5, 34, ""},
+    {"an optimal duct too wide for its room", Hourglass, "35\r60\r1e17\r6\r", 12, 3,
+     "Risultato troppo grande per lo schermo: diametro ottimale", 1, Then::AskedAgain, 5, 34, ""},
 
     // taperport.
     {"Fb of 0", Taperport, "0\r", 12, 3, NotPositive, 1, Then::AskedAgain, 5, 34, ""},
@@ -119,6 +126,14 @@ const Case Cases[] = {
      ""},
     {"Dmin narrowed to zero", Taperport, "31.7\r1.5\r124.4\r11.4\r24.5\r153\r50\r", 13, 3,
      "Nessun risultato: il diametro minimo scende a zero", 0, Then::Offers, 21, 50, "[Q] for exit"},
+    {"an angle so wide that no narrow end tunes", Taperport, TpGroup + "89\r300\r50\r", 13, 3,
+     "Nessun risultato: angolo di apertura troppo grande per questo condotto", 0, Then::Offers, 21,
+     50, "[Q] for exit"},
+    {"widths too wide for their room", Taperport, TpGroup + "0\r300\r0.001\r", 13, 3,
+     "Risultato troppo grande per lo schermo: lato minimo", 0, Then::Offers, 22, 50,
+     "[R] for new "},
+    {"Lmax with an exponent beyond 32 bits", Taperport, TpGroup + "2\r-1E39\r", 12, 3, TooLarge, 1,
+     Then::AskedAgain, 10, 28, ""},
     {"the cone would open to 90 degrees", Taperport, "50\r300\r600\r15\r89.5\r1\r50\r", 13, 3,
      "Nessun risultato: l'angolo di apertura arriverebbe a 90 gradi", 0, Then::Offers, 22, 50,
      "[R] for new "},
@@ -129,8 +144,8 @@ const Case Cases[] = {
     // aircoil: 0 is its own rule (see its scenarios); these are the rest.
     {"Ds beyond 32 bits", Aircoil, digits('1', 40) + "\r", 10, 3, TooLarge, 1, Then::AskedAgain, 5,
      39, ""},
-    {"wire thicker than the former is high", Aircoil, "4\r3\r40\r", 10, 3,
-     "Il supporto è più corto del diametro del filo", 1, Then::AskedAgain, 7, 39, ""},
+    {"wire thicker than the former is high: the former asked again", Aircoil, "4\r3\r40\r", 10, 3,
+     "Il supporto è più corto del diametro del filo", 1, Then::AskedAgain, 6, 39, ""},
     {"more than 3000 turns", Aircoil, "4\r3\r1\r1000\r", 12, 10,
      "Nessuna soluzione: la bobina richiede più di 3000 spire", 0, Then::Ends, 0, 0, ""},
     {"less than half a turn", Aircoil, "4\r3\r1\r0.000001\r", 12, 10,
@@ -138,7 +153,9 @@ const Case Cases[] = {
     {"a negative inductance", Aircoil, "4\r3\r1\r-5\r", 12, 10,
      "Nessuna soluzione: la bobina richiede meno di mezza spira", 0, Then::Ends, 0, 0, ""},
     {"inductance beyond 32 bits", Aircoil, "4\r3\r1\r" + digits('1', 36) + "\r", 12, 10,
-     "Nessuna soluzione: valori fuori dal campo di calcolo (errore 6)", 0, Then::Ends, 0, 0, ""},
+     "Nessuna soluzione: induttanza troppo grande", 0, Then::Ends, 0, 0, ""},
+    {"a wire too thin to hold a number", Aircoil, "4\r3\r1e-45\r1\r", 12, 10,
+     "Nessuna soluzione: filo troppo sottile per questo supporto", 0, Then::Ends, 0, 0, ""},
 };
 
 class OutOfModel : public CalculatorScenario {};

@@ -10,13 +10,14 @@
 #include "platform/keys.hpp"
 #include "taperport/program.hpp"
 #include "taperport/search.hpp"
+#include "tests/calculators/keys_when_asked.hpp"
 #include "tests/support/scenario.hpp"
 
 namespace calculators_test {
 namespace {
 
 using namespace test_support;
-using CalculatorScenario = ScenarioTest<RecordingConsole>;
+using CalculatorScenario = ScenarioTest<KeysWhenAsked>;
 
 using platform::Screen;
 
@@ -52,6 +53,13 @@ TEST_F(TaperportScenario, WorkedExampleAtTwoDegrees) {
   for (int row = 4; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) ASSERT_EQ(Screen.attrAt(row, col), 7) << row << "," << col;
   EXPECT_NE(restOfRow(2, 1).find("CONICI"), std::string::npos);
+}
+
+TEST_F(TaperportScenario, EntriesWithAnExponent) {
+  Console.keys("4e1\r5E+1\r2e2\r5e\r0\r3e2\r5e1\r");
+  EXPECT_FALSE(run(taperport::run));
+  expectText(15, 3, "Frequenza calcolata =   39.97 Hz ");
+  expectNumber(13, 3, "Diametro minimo     = ", 107.8, 0.05);
 }
 
 TEST_F(TaperportScenario, AngleRisesInHalfDegreesToFive) {
