@@ -222,6 +222,36 @@ TEST(Search, RepeatsAreCaughtAtTheFirstReturn) {
   EXPECT_EQ(r.Dmin, a.Dmin);
 }
 
+// After a long climb the diameter steps back and forth over a band
+// narrower than its step: two states for ever. The search stops within a
+// few passes of the cycle's start, not at the next power of two.
+TEST(Search, ATwoStateCycleAfterALongClimbStopsWithinAFewPasses) {
+  const Design d = designFor({20, 5, 200, 5}, 200, 0, 60);
+  Result r{};
+  const std::vector<Pass> passes = passesOf(d, &r);
+  ASSERT_EQ(r.Stopped, Stop::Repeats);
+  std::size_t start = 0;
+  while (start + 2 < passes.size() && !(passes[start].Dmin == passes[start + 2].Dmin &&
+                                        passes[start].Angle == passes[start + 2].Angle))
+    ++start;
+  ASSERT_GT(start, 500u) << "the cycle comes after a long search";
+  EXPECT_LE(passes.size(), start + 3);
+  EXPECT_NE(passes[start].Dmin, passes[start + 1].Dmin);
+}
+
+// Esc asked before every pass: the search stops before the next pass, with
+// its beeps.
+TEST(Search, StopsAtOnceWhenAsked) {
+  const Design d = designFor({40, 50, 200, 5}, 1000, 100, 60);
+  Profile prof{};
+  int asked = 0, shown = 0;
+  const Result r = search(
+      d, prof, [&](const Pass&) { ++shown; }, MaxPasses, [&] { return ++asked == 4; });
+  EXPECT_EQ(r.Stopped, Stop::Interrupted);
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(r.Passes, 4) << "the guard counted the pass that was stopped before it ran";
+}
+
 TEST(WholeMillimetres, RoundsToTheNearestHalfToEven) {
   const std::pair<Real, Real> cases[] = {
       {500, 500},    {500.4f, 500}, {500.5f, 500}, {501.5f, 502},

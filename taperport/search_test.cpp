@@ -134,6 +134,31 @@ TEST(BandMove, OnTheEdgeStillMoves) {
   EXPECT_EQ(bandMove(hi, 125), Move::Down);
 }
 
+// Tol % of Fb in double, rounded once: in single precision 0.1 x 1.1 is
+// rounded before the division and the band's edge is one bit off.
+TEST(BandMove, TheBandIsRoundedOnce) {
+  EXPECT_EQ(bandHalfWidth(1.1f), 0x1.205bcp-10f);
+  EXPECT_EQ(bandHalfWidth(125), 0.125f);
+}
+
+TEST(Search, StopsAtOnceWhenAskedAndNamesTheAngleWhenItIsTheCause) {
+  Profile prof;
+  Carry carry;
+  const Design d = designFor(30, 40, 200, 4, 2, 250, 50);
+  int asked = 0, shown = 0;
+  Result r = search(
+      d, prof, carry, [&](const Pass&) { ++shown; }, MaxPasses, [&] { return ++asked == 2; });
+  EXPECT_EQ(r.Stopped, Stop::Interrupted);
+  EXPECT_EQ(shown, 1);
+
+  // At 89 degrees even a cone from a point tunes above the band: Dmin is
+  // driven to nothing by the angle. At 24.5 degrees the steps drove it there.
+  r = search(designFor(40, 50, 200, 5, 89, 300, 50), prof, carry);
+  EXPECT_EQ(r.Stopped, Stop::AngleTooWide);
+  r = search(designFor(31.7f, 1.5f, 124.4f, 11.4f, 24.5f, 153, 50), prof, carry);
+  EXPECT_EQ(r.Stopped, Stop::DminNotPositive);
+}
+
 // Designs the model cannot end: each search stops with its reason instead
 // of running for ever or failing in the arithmetic.
 TEST(Search, EndsWithAReasonWhereNoDuctCanBeFound) {
