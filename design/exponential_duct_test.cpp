@@ -7,25 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration.hpp"
+#include "design/procedure_test.hpp"
 #include "design/procedures.hpp"
 #include "platform/cp437.hpp"
-#include "platform/keys.hpp"
-#include "platform/printer.hpp"
 #include "platform/video_memory.hpp"
-#include "shell/errors.hpp"
-#include "shell/project.hpp"
-#include "shell/tunedport.hpp"
 #include "tests/support/scenario.hpp"
-#include "toolkit/toolkit.hpp"
 
 namespace design {
 namespace {
 
-namespace dos = platform::dos;
-namespace tk = toolkit;
 using platform::VideoMemory;
-using shell::Project;
 using test_support::expectTextIn;
 using test_support::textAt;
 
@@ -112,44 +103,18 @@ std::vector<platform::Cell> cellsOf(const VideoMemory& s, int top, int left, int
   return cells;
 }
 
-class ExponentialDuctTest : public test_support::ScenarioTest<test_support::RecordingConsole> {
+class ExponentialDuctTest : public ProcedureTest<> {
  protected:
   void SetUp() override {
-    ScenarioTest::SetUp();
-    platform::setPrinter(&Printer);
-    Saved = shell::Procedures;
+    ProcedureTest::SetUp();
     shell::Procedures.ResultScreens[4] = showExponentialDuct;
-    tk::Input.ExitAllowed = 1;  // as the main loop leaves it for a procedure
     Console.Record = true;
   }
-  void TearDown() override {
-    shell::Procedures = Saved;
-    platform::setPrinter(nullptr);
-    ScenarioTest::TearDown();
-  }
 
-  // Types each text into its field from empty, moving down; Enter on the
-  // last confirms the form. The search then runs with no key typed.
+  // The form typed; the search then runs with no key typed.
   void typeForm(const std::vector<std::string>& texts, bool thenWait = true) {
-    for (std::size_t i = 0; i < texts.size(); ++i)
-      Console.key(dos::CtrlHome).keys(texts[i]).key(i + 1 < texts.size() ? dos::Down : dos::Enter);
-    if (thenWait) Console.pause(2);
+    ProcedureTest::typeForm(texts, thenWait ? 2 : 0);
   }
-
-  // Runs f: true when it went back to the main menu, false when it waits
-  // for a key the script does not have.
-  template <class F>
-  static bool toMenu(F&& f) {
-    try {
-      if (run(f)) ADD_FAILURE() << "the procedure returned instead of going back to the menu";
-    } catch (const shell::ReturnToMenu&) {
-      return true;
-    }
-    return false;
-  }
-
-  platform::RecordingPrinter Printer;
-  shell::ProcedureTable Saved{};
 };
 
 TEST_F(ExponentialDuctTest, Examples) {

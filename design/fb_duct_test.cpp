@@ -9,24 +9,15 @@
 #include <vector>
 
 #include "common/configuration.hpp"
+#include "design/procedure_test.hpp"
 #include "design/procedures.hpp"
-#include "platform/keys.hpp"
-#include "platform/printer.hpp"
 #include "platform/video_memory.hpp"
-#include "shell/errors.hpp"
-#include "shell/project.hpp"
-#include "shell/tunedport.hpp"
 #include "tests/support/scenario.hpp"
-#include "toolkit/toolkit.hpp"
 
 namespace design {
 namespace {
 
-namespace dos = platform::dos;
-namespace tk = toolkit;
 using common::Real;
-using platform::Screen;
-using shell::Project;
 using test_support::expectText;
 
 // The table window at row 3, column 10: section i on screen row 3 + i, its
@@ -54,36 +45,15 @@ struct Section {
   std::string D, L;
 };
 
-class FbTest : public test_support::ScenarioTest<test_support::RecordingConsole> {
+class FbTest : public ProcedureTest<> {
  protected:
   void SetUp() override {
-    ScenarioTest::SetUp();
-    platform::setPrinter(&Printer);
-    SavedProcedures = shell::Procedures;
-    start();
-  }
-  void TearDown() override {
-    shell::Procedures = SavedProcedures;
-    platform::setPrinter(nullptr);
-    ScenarioTest::TearDown();
-  }
-  // As the main loop leaves things for a procedure, on a colour display so
-  // that the window and the results differ: 0 on 3 and 4 on 3.
-  void start() {
-    tk::Input.ExitAllowed = 1;
-    common::Config.ColourDisplay = 1;
-    common::Config.ResultColour = 4;
-  }
-  void again() {
-    fresh();
-    start();
+    ProcedureTest::SetUp();
+    onColourDisplay();
   }
 
   // The form: Vb and Ns typed from empty, Enter.
-  void typeForm(const std::string& vb, const std::string& ns) {
-    Console.key(dos::CtrlHome).keys(vb).key(dos::Down);
-    Console.key(dos::CtrlHome).keys(ns).key(dos::Enter);
-  }
+  void typeForm(const std::string& vb, const std::string& ns) { ProcedureTest::typeForm({vb, ns}); }
   // The table read through: each diameter, Tab, its length, Tab; Enter on
   // the last length.
   void typeSections(const std::vector<Section>& sections) {
@@ -109,21 +79,6 @@ class FbTest : public test_support::ScenarioTest<test_support::RecordingConsole>
       Project.SecL[static_cast<std::size_t>(i)] = static_cast<Real>(100 + i);
     }
   }
-
-  // Runs f: true when it went back to the main menu, false when it waits
-  // for a key the script does not have.
-  template <class F>
-  static bool toMenu(F&& f) {
-    try {
-      if (run(f)) ADD_FAILURE() << "the procedure returned instead of going back to the menu";
-    } catch (const shell::ReturnToMenu&) {
-      return true;
-    }
-    return false;
-  }
-
-  platform::RecordingPrinter Printer;
-  shell::ProcedureTable SavedProcedures{};
 };
 
 TEST_F(FbTest, Examples) {
@@ -141,7 +96,7 @@ TEST_F(FbTest, Examples) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Vb + " litres, " + std::to_string(c.Sections.size()) + " sections");
-    again();
+    fresh();
     const int n = static_cast<int>(c.Sections.size());
     typeForm(c.Vb, std::to_string(n));
     typeSections(c.Sections);
@@ -197,7 +152,7 @@ TEST_F(FbTest, TableWindowAndItsHints) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.Rows) + " rows");
-    again();
+    fresh();
     fillSections(c.Rows);
     typeForm("50", std::to_string(c.Rows));
     EXPECT_FALSE(toMenu([] { computeFb(); }));  // waits in the first cell
@@ -250,7 +205,7 @@ TEST_F(FbTest, TableMoves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    again();
+    fresh();
     fillSections(c.Rows);
     typeForm("50", std::to_string(c.Rows));
     for (const std::string& k : c.Moves) Console.key(k);
@@ -323,7 +278,7 @@ TEST_F(FbTest, CountWithDecimalsIsRoundedHalfToEven) {
   };
   for (const Case& c : {Case{"2.5", 2}, Case{"1.5", 2}, Case{"3.5", 4}, Case{"2.4", 2}}) {
     SCOPED_TRACE(c.Typed);
-    again();
+    fresh();
     fillSections(5);
     typeForm("50", c.Typed);
     Console.key(dos::Enter);
@@ -380,7 +335,7 @@ TEST_F(FbTest, EscLeavesWhatWasConfirmed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    again();
+    fresh();
     Project.Vb = 40;
     Project.SecD[1] = 5;
     Project.SecL[1] = 6;
@@ -493,7 +448,7 @@ TEST_F(FbTest, FormLimits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Vb + " " + c.Ns + " " + c.D + " " + c.L);
-    again();
+    fresh();
     const int n = std::stoi(c.Ns);
     typeForm(c.Vb, c.Ns);
     typeSections(std::vector<Section>(static_cast<std::size_t>(n), Section{c.D, c.L}));

@@ -15,25 +15,16 @@
 #include "common/configuration.hpp"
 #include "common/numbered_error.hpp"
 #include "design/length_duct_search.hpp"
+#include "design/procedure_test.hpp"
 #include "design/procedures.hpp"
-#include "platform/keys.hpp"
-#include "platform/printer.hpp"
 #include "platform/video_memory.hpp"
-#include "shell/errors.hpp"
-#include "shell/project.hpp"
-#include "shell/tunedport.hpp"
 #include "tests/support/scenario.hpp"
-#include "toolkit/toolkit.hpp"
 
 namespace design {
 namespace {
 
-namespace dos = platform::dos;
-namespace tk = toolkit;
 using common::Real;
-using platform::Screen;
 using platform::VideoMemory;
-using shell::Project;
 using test_support::expectText;
 using test_support::textAt;
 
@@ -116,58 +107,17 @@ int stepShown(const VideoMemory& screen) {
 }
 
 template <class ConsoleType>
-class LengthFixture : public test_support::ScenarioTest<ConsoleType> {
-  using Base = test_support::ScenarioTest<ConsoleType>;
+class LengthFixture : public ProcedureTest<ConsoleType> {
+  using Base = ProcedureTest<ConsoleType>;
 
  protected:
   void SetUp() override {
     Base::SetUp();
-    platform::setPrinter(&Printer);
-    SavedProcedures = shell::Procedures;
-    start();
-  }
-  void TearDown() override {
-    shell::Procedures = SavedProcedures;
-    platform::setPrinter(nullptr);
-    Base::TearDown();
-  }
-  // As the main loop leaves things for a procedure, on a colour display so
-  // that the window and the results differ: 0 on 3 and 4 on 3.
-  void start() {
-    tk::Input.ExitAllowed = 1;
-    common::Config.ColourDisplay = 1;
-    common::Config.ResultColour = 4;
-  }
-  void again() {
-    this->fresh();
-    start();
+    Base::onColourDisplay();
   }
 
-  // The form typed field by field from empty; Enter on the last. A pause
-  // follows, so that the search, which reads a key at every step, finds
-  // none while it runs.
-  void typeForm(const Form& values, double pause = 5) {
-    for (std::size_t i = 0; i < values.size(); ++i)
-      this->Console.key(dos::CtrlHome)
-          .keys(values[i])
-          .key(i + 1 < values.size() ? dos::Down : dos::Enter);
-    if (pause > 0) this->Console.pause(pause);
-  }
-
-  // Runs f: true when it went back to the main menu, false when it waits
-  // for a key the script does not have.
-  template <class F>
-  static bool toMenu(F&& f) {
-    try {
-      if (Base::run(f)) ADD_FAILURE() << "the procedure returned instead of going back to the menu";
-    } catch (const shell::ReturnToMenu&) {
-      return true;
-    }
-    return false;
-  }
-
-  platform::RecordingPrinter Printer;
-  shell::ProcedureTable SavedProcedures{};
+  // The form typed; a pause of 5 seconds follows unless another is asked for.
+  void typeForm(const Form& values, double pause = 5) { Base::typeForm(values, pause); }
 };
 
 using LengthTest = LengthFixture<test_support::RecordingConsole>;
@@ -271,7 +221,7 @@ TEST_F(LengthTest, Results) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    again();
+    fresh();
     Project.SecD[1] = 7;  // the one-section branch leaves it
     typeForm(c.Typed);
     Console.Record = true;
@@ -320,7 +270,7 @@ TEST_F(LengthTest, NoSplitGivesTheMessageAndTheFormAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    again();
+    fresh();
     Project.ProjectType = 1;
     typeForm(c.Typed);
     Console.keys("x");  // after the message
@@ -423,7 +373,7 @@ TEST_F(LengthTest, CountWithDecimalsIsRoundedHalfToEven) {
   };
   for (const Case& c : {Case{"1.4", 1}, Case{"1.5", 2}, Case{"1.6", 2}}) {
     SCOPED_TRACE(c.Typed);
-    again();
+    fresh();
     Form typed = SevenSteps;
     typed[2] = c.Typed;
     typeForm(typed);
@@ -477,7 +427,7 @@ TEST_F(LengthTest, VisualizzaAfterALoad) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    again();
+    fresh();
     shell::Procedures.ResultScreens[3] = showLength;
     if (c.ComputedFirst) {
       typeForm(SevenSteps);
@@ -565,7 +515,7 @@ TEST_F(LengthTest, FormLimits) {
     std::string what;
     for (const std::string& v : c.Typed) what += v + " ";
     SCOPED_TRACE(what);
-    again();
+    fresh();
     typeForm(c.Typed);
     int error = 0;
     try {

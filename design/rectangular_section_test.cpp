@@ -8,23 +8,14 @@
 #include <vector>
 
 #include "common/configuration.hpp"
+#include "design/procedure_test.hpp"
 #include "design/procedures.hpp"
-#include "platform/keys.hpp"
-#include "platform/printer.hpp"
 #include "platform/video_memory.hpp"
-#include "shell/errors.hpp"
-#include "shell/project.hpp"
-#include "shell/tunedport.hpp"
 #include "tests/support/scenario.hpp"
-#include "toolkit/toolkit.hpp"
 
 namespace design {
 namespace {
 
-namespace dos = platform::dos;
-namespace tk = toolkit;
-using platform::Screen;
-using shell::Project;
 using test_support::dump;
 using test_support::expectText;
 
@@ -40,44 +31,8 @@ const std::array<std::string, 4> RowLabels = {
     "Area della sezione          [cm²] St :",
 };
 
-// A label and its value as "######.##" shows it.
-std::string shown(const std::string& label, const std::string& number) {
-  return label + std::string(9 - number.size(), ' ') + number;
-}
-
-class RectangularSectionTest : public test_support::ScenarioTest<test_support::RecordingConsole> {
+class RectangularSectionTest : public ProcedureTest<> {
  protected:
-  void SetUp() override {
-    ScenarioTest::SetUp();
-    platform::setPrinter(&Printer);
-    Dispatch = shell::Procedures;
-    tk::Input.ExitAllowed = 1;  // as the main loop leaves it for a procedure
-  }
-  void TearDown() override {
-    shell::Procedures = Dispatch;
-    platform::setPrinter(nullptr);
-    ScenarioTest::TearDown();
-  }
-
-  // Types each text into its field from empty, moving down; Enter on the
-  // last confirms the form.
-  void typeForm(const std::vector<std::string>& texts) {
-    for (std::size_t i = 0; i < texts.size(); ++i)
-      Console.key(dos::CtrlHome).keys(texts[i]).key(i + 1 < texts.size() ? dos::Down : dos::Enter);
-  }
-
-  // Runs f: true when it went back to the main menu, false when it waits
-  // for a key the script does not have.
-  template <class F>
-  static bool toMenu(F&& f) {
-    try {
-      if (run(f)) ADD_FAILURE() << "the procedure returned instead of going back to the menu";
-    } catch (const shell::ReturnToMenu&) {
-      return true;
-    }
-    return false;
-  }
-
   static void expectResult(const std::array<std::string, 4>& numbers) {
     for (int i = 0; i < 4; ++i) expectText(Top + 2 + i, TextCol, shown(RowLabels[i], numbers[i]));
   }
@@ -89,17 +44,6 @@ class RectangularSectionTest : public test_support::ScenarioTest<test_support::R
       for (int col = Left; col <= Left + Width; ++col) cells.push_back(Screen.at(row, col));
     return cells;
   }
-
-  // Every cell of rows 1 to 24 as in `before`.
-  static bool rowsAsBefore(const platform::VideoMemory& before) {
-    for (int row = 1; row <= 24; ++row)
-      for (int col = 1; col <= platform::ScreenCols; ++col)
-        if (Screen.at(row, col) != before.at(row, col)) return false;
-    return true;
-  }
-
-  platform::RecordingPrinter Printer;
-  shell::ProcedureTable Dispatch;  // the shell's own, put back after each test
 };
 
 TEST_F(RectangularSectionTest, Examples) {
