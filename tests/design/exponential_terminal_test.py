@@ -4,20 +4,9 @@ with the height the rectangular form left, the first result and the panel
 table, "accordo impossibile" at the ninth step and back to the form, Esc in
 the form, and "visualizza" showing both windows again."""
 
-import os
-import shutil
-import tempfile
 import unittest
 
-from tmux_harness import Tmux, program
-
-# CANA10.DEF: identification, DataDir, ColourDisplay, SoundOn, ClockOn,
-# WinFg, WinBg, ResultColour, TitleFg, TitleBg.
-DEFINITIONS = '"CANALIX 1.0","C:\\DATI\\",1,1,1,14,1,4,11,4\r\n'
-# Colours as tmux reports them: DOS 14 (yellow) is ANSI 11, DOS 1 (blue)
-# ANSI 4, DOS 4 (red) ANSI 1.
-WINDOW = (11, 4)
-RESULT = (1, 4)
+from procedure_case import RESULT, WINDOW, ProcedureCase
 
 TITLE = "CONDOTTO ESPONENZIALE"
 FORM_LABELS = [
@@ -55,56 +44,13 @@ def panel_line(i, length, thickness):
     return f"Pannello  n.{i:2d}         [mm] :{length:>4}  {thickness:>6}"
 
 
-class ExponentialDuctTest(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="tunedport-exponential-")
-        self.addCleanup(shutil.rmtree, self.dir, True)
-        with open(os.path.join(self.dir, "CANA10.DEF"), "w", newline="") as f:
-            f.write(DEFINITIONS)
-        self.t = Tmux()
-        self.addCleanup(self.t.close)
-        wrapper = f"cd {self.dir} && {{command}}; echo \"FINE $?\"; exec sleep 1000"
-        self.t.start([program("tunedport")], width=80, height=25, shell_wrapper=wrapper)
-        self.t.wait_for("premere un tasto  per iniziare")
-        self.t.send_keys("x")
-        self.menu = self.wait_menu()
-
-    def wait_menu(self):
-        def menu():
-            rows = self.t.capture()
-            return rows if "CONDOTTO DI ACCORDO" in rows[2] else None
-        return self.t.wait_until(menu, what="the main menu")
-
-    def expect_at(self, rows, row, col, text):
-        self.assertEqual(rows[row - 1][col - 1:col - 1 + len(text)], text,
-                         f"row {row}, column {col}:\n" + "\n".join(rows))
-
-    def expect_colours(self, row, col, count, colours):
-        cells = self.t.cells()[row - 1][col - 1:col - 1 + count]
-        self.assertEqual({(c.fg, c.bg) for c in cells}, {colours}, f"row {row}")
-
-    def type_form(self, values):
-        """Each value typed into its field from empty, Down to the next,
-        Enter on the last."""
-        for i, value in enumerate(values):
-            self.t.send_keys("C-Home")
-            self.t.send_text(value)
-            self.t.send_keys("Down" if i + 1 < len(values) else "Enter")
-
+class ExponentialDuctTest(ProcedureCase):
     def open_form(self, key="e"):
         if key:
             self.t.send_keys(key)
         rows = self.t.wait_for("Errore massimo                  [%] EMax:")
         self.expect_at(rows, 3, 10, "┌" + "─" * 15 + TITLE + "─" * 14 + "┐")
         return rows
-
-    def expect_menu_again(self, rows):
-        # Outside the menu (rows 3-15, columns 9-43) the screen is as the
-        # menu first showed it, the windows gone without a trace.
-        for row in range(2, 24):
-            start = 44 if 3 <= row <= 15 else 1
-            self.assertEqual(rows[row - 1][start - 1:], self.menu[row - 1][start - 1:],
-                             f"row {row}:\n" + "\n".join(rows))
 
     def first_result(self, path=""):
         rows = self.t.wait_for("Frequenza di risonanza calcolata")
