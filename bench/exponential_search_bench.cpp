@@ -1,35 +1,18 @@
 // The exponential duct's longest searches: time per search and per step,
 // without any screen; and what each step changes on the screen when the
 // procedure runs on a console that presents every step.
-//
-// Screen cost: the procedure runs on a scripted console whose clock moves
-// on 1/30 s at every look, so that every step's progress lines are
-// presented (the terminal presents at most 60 times a second, so real runs
-// send less). Each present is compared with the one before it, cell by
-// cell: "cells" is the number of cells that differ, "runs" the number of
-// stretches of adjacent changed cells on a row. The terminal sends only
-// changed cells; "bytes" estimates what it writes for them: one byte per
-// cell (the progress lines are ASCII) and, per run, a cursor move and a
-// colour change (8 + 12 bytes at most: ESC [ rr ; cc H and ESC [ 0 ; 3x ; 4x m).
+// (The screen cost as bench_support.hpp counts it.)
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <iterator>
 #include <memory>
-#include <string>
 
-#include "common/configuration.hpp"
+#include "bench/bench_support.hpp"
 #include "common/real.hpp"
 #include "design/exponential_duct_search.hpp"
 #include "design/procedures.hpp"
-#include "platform/console.hpp"
-#include "platform/keys.hpp"
-#include "platform/scripted_console.hpp"
 #include "platform/video_memory.hpp"
-#include "shell/errors.hpp"
 #include "shell/project.hpp"
-#include "toolkit/toolkit.hpp"
 
 namespace {
 
@@ -60,12 +43,6 @@ void load(shell::ProjectRecord& p, const DuctCase& c) {
   p.EMax = c.EMax;
 }
 
-void perStep(benchmark::State& state, int steps) {
-  state.counters["steps"] = steps;
-  state.counters["per_step"] = benchmark::Counter(
-      double(steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 // The search alone, from the form's values to the panel table.
 void BM_ExponentialSearch(benchmark::State& state) {
   const DuctCase& c = Cases[state.range(0)];
@@ -78,7 +55,7 @@ void BM_ExponentialSearch(benchmark::State& state) {
     steps = out.Steps;
     benchmark::DoNotOptimize(p->AMin);
   }
-  perStep(state, steps);
+  bench::perStep(state, steps);
   state.SetLabel(c.Label);
 }
 
@@ -86,82 +63,12 @@ bool showsProgress(const platform::VideoMemory& s) {
   return s.charAt(6, 12) == 'P' && s.charAt(6, 13) == 'a' && s.charAt(6, 14) == 's';
 }
 
-class CountingConsole : public platform::ScriptedConsole {
- public:
-  void present(const platform::VideoMemory& screen) override {
-    ScriptedConsole::present(screen);
-    if (HasLast && showsProgress(Last) && showsProgress(screen)) {
-      ++StepPresents;
-      for (int row = 1; row <= platform::ScreenRows; ++row) {
-        bool inRun = false;
-        for (int col = 1; col <= platform::ScreenCols; ++col) {
-          const bool changed = !(screen.at(row, col) == Last.at(row, col));
-          if (changed) ++Cells;
-          if (changed && !inRun) ++Runs;
-          inRun = changed;
-        }
-      }
-    }
-    Last = screen;
-    HasLast = true;
-  }
-  double secondsSinceMidnight() override {
-    Ahead += 1.0 / 30;
-    return now() + Ahead;
-  }
-  long StepPresents = 0, Cells = 0, Runs = 0;
-
- private:
-  platform::VideoMemory Last;
-  bool HasLast = false;
-  double Ahead = 0;
-};
-
-std::string typed(Real v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%g", double(v));
-  return text;
-}
-
-// The whole procedure on the screen: the form typed, the search with its
-// progress window, up to the first result waiting for a key.
+// The whole procedure on the screen, up to the first result waiting for a
+// key.
 void BM_ExponentialOnScreen(benchmark::State& state) {
   const DuctCase& c = Cases[state.range(0)];
-  long presents = 0, cells = 0, runs = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    platform::Screen = platform::VideoMemory{};
-    toolkit::resetToolkit();
-    shell::resetProject();
-    toolkit::Input.ExitAllowed = 1;
-    CountingConsole console;
-    platform::setConsole(&console);
-    const Real values[] = {c.Vb, c.Fb, c.Lt, c.Lc, c.As, c.AMax, c.SPan, c.EMax};
-    for (std::size_t i = 0; i < std::size(values); ++i)
-      console.key(platform::dos::CtrlHome)
-          .keys(typed(values[i]))
-          .key(i + 1 < std::size(values) ? platform::dos::Down : platform::dos::Enter);
-    console.pause(10);
-    state.ResumeTiming();
-    try {
-      design::exponentialDuct();
-    } catch (const platform::ScriptExhausted&) {
-      // the first result waits for a key
-    } catch (const shell::ReturnToMenu&) {
-      state.SkipWithError("the procedure went back to the menu");
-    }
-    state.PauseTiming();
-    presents = console.StepPresents;
-    cells = console.Cells;
-    runs = console.Runs;
-    platform::setConsole(nullptr);
-    state.ResumeTiming();
-  }
-  const double n = presents > 0 ? double(presents) : 1;
-  state.counters["step_presents"] = double(presents);
-  state.counters["cells_per_step"] = double(cells) / n;
-  state.counters["runs_per_step"] = double(runs) / n;
-  state.counters["bytes_per_step"] = (double(cells) + 20.0 * double(runs)) / n;
+  bench::onScreen(state, showsProgress, {c.Vb, c.Fb, c.Lt, c.Lc, c.As, c.AMax, c.SPan, c.EMax}, 10,
+                  [] { design::exponentialDuct(); });
   state.SetLabel(c.Label);
 }
 
