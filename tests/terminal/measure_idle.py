@@ -20,10 +20,28 @@ from tmux_harness import Tmux, program  # noqa: E402
 
 
 def cpu_seconds(pid):
+    # The scheduler's count in nanoseconds where the kernel keeps one; the
+    # clock ticks of /proc/<pid>/stat (10 ms) are too coarse for an idle
+    # program.
+    try:
+        with open(f"/proc/{pid}/schedstat") as f:
+            return int(f.read().split()[0]) / 1e9
+    except (OSError, ValueError, IndexError):
+        pass
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     utime, stime = int(fields[11]), int(fields[12])
     return (utime + stime) / os.sysconf("SC_CLK_TCK")
+
+
+def idle_cpu(pid, seconds):
+    """The CPU time the process uses over `seconds` of wall time, from one
+    second on (past start-up): CPU seconds, wall seconds, % of a core."""
+    time.sleep(1)
+    cpu0, wall0 = cpu_seconds(pid), time.monotonic()
+    time.sleep(seconds)
+    cpu1, wall1 = cpu_seconds(pid), time.monotonic()
+    return cpu1 - cpu0, wall1 - wall0, 100 * (cpu1 - cpu0) / (wall1 - wall0)
 
 
 def main():
@@ -31,14 +49,8 @@ def main():
     with Tmux() as t:
         t.start([program("screen_probe")])
         t.wait_for("Prova del terminale")
-        pid = t.pid_of("screen_probe")
-        time.sleep(1)  # past start-up
-        cpu0, wall0 = cpu_seconds(pid), time.monotonic()
-        time.sleep(seconds)
-        cpu1, wall1 = cpu_seconds(pid), time.monotonic()
-        share = 100 * (cpu1 - cpu0) / (wall1 - wall0)
-        print(f"idle at a key wait: {cpu1 - cpu0:.3f} s CPU in {wall1 - wall0:.1f} s "
-              f"= {share:.2f} % of a core")
+        cpu, wall, share = idle_cpu(t.pid_of("screen_probe"), seconds)
+        print(f"idle at a key wait: {cpu:.3f} s CPU in {wall:.1f} s = {share:.2f} % of a core")
 
         delays = []
         for n in range(20):

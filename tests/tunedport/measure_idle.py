@@ -14,25 +14,10 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from terminal.measure_idle import idle_cpu  # noqa: E402
 from tmux_harness import Tmux, program  # noqa: E402
-
-
-def cpu_seconds(pid):
-    # The scheduler's count in nanoseconds where the kernel keeps one; the
-    # clock ticks of /proc/<pid>/stat (10 ms) are too coarse for an idle
-    # program.
-    try:
-        with open(f"/proc/{pid}/schedstat") as f:
-            return int(f.read().split()[0]) / 1e9
-    except (OSError, ValueError, IndexError):
-        pass
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    utime, stime = int(fields[11]), int(fields[12])
-    return (utime + stime) / os.sysconf("SC_CLK_TCK")
 
 
 def main():
@@ -46,14 +31,9 @@ def main():
             t.send_keys("x")
             t.wait_for("CONDOTTO DI ACCORDO")
             t.wait_until(lambda: t.capture()[23].rstrip().endswith("]"), what="the clock")
-            pid = t.pid_of("tunedport")
-            time.sleep(1)  # past start-up
-            cpu0, wall0 = cpu_seconds(pid), time.monotonic()
-            time.sleep(seconds)
-            cpu1, wall1 = cpu_seconds(pid), time.monotonic()
-            share = 100 * (cpu1 - cpu0) / (wall1 - wall0)
-            print(f"tunedport idle at the main menu, clock on: {1000 * (cpu1 - cpu0):.2f} ms CPU "
-                  f"in {wall1 - wall0:.1f} s = {share:.4f} % of a core")
+            cpu, wall, share = idle_cpu(t.pid_of("tunedport"), seconds)
+            print(f"tunedport idle at the main menu, clock on: {1000 * cpu:.2f} ms CPU "
+                  f"in {wall:.1f} s = {share:.4f} % of a core")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
