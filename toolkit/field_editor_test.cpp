@@ -134,7 +134,11 @@ TEST_F(ToolkitFieldTest, TypedNumbers) {
       {12.5f, 1, 100, 0, {clear, "\r", "7", "\r"}, 7, 1},
       {12.5f, 1, 100, 0, {clear, "1", "5", "0", "\r", clear, "5", "0", "\r"}, 50, 1},
       {12.5f, 0, 100, 0, {clear, "1", "5", "0", "\r"}, 150, 0},  // range not tested
-      {12.5f, 0, 0, 0, {" ", "\r"}, 12.5f, 1},                   // the blank is refused
+      // Exactly at either limit is inside the range.
+      {12.5f, 1, 100, 0, {clear, "1", "\r"}, 1, 0},
+      {12.5f, 1, 100, 0, {clear, "1", "0", "0", "\r"}, 100, 0},
+      {12.5f, 1, 100, 0, {clear, "1", "0", "0", ".", "0", "1", "\r", clear, "1", "\r"}, 1, 1},
+      {12.5f, 0, 0, 0, {" ", "\r"}, 12.5f, 1},  // the blank is refused
       {12.5f, 0, 0, 0, {clear, "-", "3", "\r"}, 3, 1},
       {12.5f, 0, 0, 1, {clear, "-", "3", "\r"}, -3, 0},
       {12.5f, 0, 0, 0, {"\b", "\b", "7", "\r"}, 127, 0},

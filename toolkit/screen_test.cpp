@@ -73,9 +73,17 @@ TEST_F(ToolkitScreenTest, WindowsAreFittedToTheWorkArea) {
       {5, 10, 6, 20, 5, 10, 6, 20},   // fits as asked
       {1, 10, 6, 20, 2, 10, 6, 20},   // top 1 opens at 2
       {22, 10, 1, 20, 2, 10, 2, 20},  // top below 21; too small for a frame
-      {10, 10, 20, 20, 2, 10, 21, 20}, {5, 60, 6, 30, 5, 1, 6, 79},  // 30 wide at left 60
-      {5, 0, 6, 20, 5, 1, 6, 20},      {5, 79, 6, 20, 5, 1, 6, 20},
+      {10, 10, 20, 20, 2, 10, 21, 20},
+      {5, 60, 6, 30, 5, 1, 6, 79},  // 30 wide at left 60
+      {5, 0, 6, 20, 5, 1, 6, 20},
+      {5, 79, 6, 20, 5, 1, 6, 20},
       {2, 1, 21, 79, 2, 1, 21, 79},  // the largest window
+      // Ending exactly on the last row or column of the work area keeps the
+      // place asked for.
+      {13, 10, 10, 20, 13, 10, 10, 20},
+      {5, 60, 6, 20, 5, 60, 6, 20},
+      {12, 50, 11, 30, 12, 50, 11, 30},
+      {21, 78, 2, 2, 21, 78, 2, 2},
   };
   for (const Case& c : cases) {
     SetUp();
