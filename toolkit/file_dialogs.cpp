@@ -1,6 +1,7 @@
 // The file-name line of row 25 and the file chooser with its directory
 // listing.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -135,7 +136,10 @@ std::string enterFileName(std::string_view proposed, std::string_view extension)
   for (;;) {
     t = removeBlanks(t);
     Input.EditCursor = static_cast<int>(t.size()) + 1;
-    t = editText(PromptRow, FieldCol, FileNameWidth, t, FileNameChars, FileNameCapacity);
+    // A proposed path longer than the usual room is shown and kept whole:
+    // cut, it would name another file.
+    const int capacity = std::max(FileNameCapacity, static_cast<int>(t.size()));
+    t = editText(PromptRow, FieldCol, FileNameWidth, t, FileNameChars, capacity);
     const std::string& k = Input.LastKey;
     if (k == KeyUp || k == KeyDown) {
       beep();

@@ -146,13 +146,22 @@ TEST_F(ToolkitFileNameTest, LongPathIsEditedAtBothEnds) {
 }
 
 TEST_F(ToolkitFileNameTest, FieldHolds255Characters) {
-  Console.keys("B").key(dos::Home).key(dos::End).keys("\r");
-  const std::string result = enterFileName(repeat("A", 300), ".CNX");
-  EXPECT_EQ(result, repeat("A", 255) + ".CNX");  // the 256th character is ignored silently
+  Console.keys("BBBBBBBBBB").key(dos::Home).key(dos::End).keys("\r");
+  const std::string result = enterFileName(repeat("A", 250), ".CNX");
+  EXPECT_EQ(result, repeat("A", 250) + "BBBBB.CNX");  // the 256th character is ignored silently
   EXPECT_EQ(beeps(), 0);
   EXPECT_EQ(Input.EditCursor, 255);  // End on the last character of a full field
   EXPECT_EQ(Screen.CursorCol, FieldCol);
-  EXPECT_EQ(field(), repeat("A", 64));
+  EXPECT_EQ(field(), repeat("A", 59) + "BBBBB");  // the field's window on the cursor
+}
+
+TEST_F(ToolkitFileNameTest, ALongerProposedPathIsKeptWhole) {
+  // Cut to the field's room it would name another file; whole, the save
+  // refuses it as a name too long.
+  const std::string proposed = "C:\\" + repeat("D", 290) + "\\BOX.CNX";
+  Console.keys("\r");
+  EXPECT_EQ(enterFileName(proposed, ".CNX"), proposed);
+  EXPECT_EQ(beeps(), 0);
 }
 
 // The field editor with a capacity beyond its width, on its own: a window of
