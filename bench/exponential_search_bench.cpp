@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exponential duct's longest searches: time per search and per step,
 // without any screen; and what each step changes on the screen when the
 // procedure runs on a console that presents every step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chain tuning, stepwise with its 32-bit stores and checks, beside a
 // plain loop over the closed form, per section, on a short and a long chain.
 #include <benchmark/benchmark.h>

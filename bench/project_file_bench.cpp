@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading the largest project the file holds (1000 sections, 50
 // panels): the text alone, in memory, and the whole save and load on a real
 // directory, where the save's atomic replacement syncs the file and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The longest searches of the calculators, without their screen: hourglass
 // over a 2000 mm duct climbing in 0.05 mm steps, taperport widening its
 // angle through many half-degree steps. Reported per search and per pass.

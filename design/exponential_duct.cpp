@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "condotto esponenziale...": a flared duct of rectangular cross-section,
 // the width of its straight centre found step by step, then the panels that
 // build its flared walls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "condotto esponenziale..." on the scripted console: the form, the search's
 // progress step by step, the messages that send the user back to the form,
 // the two result windows, Esc, "visualizza" and the printed reports.

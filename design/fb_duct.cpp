@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "calcolo Fb...": the tuning that a duct of up to 16 round sections gives.
 
 #include <algorithm>

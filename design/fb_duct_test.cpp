@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "calcolo Fb..." on the scripted console: the form, the section table and
 // its moves, the check, the result window, Esc, "visualizza" and the
 // printed report.

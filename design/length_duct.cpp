@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "calcolo lunghezza...": how long each part of a duct must be for a wanted
 // tuning, one round duct or a narrow and a wide section of a given total.
 

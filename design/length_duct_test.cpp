@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "calcolo lunghezza..." on the scripted console: the form, the one-section
 // length, the feasibility messages, the search step by step with its
 // progress window, Esc and other keys during it, the result window,

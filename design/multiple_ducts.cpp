@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "condotti multipli...": several equal round ducts in place of one.
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "design/multiple_ducts_search.hpp"
 
 #include <algorithm>

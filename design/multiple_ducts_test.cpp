@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "condotti multipli..." on the scripted console: the form, the result
 // window, Esc, "visualizza" after a calculation and after a load, and the
 // printed report.

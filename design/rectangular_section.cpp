@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "sezione rettangolare...": the rectangle and the circle of the same
 // cross-section, completed from what the user gives.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "design/rectangular_section_search.hpp"
 
 #include "common/real.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "sezione rettangolare..." on the scripted console: the form, the result
 // window, Esc, "visualizza" and the printed report.
 

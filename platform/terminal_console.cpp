@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/terminal_console.hpp"
 
 // ncurses defines macros (timeout, erase, clear, ...) that clash with C++

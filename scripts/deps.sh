@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the build scripts: makes sure the Debian packages a command
 # needs are installed. As root it installs what is missing; otherwise it
 # prints the line to run as root and stops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disk messages against real failures of a real file system: each
 // failure is caused for real, raised by the disk service, caught as the
 // main handler catches it, and the message the user reads is checked.

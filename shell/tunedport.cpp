@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the title screen, the main menu and quitting.
 
 #include "shell/tunedport.hpp"

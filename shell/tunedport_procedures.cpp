@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main menu runs and what "visualizza" shows. The project file's
 // actions and the design procedures take their places here as they come.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every result screen shares: "visualizza", the wait for P or the way
 // back, and the printed report.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tunedport on the scripted console, from its start-up on a drive of its
 // own: the title screen, the main menu, quitting, the result screens'
 // common ending and the printed report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "carica...", "salva..." and "nuovo nome..." on the scripted console over
 // real files of a temporary drive: the dialogs, the messages, the flags,
 // the files written, and what a failure leaves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save killed by SIGKILL at random points: the file is afterwards the old
 // one or the new one, whole, and what the killed save left is gone after the
 // next save in that directory.

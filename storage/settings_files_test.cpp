@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/settings_files.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The definition and exchange readers on an item source. They need nothing
 // of the disk, so that the fuzz targets and the unit tests run them on bytes
 // in memory.

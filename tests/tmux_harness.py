@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives a program in tmux as a user would, for the real-terminal tests.
 
     from tmux_harness import Tmux, program

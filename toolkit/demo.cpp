@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A look at the toolkit on a real terminal: a menu like tunedport's, a form,
 // a result window, a message and the closing question. Not one of the
 // programs of the suite; built on request only (target toolkit_demo).

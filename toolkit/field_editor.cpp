@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key reader, the one-line field editor, numeric entry and forms.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-name line of row 25 and the file chooser with its directory
 // listing.
 

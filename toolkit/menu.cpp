@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pop-up menus, two levels deep, and the yes/no question built on them.
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The path and disk utilities, on the disk service.
 
 #include "toolkit/paths.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing: the paper and printer check before a report, and the copy of a
 // screen rectangle to the printer, centred on its 80-column line.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen layout, windows, positioned printing, the status line, the clock
 // and the beep.
 

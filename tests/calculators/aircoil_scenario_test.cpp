@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // aircoil run whole on the scripted console: the worked examples on the
 // screen, the repeated question for 0, and the end at once after the
 // results.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The three calculators in a real terminal (tmux), typed at as a user would,
 at 80 x 25 and at 80 x 24."""
 

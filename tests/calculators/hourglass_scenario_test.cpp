@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hourglass run whole on the scripted console: the worked examples on the
 // screen, the progress of the search, R, and the way out.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs outside the model of each calculator, typed as a user would: each
 // is refused where it is typed (a beep, the reason on the row below the
 // prompts, the same question again), or, where only the search can tell,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each calculator under a long run of random keys on the scripted console:
 // fixed seeds, the program started again whenever it ends or its keys run
 // out. Nothing may crash or hang, no NaN or infinity may reach the screen,

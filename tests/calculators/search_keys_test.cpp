@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user types while a search runs and what long entries and wide
 // values leave on the screen, on the scripted console: Esc stops the search
 // at once with a line that says so, and the program offers what it offers

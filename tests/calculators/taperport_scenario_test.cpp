@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taperport run whole on the scripted console: the worked examples on the
 // screen, the repeated questions, the progress with the previous pass's
 // values, R and Q.

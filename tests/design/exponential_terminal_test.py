@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """tunedport in a real terminal (tmux) at 80 x 25: "condotto esponenziale..."
 typed at as a user would, with the colours of a definition file: the form
 with the height the rectangular form left, the first result and the panel

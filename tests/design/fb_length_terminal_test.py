@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """tunedport in a real terminal (tmux) at 80 x 25: "calcolo Fb..." and
 "calcolo lunghezza..." typed at as a user would, with the colours of a
 definition file: the forms, the section table and its keys, the messages

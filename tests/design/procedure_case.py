@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the design procedures' real-terminal tests share: tunedport started
 in tmux at 80 x 25 in a folder of its own with the colours of a definition
 file, at the main menu, and the ways of reading its screen, typing into its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tunedport driven by random keys on the scripted console, from start-up,
 // over and over: several fixed seeds, each on a temporary drive of its own
 // (real files: what it saves it can load again), the program started again

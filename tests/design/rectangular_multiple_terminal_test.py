@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """tunedport in a real terminal (tmux) at 80 x 25: "condotti multipli..."
 and "sezione rettangolare..." typed at as a user would, with the colours of
 a definition file: the forms, the result windows, Esc in each form, the

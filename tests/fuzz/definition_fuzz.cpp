@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two definition readers on arbitrary bytes: never a crash, nothing
 // raised but 62, and once a file was read whole and closed, settings the
 // title screen can be drawn with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS path resolution and wildcard search on arbitrary paths and patterns, in
 // a small directory tree mounted once as drive C:. Whatever the input: a host
 // path stays inside the drive and names no "." or ".."; only the program's

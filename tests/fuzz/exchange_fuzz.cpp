@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exchange reader on arbitrary bytes, followed by the seeding that takes
 // its values: never a crash, nothing raised but 62, FromCompanion set exactly
 // when the file was read to its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item reader on arbitrary bytes, asked for arbitrary kinds of item: it
 // must never crash, never raise anything but 62, never return an item longer
 // than the longest it takes, and every real it returns must come back from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key decoder on arbitrary terminal input, fed in arbitrary pieces: it
 // must never crash, never hold on to bytes once the input has gone quiet,
 // and never deliver anything but DOS keys (one character other than NUL, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project file's reader on arbitrary bytes: never a crash, nothing
 // raised but 62, the counts always within the tables, and whatever the
 // record then holds, read whole or in part, the writer writes it and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Printing through a real CUPS scheduler: print_probe, on the programs' CUPS
 printer, prints a report to a cups-pdf queue of a scheduler of the test's
 own (its own configuration, spool and logs in a temporary directory, on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printing of tunedport through the system spooler, for the CUPS test:
 // a result window and the report around it, as the result screen prints
 // them, sent with the CUPS printer of the programs.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """--help and --version of the four programs: answered on standard output
 without a terminal, so without opening the screen; other arguments change
 nothing."""

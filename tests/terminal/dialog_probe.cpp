@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file chooser on the terminal console, for the real-terminal tests: a
 // backdrop, then the chooser over the working directory with the title
 // "CARICA PROGETTO". The path it gives back (or the number of the error it

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The file chooser in a real terminal (tmux) at 80 x 25: dialog_probe over a
 temporary directory with files, a subdirectory and a long lower-case host
 name, typed at as a user would."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures the terminal console at rest and the Esc key's delay.
 
     SUITE_BIN=build/release/bin python3 tests/terminal/measure_idle.py [seconds]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A known screen on the terminal console, for the real-terminal tests: every
 // code page 437 glyph, every colour pair, blinking cells, a clock, and the DOS
 // bytes of each key read. Control keys drive the ways out:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The terminal console on a real terminal: screen_probe in tmux."""
 
 import os

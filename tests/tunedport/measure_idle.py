@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures tunedport at rest at its main menu.
 
     SUITE_BIN=build/release/bin python3 tests/tunedport/measure_idle.py [seconds]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """tunedport in a real terminal (tmux), at 80 x 25 and at 80 x 24, started in
 a directory without definition files: the title screen, the main menu, the
 bar, the hot keys, and quitting with the terminal put back."""
