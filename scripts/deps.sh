@@ -9,12 +9,19 @@
 # with them.
 SUITE_BUILD_PACKAGES=(cmake g++ ninja-build pkg-config libncurses-dev libcups2-dev)
 
+# The Debian package (scripts/package): dpkg-dev: dpkg-shlibdeps, which finds
+# the package's dependencies, and dpkg-buildflags; file: CPack's test for
+# the programs it gives to dpkg-shlibdeps.
+SUITE_PACKAGE_PACKAGES=(dpkg-dev file)
+
 # The tests only: libgtest-dev, libgmock-dev: unit and scenario tests;
 # libbenchmark-dev: the benchmark targets; tmux, python3: the real-terminal
 # tests and their harness; cups, printer-driver-cups-pdf, poppler-utils: the
-# printing test's own scheduler, its PDF queue and reading the PDF back.
+# printing test's own scheduler, its PDF queue and reading the PDF back;
+# man-db: the installation test renders the installed man pages; the
+# package's tools as well, for its test of the package.
 SUITE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux python3 cups
-  printer-driver-cups-pdf poppler-utils)
+  printer-driver-cups-pdf poppler-utils man-db "${SUITE_PACKAGE_PACKAGES[@]}")
 
 # suite_missing_packages <package>...: those of them not installed.
 suite_missing_packages() {
@@ -25,11 +32,15 @@ suite_missing_packages() {
   done
 }
 
-# suite_ensure_packages build|test: the packages to build and run the
-# programs, and for "test" those of the tests as well.
+# suite_ensure_packages build|test|package: the packages to build and run
+# the programs, and for "test" or "package" those of the tests or of the
+# Debian package as well.
 suite_ensure_packages() {
   local wanted=("${SUITE_BUILD_PACKAGES[@]}") missing
-  [ "${1:-build}" = test ] && wanted+=("${SUITE_TEST_PACKAGES[@]}")
+  case "${1:-build}" in
+    test) wanted+=("${SUITE_TEST_PACKAGES[@]}") ;;
+    package) wanted+=("${SUITE_PACKAGE_PACKAGES[@]}") ;;
+  esac
   mapfile -t missing < <(suite_missing_packages "${wanted[@]}")
   [ "${#missing[@]}" -eq 0 ] && return 0
   local install="apt-get install -y --no-install-recommends ${missing[*]}"
