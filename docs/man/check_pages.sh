@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the eight man pages (Italian and English, one per program) as man,
 # lexgrog and groff read them:
 #   - man -l renders the page with no warning (LC_ALL=C.UTF-8, MANWIDTH=80)
