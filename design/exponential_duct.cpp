@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/configuration.hpp"
+#include "common/real.hpp"
 #include "design/exponential_duct_search.hpp"
 #include "design/procedures.hpp"
 #include "platform/console.hpp"
@@ -172,10 +173,7 @@ void firstResultLoop() {
 // The top row that centres the table on the work area, a half to the even
 // row; openWindow moves a table too tall for the screen.
 int panelTop(int panels) {
-  const int twice = 21 - panels;  // 2 ((19 - NPan) / 2 + 1)
-  const int down = twice >= 0 ? twice / 2 : -((1 - twice) / 2);
-  if (twice - 2 * down == 0) return down;
-  return down % 2 == 0 ? down : down + 1;
+  return common::roundCount((19 - panels) / 2.0 + 1);
 }
 
 void showPanels() {

@@ -7,6 +7,7 @@
 
 #include "common/configuration.hpp"
 #include "common/picture.hpp"
+#include "common/real.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
 #include "platform/speaker.hpp"
@@ -51,13 +52,6 @@ std::string repeated(const std::string& glyph, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += glyph;
   return text;
-}
-
-// a / 2 rounded to the nearest whole number, a half to the even neighbour.
-int halfToEven(int twice) {
-  int down = twice >= 0 ? twice / 2 : -((-twice + 1) / 2);  // floor(twice / 2)
-  if (twice - 2 * down == 0) return down;
-  return down % 2 == 0 ? down : down + 1;
 }
 
 // The position where window-relative printing starts.
@@ -184,7 +178,7 @@ void openWindow(int top, int left, int height, int width, int fg, int bg, std::s
   platform::QFILL(top, left, height, width, ' ', textAttr(current.Fg, current.Bg));
   drawFrame(top, left, height, width, current.Fg, current.Bg, 0);
   if (!title.empty()) {
-    const int col = halfToEven(2 * left + width - static_cast<int>(title.size()));
+    const int col = common::roundCount(left + (width - static_cast<int>(title.size())) / 2.0);
     printAt(top, std::max(col, 1), title, current.Fg, current.Bg);
   }
   if (common::Config.ColourDisplay == 1) {
