@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "common/numbered_error.hpp"
 #include "platform/disk.hpp"
 #include "shell/project.hpp"
+#include "tests/support/temp_drive.hpp"
 
 namespace storage {
 namespace {
@@ -344,26 +344,20 @@ std::vector<Scenario> scenarios() {
 class StartupFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/storage_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Root = pattern;
-    std::filesystem::create_directory(Root / "work");
-    platform::disk::mount(Root.string(), (Root / "work").string());
+    Drive.makeDir("work");
+    Drive.enter("work");
     shell::resetProject();
     shell::Project = shell::ProjectRecord{};  // as start-up has it before the files
   }
-  void TearDown() override {
-    platform::disk::reset();
-    shell::resetProject();
-    std::filesystem::remove_all(Root);
-  }
+  void TearDown() override { shell::resetProject(); }
   void write(const char* name, const std::optional<std::string>& text) {
     if (!text) return;
     std::ofstream(Root / "work" / name, std::ios::binary) << *text;
   }
   void remove(const char* name) { std::filesystem::remove(Root / "work" / name); }
 
-  std::filesystem::path Root;
+  test_support::TempDrive Drive;
+  const std::filesystem::path Root = Drive.at();
 };
 
 TEST_F(StartupFiles, Scenarios) {

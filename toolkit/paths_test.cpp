@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "platform/disk.hpp"
 #include "shell/project.hpp"
+#include "tests/support/temp_drive.hpp"
 #include "toolkit/paths.hpp"
 
 namespace toolkit {
@@ -67,18 +67,8 @@ TEST(ToolkitPaths, HasBadCharsRefusesTheListAndCodes0To32) {
 // Drive C: mounted on a temporary directory, the current directory below it.
 class ToolkitDiskTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "paths-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Root = pattern;
-    platform::disk::mount(Root.string(), Root.string());
-    shell::resetProject();
-  }
-  void TearDown() override {
-    platform::disk::reset();
-    shell::resetProject();
-    fs::remove_all(Root);
-  }
+  void SetUp() override { shell::resetProject(); }
+  void TearDown() override { shell::resetProject(); }
   void write(const fs::path& relative, const std::string& content) {
     fs::create_directories((Root / relative).parent_path());
     std::ofstream(Root / relative, std::ios::binary) << content;
@@ -90,7 +80,8 @@ class ToolkitDiskTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path Root;
+  test_support::TempDrive Drive;
+  const fs::path Root = Drive.at();
 };
 
 TEST_F(ToolkitDiskTest, CurrentDriveAndDirectory) {
