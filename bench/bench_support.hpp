@@ -26,8 +26,8 @@
 #include "platform/keys.hpp"
 #include "platform/scripted_console.hpp"
 #include "platform/video_memory.hpp"
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace bench {
@@ -95,7 +95,7 @@ void onScreen(benchmark::State& state, ProgressShown showsProgress,
     state.PauseTiming();
     platform::Screen = platform::VideoMemory{};
     toolkit::resetToolkit();
-    shell::resetProject();
+    record::resetProject();
     toolkit::Input.ExitAllowed = 1;
     CountingConsole console(showsProgress);
     platform::setConsole(&console);

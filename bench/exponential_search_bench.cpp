@@ -13,7 +13,7 @@
 #include "design/exponential_duct_search.hpp"
 #include "design/procedures.hpp"
 #include "platform/video_memory.hpp"
-#include "shell/project.hpp"
+#include "record/project.hpp"
 
 namespace {
 
@@ -31,8 +31,8 @@ const DuctCase Cases[] = {
     {"1000 mm, 1 l at 43 Hz", 1, 43, 1000, 1, 230, 500, 10, 0.1f},
 };
 
-void load(shell::ProjectRecord& p, const DuctCase& c) {
-  p = shell::ProjectRecord{};
+void load(record::ProjectRecord& p, const DuctCase& c) {
+  p = record::ProjectRecord{};
   p.Pi = common::toReal(4 * std::atan(1.0));
   p.Vb = c.Vb;
   p.Fb = c.Fb;
@@ -47,7 +47,7 @@ void load(shell::ProjectRecord& p, const DuctCase& c) {
 // The search alone, from the form's values to the panel table.
 void BM_ExponentialSearch(benchmark::State& state) {
   const DuctCase& c = Cases[state.range(0)];
-  auto p = std::make_unique<shell::ProjectRecord>();
+  auto p = std::make_unique<record::ProjectRecord>();
   int steps = 0;
   for (auto _ : state) {
     load(*p, c);

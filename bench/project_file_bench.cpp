@@ -12,28 +12,28 @@
 #include <string>
 
 #include "platform/disk.hpp"
-#include "shell/project.hpp"
+#include "record/project.hpp"
 #include "storage/project_file.hpp"
 
 namespace {
 
-using shell::Project;
+using record::Project;
 using storage::Real;
 
 constexpr std::string_view Path = "C:\\BOX.CNX";
 
 void largestProject() {
-  shell::resetProject();
-  shell::ProjectRecord& p = Project;
-  shell::markComputed(5);
+  record::resetProject();
+  record::ProjectRecord& p = Project;
+  record::markComputed(5);
   p.Vb = 62.35f, p.Fb = 31.5f, p.Fcal = 31.48723f, p.Ecal = -.04056f;
-  p.NsFb = shell::SectionRows;
-  for (std::size_t i = 1; i <= shell::SectionRows; ++i) {
+  p.NsFb = record::SectionRows;
+  for (std::size_t i = 1; i <= record::SectionRows; ++i) {
     p.SecD[i] = 40 + static_cast<Real>(i) / 7;
     p.SecL[i] = static_cast<Real>(i) * .3183099f;
   }
-  p.NPan = shell::PanelRows;
-  for (std::size_t i = 0; i <= shell::PanelRows; ++i) {
+  p.NPan = record::PanelRows;
+  for (std::size_t i = 0; i <= record::PanelRows; ++i) {
     p.PanL[i] = static_cast<Real>(i) * 4.25f + 1;
     p.PanS[i] = 10 + static_cast<Real>(i) / 3;
   }

@@ -8,7 +8,7 @@
 #include "platform/keys.hpp"
 #include "platform/scripted_console.hpp"
 #include "platform/video_memory.hpp"
-#include "tests/support/scenario.hpp"
+#include "tests/support/console/scenario.hpp"
 
 namespace calculator {
 namespace {

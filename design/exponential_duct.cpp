@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "common/configuration.hpp"
 #include "common/real.hpp"
 #include "design/exponential_duct_search.hpp"
 #include "design/procedures.hpp"
 #include "platform/console.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
 #include "shell/tunedport.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -24,9 +24,9 @@ namespace design {
 namespace {
 
 namespace tk = toolkit;
-using common::Config;
-using shell::Project;
-using shell::ProjectRecord;
+using record::Config;
+using record::Project;
+using record::ProjectRecord;
 
 constexpr std::string_view Title = "CONDOTTO ESPONENZIALE";
 constexpr std::string_view Impossible = "accordo impossibile";
@@ -200,7 +200,7 @@ void showPanels() {
 void exponentialDuct() {
   designDuct();
   panelTable(Project);
-  shell::markComputed(5);
+  record::markComputed(5);
   showExponentialDuct();
 }
 

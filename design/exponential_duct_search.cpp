@@ -20,12 +20,12 @@ constexpr double SliceLength = 2;  // mm: each slice stands for a 1 mm slice of 
 // Not 1: a quotient that is already whole must not gain an empty panel.
 constexpr double PanelRoundUp = 0.99999;
 
-Real tune(shell::ProjectRecord& p, Real count) {
+Real tune(record::ProjectRecord& p, Real count) {
   return model::chainTuning(p.Vb, count, p.SecD, p.SecL, p.SecF);
 }
 
 // A straight duct of diameter d as long as the whole duct.
-Real straightDuct(shell::ProjectRecord& p, Real d) {
+Real straightDuct(record::ProjectRecord& p, Real d) {
   p.SecD[1] = d;
   p.SecL[1] = p.Lt;
   return tune(p, 1);
@@ -35,7 +35,7 @@ Real straightDuct(shell::ProjectRecord& p, Real d) {
 // diameter; then slice j of 2 mm for the two 1 mm slices j mm away from it.
 // B is DMax - DMin minus 1, which keeps the last slice about 2 mm narrower
 // than the mouth.
-Real flaredDuct(shell::ProjectRecord& p, Real flare) {
+Real flaredDuct(record::ProjectRecord& p, Real flare) {
   const int n = common::roundCount(flare);
   if (n >= static_cast<int>(p.SecD.size())) common::raiseError(common::Err::SubscriptOutOfRange);
   const double b = toReal(double(p.DMax) - p.DMin - 1);
@@ -74,7 +74,7 @@ bool flaresLongEnough(Real lt, Real lc) {
   return double(lt) - double(lc) >= ShortestFlares;
 }
 
-std::optional<ExponentialEnd> prepareExponential(shell::ProjectRecord& p) {
+std::optional<ExponentialEnd> prepareExponential(record::ProjectRecord& p) {
   if (double(p.AMax) / p.SPan > MaxPanels) p.SPan = toReal(double(p.AMax) / MaxPanels);
   p.AMin = 1;
   p.DMin = model::equivalentDiameter(p.As, 1, p.Pi);
@@ -86,7 +86,7 @@ std::optional<ExponentialEnd> prepareExponential(shell::ProjectRecord& p) {
   return std::nullopt;
 }
 
-ExponentialOutcome searchExponential(shell::ProjectRecord& p, const ExponentialWatch& watch) {
+ExponentialOutcome searchExponential(record::ProjectRecord& p, const ExponentialWatch& watch) {
   ExponentialOutcome out;
   const Real tolerance = p.EMax;
   const Real flare = toReal((double(p.Lt) - p.Lc) / 2);
@@ -133,11 +133,12 @@ ExponentialOutcome searchExponential(shell::ProjectRecord& p, const ExponentialW
   }
 }
 
-void panelTable(shell::ProjectRecord& p) {
+void panelTable(record::ProjectRecord& p) {
   const double span = p.SPan;
   const double rise = double(p.AMax) - p.AMin;
   const double panels = std::floor(checkedDiv(rise, span) + PanelRoundUp);
-  if (panels < 0 || panels > shell::PanelRows) common::raiseError(common::Err::SubscriptOutOfRange);
+  if (panels < 0 || panels > record::PanelRows)
+    common::raiseError(common::Err::SubscriptOutOfRange);
   const int n = static_cast<int>(panels);
   p.NPan = static_cast<common::Integer>(n);
   const Real rate = toReal(checkedDiv(checkedLog(rise + 1), double(p.Lt) - p.Lc));
@@ -154,7 +155,7 @@ void panelTable(shell::ProjectRecord& p) {
   }
 }
 
-ExponentialOutcome designExponential(shell::ProjectRecord& p, const ExponentialWatch& watch) {
+ExponentialOutcome designExponential(record::ProjectRecord& p, const ExponentialWatch& watch) {
   if (const std::optional<ExponentialEnd> refused = prepareExponential(p)) {
     ExponentialOutcome out;
     out.End = *refused;

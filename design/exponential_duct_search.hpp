@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/real.hpp"
-#include "shell/project.hpp"
+#include "record/project.hpp"
 
 // The flared duct of rectangular cross-section: the width of its straight
 // central part that tunes the box, found by halving steps on a chain of
@@ -51,7 +51,7 @@ struct ExponentialProgress {
 // Before the search: SPan raised so that there are never more than 20
 // panels, AMin 1, the two diameters, and the two straight ducts that bound
 // the tuning. The reason the design cannot be tuned, or nullopt.
-std::optional<ExponentialEnd> prepareExponential(shell::ProjectRecord& p);
+std::optional<ExponentialEnd> prepareExponential(record::ProjectRecord& p);
 
 // Show is called with each step's progress lines before the step, also
 // before the guard that may end the search there; StopRequested after each
@@ -70,14 +70,14 @@ struct ExponentialOutcome {
 // The search, once prepareExponential found the design feasible. The record
 // keeps the values of the last step on every end: DMin, AMin, AMax, Fcal,
 // Ecal and the chain in SecD, SecL and SecF.
-ExponentialOutcome searchExponential(shell::ProjectRecord& p, const ExponentialWatch& watch = {});
+ExponentialOutcome searchExponential(record::ProjectRecord& p, const ExponentialWatch& watch = {});
 
 // The panel table of a tuned duct: NPan, PanL and PanS from AMin, AMax,
 // SPan, Lt and Lc.
-void panelTable(shell::ProjectRecord& p);
+void panelTable(record::ProjectRecord& p);
 
 // The whole design without a screen: prepared, searched and, when tuned,
 // turned into panels.
-ExponentialOutcome designExponential(shell::ProjectRecord& p, const ExponentialWatch& watch = {});
+ExponentialOutcome designExponential(record::ProjectRecord& p, const ExponentialWatch& watch = {});
 
 }  // namespace design

@@ -10,7 +10,7 @@
 
 #include "common/picture.hpp"
 #include "common/real.hpp"
-#include "shell/project.hpp"
+#include "record/project.hpp"
 
 namespace design {
 namespace {
@@ -26,7 +26,7 @@ constexpr Inputs Standard{50, 30, 300, 1, 100, 200, 10, 1};
 class ExponentialSearchTest : public ::testing::Test {
  protected:
   void load(const Inputs& in) {
-    p = shell::ProjectRecord{};
+    p = record::ProjectRecord{};
     p.Pi = common::toReal(4 * std::atan(1.0));
     p.Vb = in.Vb;
     p.Fb = in.Fb;
@@ -51,7 +51,7 @@ class ExponentialSearchTest : public ::testing::Test {
     return (double(p.AMin) - 1) + std::pow(double(p.AMax) - p.AMin + 1, x / flare);
   }
 
-  shell::ProjectRecord p;
+  record::ProjectRecord p;
 };
 
 // The "Frequenza.." values as the progress window prints them.

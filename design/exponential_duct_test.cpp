@@ -12,7 +12,7 @@
 #include "design/procedures.hpp"
 #include "platform/cp437.hpp"
 #include "platform/video_memory.hpp"
-#include "tests/support/scenario.hpp"
+#include "tests/support/console/scenario.hpp"
 
 namespace design {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "common/configuration.hpp"
 #include "common/real.hpp"
 #include "design/fb_duct_search.hpp"
 #include "design/procedures.hpp"
 #include "model/tuning.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
 #include "shell/tunedport.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -22,8 +22,8 @@ namespace design {
 namespace {
 
 namespace tk = toolkit;
-using common::Config;
-using shell::Project;
+using record::Config;
+using record::Project;
 
 constexpr int FormTop = 5, FormLeft = 10, FormLast = 1;
 constexpr int TableTop = 3, TableLeft = 10, TableWidth = 66;
@@ -135,12 +135,12 @@ void computeFb() {
   }
   Project.Fcal =
       model::chainTuning(Project.Vb, Project.NsFb, Project.SecD, Project.SecL, Project.SecF);
-  shell::markComputed(3);
+  record::markComputed(3);
   showFb();
 }
 
 void showFb() {
-  const shell::ProjectRecord& p = Project;
+  const record::ProjectRecord& p = Project;
   const int rows = sectionRows();
   tk::openWindow(ResultTop, ResultLeft, rows + 5, ResultWidth, Config.WinFg, Config.WinBg,
                  "SEZIONI MULTIPLE");

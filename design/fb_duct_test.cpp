@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "design/procedure_test.hpp"
 #include "design/procedures.hpp"
 #include "platform/video_memory.hpp"
-#include "tests/support/scenario.hpp"
+#include "record/configuration.hpp"
+#include "tests/support/console/scenario.hpp"
 
 namespace design {
 namespace {
@@ -403,8 +403,8 @@ TEST_F(FbTest, VisualizzaDrawsTheSameWindowFromTheRecord) {
 }
 
 TEST_F(FbTest, MonochromeWindowWithDarkGreyResult) {
-  common::Config.ColourDisplay = 0;
-  common::Config.ResultColour = 8;
+  record::Config.ColourDisplay = 0;
+  record::Config.ResultColour = 8;
   typeForm("50", "1");
   typeSections({{"50", "100"}});
   EXPECT_FALSE(toMenu([] { computeFb(); }));

@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "common/configuration.hpp"
 #include "common/real.hpp"
 #include "design/length_duct_search.hpp"
 #include "design/procedures.hpp"
 #include "design/rectangular_section_text.hpp"
 #include "platform/console.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
 #include "shell/tunedport.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -23,8 +23,8 @@ namespace design {
 namespace {
 
 namespace tk = toolkit;
-using common::Config;
-using shell::Project;
+using record::Config;
+using record::Project;
 
 constexpr int FormTop = 5, FormLeft = 10, FormLast = 6;
 constexpr int ProgressTop = 5, ProgressLeft = 10, ProgressHeight = 8, ProgressWidth = 23;
@@ -62,7 +62,7 @@ Computed Last;
 
 // The form on the record's values; false when the user left it with Esc.
 bool editLengthForm() {
-  shell::ProjectRecord& p = Project;
+  record::ProjectRecord& p = Project;
   const std::array<Real, 7> values = {p.Vb, p.Fb, p.NsLen, p.Lt, p.DMin, p.DMax, p.EMax};
   for (std::size_t i = 0; i < Fields.size(); ++i)
     tk::ItemTable[i] = {
@@ -82,7 +82,7 @@ bool editLengthForm() {
 }
 
 LengthInput lengthInput() {
-  const shell::ProjectRecord& p = Project;
+  const record::ProjectRecord& p = Project;
   return {p.Vb, p.Fb, p.Lt, p.DMin, p.DMax, p.EMax};
 }
 
@@ -144,7 +144,7 @@ SearchEnd runSearch() {
 // One branch of the procedure after the form; false when the form comes
 // again.
 bool calculate() {
-  shell::ProjectRecord& p = Project;
+  record::ProjectRecord& p = Project;
   const LengthInput in = lengthInput();
   if (p.NsLen == 1) {
     const SingleLength s = singleSectionLength(in);
@@ -174,12 +174,12 @@ void computeLength() {
     if (!editLengthForm()) shell::returnToMenu();
   } while (!calculate());
   Last = {Project.Lt, Project.SecL[1], Project.SecL[2], true};
-  shell::markComputed(4);
+  record::markComputed(4);
   showLength();
 }
 
 void showLength() {
-  const shell::ProjectRecord& p = Project;
+  const record::ProjectRecord& p = Project;
   const int rows = std::clamp(common::roundCount(p.NsLen), 0, 2);
   // The second length as the calculation left it, or as it follows from
   // the total and the first, which the project file holds.

@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "common/numbered_error.hpp"
 #include "design/length_duct_search.hpp"
 #include "design/procedure_test.hpp"
 #include "design/procedures.hpp"
 #include "platform/video_memory.hpp"
-#include "tests/support/scenario.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
+#include "tests/support/console/scenario.hpp"
 
 namespace design {
 namespace {
@@ -402,7 +403,7 @@ TEST_F(LengthTest, VisualizzaDrawsTheSameWindowFromTheRecord) {
     for (int col = 1; col <= platform::ScreenCols; ++col)
       ASSERT_EQ(Screen.at(row, col), computed.at(row, col)) << row << "," << col;
   tk::closeWindow();
-  shell::markSaved();
+  record::markSaved();
   EXPECT_FALSE(toMenu([] { showLength(); }));
   expectResultIn(Screen,
                  {{"  30.00", "  30.00", "  30.01", "   2   ", " 300.00", "  50.00", " 100.00"},
@@ -447,7 +448,7 @@ TEST_F(LengthTest, VisualizzaAfterALoad) {
     Project.Ecal = 0.02f;
     Project.SecL[1] = c.L1;
     Project.SecL[2] = c.L2;
-    shell::markLoaded();
+    record::markLoaded();
     EXPECT_FALSE(toMenu([] { shell::showProject(); }));
     expectText(ResultTop + 9, TextCol, lengthRow(1, number(c.L1)));
     expectText(ResultTop + 10, TextCol, lengthRow(2, c.Shown));

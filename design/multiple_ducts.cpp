@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "common/configuration.hpp"
 #include "design/multiple_ducts_search.hpp"
 #include "design/procedures.hpp"
 #include "design/rectangular_section_text.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
 #include "shell/tunedport.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -19,8 +19,8 @@ namespace design {
 namespace {
 
 namespace tk = toolkit;
-using common::Config;
-using shell::Project;
+using record::Config;
+using record::Project;
 
 constexpr std::string_view Title = "CONDOTTI MULTIPLI";
 constexpr int FormTop = 5, FormLeft = 10, FormLast = 3;
@@ -53,7 +53,7 @@ struct Computed {
 Computed Last;
 
 Computed currentValues() {
-  const shell::ProjectRecord& p = Project;
+  const record::ProjectRecord& p = Project;
   return {p.Vb, p.Fb, p.Dt, p.Dm, {p.Nc, p.StMulti, p.Sc, p.Sr, p.De, p.Lv}, true};
 }
 
@@ -101,12 +101,12 @@ void multipleDucts() {
   Project.De = m.De;
   Project.Lv = m.Lv;
   Last = currentValues();
-  shell::markComputed(1);
+  record::markComputed(1);
   showMultipleDucts();
 }
 
 void showMultipleDucts() {
-  const shell::ProjectRecord& p = Project;
+  const record::ProjectRecord& p = Project;
   const bool known = Last.Done && sameValues(Last, currentValues());
   tk::openWindow(ResultTop, ResultLeft, ResultHeight, ResultWidth, Config.WinFg, Config.WinBg,
                  Title);

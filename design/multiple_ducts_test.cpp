@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "design/procedure_test.hpp"
 #include "design/procedures.hpp"
 #include "platform/video_memory.hpp"
-#include "tests/support/scenario.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
+#include "tests/support/console/scenario.hpp"
 
 namespace design {
 namespace {
@@ -104,10 +105,10 @@ TEST_F(MultipleDuctsTest, FormAndColours) {
     SCOPED_TRACE(c.What);
     fresh();
     tk::Input.ExitAllowed = 1;
-    common::Config.ColourDisplay = static_cast<common::Flag>(c.ColourDisplay);
-    common::Config.WinFg = 14;
-    common::Config.WinBg = 1;
-    common::Config.ResultColour = static_cast<common::Integer>(c.ResultColour);
+    record::Config.ColourDisplay = static_cast<common::Flag>(c.ColourDisplay);
+    record::Config.WinFg = 14;
+    record::Config.WinBg = 1;
+    record::Config.ResultColour = static_cast<common::Integer>(c.ResultColour);
     Project.Vb = 50;
     Project.Fb = 35;
     Project.DtComp = 100;
@@ -242,7 +243,7 @@ TEST_F(MultipleDuctsTest, VisualizzaAfterACalculation) {
   // was saved (clean again).
   for (int saved : {0, 1}) {
     SCOPED_TRACE(saved);
-    if (saved == 1) shell::markSaved();
+    if (saved == 1) record::markSaved();
     EXPECT_FALSE(toMenu([] { shell::showProject(); }));
     expectText(Top, 27, "CONDOTTI MULTIPLI");
     expectText(Top + 1, TextCol, "Progetto :C:\\CASSE\\BOX.CNX");
@@ -285,7 +286,7 @@ TEST_F(MultipleDuctsTest, VisualizzaAfterALoad) {
     Project.Fb = 40;
     Project.Dt = 80;
     Project.Nc = 8;
-    shell::markLoaded();
+    record::markLoaded();
     EXPECT_FALSE(toMenu([] { shell::showProject(); }));
     expectResult(c.Shown);
   }

@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "platform/keys.hpp"
 #include "platform/printer.hpp"
 #include "platform/video_memory.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
+#include "shell/shell_testing.hpp"
 #include "shell/tunedport.hpp"
-#include "tests/support/scenario.hpp"
+#include "tests/support/console/scenario.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace design {
@@ -26,11 +27,11 @@ namespace design {
 namespace dos = platform::dos;
 namespace tk = toolkit;
 using platform::Screen;
-using shell::Project;
+using record::Project;
 
 template <class ConsoleType = test_support::RecordingConsole>
-class ProcedureTest : public test_support::ScenarioTest<ConsoleType> {
-  using Base = test_support::ScenarioTest<ConsoleType>;
+class ProcedureTest : public test_support::ScenarioTest<ConsoleType, shell::ShellState> {
+  using Base = test_support::ScenarioTest<ConsoleType, shell::ShellState>;
 
  protected:
   void SetUp() override {
@@ -48,8 +49,8 @@ class ProcedureTest : public test_support::ScenarioTest<ConsoleType> {
   // A colour display, so that the window and the results differ: 0 on 3
   // and 4 on 3.
   static void onColourDisplay() {
-    common::Config.ColourDisplay = 1;
-    common::Config.ResultColour = 4;
+    record::Config.ColourDisplay = 1;
+    record::Config.ResultColour = 4;
   }
 
   // Types each text into its field from empty, moving down; Enter on the

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "common/configuration.hpp"
 #include "design/procedures.hpp"
 #include "design/rectangular_section_search.hpp"
 #include "design/rectangular_section_text.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
 #include "shell/tunedport.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -21,8 +21,8 @@ namespace design {
 namespace {
 
 namespace tk = toolkit;
-using common::Config;
-using shell::Project;
+using record::Config;
+using record::Project;
 
 constexpr std::string_view Title = "SEZIONE RETTANGOLARE";
 constexpr int FormTop = 5, FormLeft = 10, FormLast = 2;
@@ -71,7 +71,7 @@ void rectangularSection() {
     }
     tk::statusMessage(1, "Dati immessi errati !");
   }
-  shell::markComputed(2);
+  record::markComputed(2);
   showRectangularSection();
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "design/procedure_test.hpp"
 #include "design/procedures.hpp"
 #include "platform/video_memory.hpp"
-#include "tests/support/scenario.hpp"
+#include "record/configuration.hpp"
+#include "tests/support/console/scenario.hpp"
 
 namespace design {
 namespace {
@@ -143,10 +143,10 @@ TEST_F(RectangularSectionTest, FormAndWindowLayoutAndColours) {
     SCOPED_TRACE(c.What);
     fresh();
     tk::Input.ExitAllowed = 1;
-    common::Config.ColourDisplay = static_cast<common::Flag>(c.ColourDisplay);
-    common::Config.WinFg = 14;
-    common::Config.WinBg = 1;
-    common::Config.ResultColour = static_cast<common::Integer>(c.ResultColour);
+    record::Config.ColourDisplay = static_cast<common::Flag>(c.ColourDisplay);
+    record::Config.WinFg = 14;
+    record::Config.WinBg = 1;
+    record::Config.ResultColour = static_cast<common::Integer>(c.ResultColour);
     Project.Ls = 12.5;
     Console.Record = true;
     Console.key(dos::Enter);

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "common/error_testing.hpp"
-#include "tests/support/temp_drive.hpp"
+#include "tests/support/console/temp_drive.hpp"
 
 namespace platform::disk {
 namespace {

@@ -5,10 +5,13 @@
 
 #include "common/numbered_error.hpp"
 #include "platform/video_memory.hpp"
-#include "shell/project.hpp"
+#include "record/project.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace shell {
+
+using record::Project;
+using record::ProjectRecord;
 
 namespace {
 

@@ -13,20 +13,24 @@
 
 #include "common/numbered_error.hpp"
 #include "platform/disk.hpp"
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
+#include "shell/shell_testing.hpp"
 #include "storage/items.hpp"
-#include "tests/support/scenario.hpp"
-#include "tests/support/temp_drive.hpp"
+#include "storage/settings_files.hpp"
+#include "tests/support/console/scenario.hpp"
+#include "tests/support/console/temp_drive.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace shell {
 namespace {
 
+using record::Project;
+
 using platform::disk::InputFile;
 using platform::disk::ReplacementFile;
 
-class DiskMessages : public test_support::ScenarioTest<> {
+class DiskMessages : public ShellTest<> {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
@@ -97,7 +101,7 @@ TEST_F(DiskMessages, AnotherDriveNamesTheDriveTheLastTestExamined) {
   Project.ProjectPath = "A:\\BOX.CNX";
   // No existence test has looked at A: yet: the message names C:.
   EXPECT_EQ(shown([] { save("A:\\BOX.CNX", "x"); }), line("drive C: non accessibile"));
-  EXPECT_EQ(toolkit::fileExists("A:\\BOX.CNX"), 0);
+  EXPECT_EQ(storage::fileExists("A:\\BOX.CNX"), 0);
   EXPECT_EQ(shown([] { InputFile in("A:\\BOX.CNX"); }), line("drive A: non accessibile"));
 }
 

@@ -8,17 +8,20 @@
 
 #include "common/numbered_error.hpp"
 #include "platform/scripted_console.hpp"
-#include "shell/project.hpp"
-#include "tests/support/scenario.hpp"
+#include "record/project.hpp"
+#include "shell/shell_testing.hpp"
+#include "tests/support/console/scenario.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace shell {
 namespace {
 
+using record::Project;
+
 namespace Err = common::Err;
 using platform::Screen;
 
-class ErrorsTest : public test_support::ScenarioTest<> {
+class ErrorsTest : public ShellTest<> {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();

@@ -7,21 +7,24 @@
 #include <string>
 #include <string_view>
 
-#include "common/configuration.hpp"
 #include "common/numbered_error.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
 #include "platform/video_memory.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
 #include "storage/settings_files.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace shell {
 
+using record::Project;
+using record::seedProject;
+
 namespace {
 
-using common::Config;
+using record::Config;
 namespace tk = toolkit;
 
 // The program's name in block letters seven rows high, "#" for a stroke.

@@ -58,10 +58,9 @@ struct ProcedureTable {
 };
 // The table the program dispatches through. It starts as ShellProcedures,
 // the shell on its own, which knows only "visualizza"; the program installs
-// BuiltProcedures (library tunedport_procedures, which links the procedures
+// its whole table (tunedport::BuiltProcedures, which links the procedures
 // themselves) before it runs, and a test may put its own procedures in.
 extern ProcedureTable Procedures;
 extern const ProcedureTable ShellProcedures;
-extern const ProcedureTable BuiltProcedures;
 
 }  // namespace shell

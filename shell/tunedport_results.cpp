@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
 #include "shell/tunedport.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace shell {
+
+using record::Project;
+using record::ProjectRecord;
 
 namespace {
 

@@ -10,19 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "common/numbered_error.hpp"
 #include "platform/keys.hpp"
 #include "platform/printer.hpp"
 #include "platform/video_memory.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
-#include "tests/support/scenario.hpp"
-#include "tests/support/temp_drive.hpp"
+#include "shell/shell_testing.hpp"
+#include "tests/support/console/scenario.hpp"
+#include "tests/support/console/temp_drive.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace shell {
 namespace {
+
+using record::markComputed;
+using record::Project;
+using record::ProjectRecord;
 
 namespace dos = platform::dos;
 namespace tk = toolkit;
@@ -41,7 +46,7 @@ const std::string Exchange = "\"3.0\",2\r\n";
 // The main menu: entry n on row 3 + n, its text from column 10.
 constexpr int MenuRow = 3, MenuTextCol = 10;
 
-class TunedportTest : public test_support::ScenarioTest<test_support::RecordingConsole> {
+class TunedportTest : public ShellTest<test_support::RecordingConsole> {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
@@ -344,7 +349,7 @@ class TunedportReportTest : public TunedportTest {
   }
   // resultWindow, then the loop; true when it went back to the menu.
   bool resultScreen() {
-    common::Config.ColourDisplay = 1;
+    record::Config.ColourDisplay = 1;
     tk::drawBackdrop(7, 1, 1);
     Before = Screen;
     resultWindow();
@@ -469,7 +474,7 @@ TEST_F(TunedportTest, PrinterFailingDuringTheReport) {
 
 // After the whole screen was painted over and given back, the clock is
 // drawn again at the next key wait, with the time as it is then.
-class TunedportClockTest : public test_support::ScenarioTest<> {
+class TunedportClockTest : public ShellTest<> {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();

@@ -6,16 +6,16 @@
 
 #include "common/numbered_error.hpp"
 #include "platform/disk.hpp"
-#include "shell/project.hpp"
+#include "record/project.hpp"
 #include "storage/file_source.hpp"
 
 namespace storage {
 namespace {
 
-using shell::PanelRows;
-using shell::Project;
-using shell::ProjectRecord;
-using shell::SectionRows;
+using record::PanelRows;
+using record::Project;
+using record::ProjectRecord;
+using record::SectionRows;
 
 // The rows of the section table that a count held as a real stands for, or
 // -1 when the table cannot hold them.

@@ -5,7 +5,7 @@
 
 #include "storage/items.hpp"
 
-// The project file (".CNX"): the record of shell::Project as lines of items,
+// The project file (".CNX"): the record of record::Project as lines of items,
 // version "1.0". Line 1 the version and ProjectType; line 2 the path the
 // file was written under, Vb, Fb, Fcal; line 3 Dt, Nc, St and the two
 // reserved values; line 4 Ls, As, NsFb, NsLen; then one line SecD, SecL for
@@ -15,7 +15,7 @@
 // end before NPan.
 namespace storage {
 
-// Reads a project into shell::Project item by item, each value stored as it
+// Reads a project into record::Project item by item, each value stored as it
 // is read: when the reading stops at an item that does not match (62), the
 // values before it stay. The version is compared as text, so "0.9" is before
 // "1.0" and "2.0" after it; a version before "1.0" has no panel lines and
@@ -24,7 +24,7 @@ namespace storage {
 // value not taken.
 void readProject(ItemReader& items);
 
-// Writes shell::Project as a project file written under `path`. A path the
+// Writes record::Project as a project file written under `path`. A path the
 // reader could not take back raises 64 (LineWriter); a section count or a
 // panel index the tables cannot hold raises 9.
 void writeProject(LineWriter& lines, std::string_view path);

@@ -9,17 +9,18 @@
 
 #include "common/error_testing.hpp"
 #include "common/numbered_error.hpp"
-#include "shell/project.hpp"
+#include "record/project.hpp"
 #include "storage/project_testing.hpp"
-#include "tests/support/scenario.hpp"
-#include "tests/support/temp_drive.hpp"
+#include "tests/support/console/scenario.hpp"
+#include "tests/support/console/temp_drive.hpp"
+#include "toolkit/toolkit_testing.hpp"
 
 namespace storage {
 namespace {
 
 using common::errorNumberOf;
-using shell::Project;
-using shell::ProjectRecord;
+using record::Project;
+using record::ProjectRecord;
 using testing::asWritten;
 using testing::crlfLines;
 namespace Err = common::Err;
@@ -48,8 +49,8 @@ int lineCount(const std::string& text) {
 
 class ProjectFile : public ::testing::Test {
  protected:
-  void SetUp() override { test_support::resetProgramState(); }
-  void TearDown() override { test_support::resetProgramState(); }
+  void SetUp() override { toolkit::ToolkitState::reset(); }
+  void TearDown() override { toolkit::ToolkitState::reset(); }
 };
 
 TEST_F(ProjectFile, ThreeSectionsAndTwoPanels) {
@@ -97,16 +98,16 @@ TEST_F(ProjectFile, SectionLinesFollowTheCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.NsFb);
-    test_support::resetProgramState();
+    toolkit::ToolkitState::reset();
     Project.NsFb = c.NsFb;
-    for (std::size_t i = 1; i <= shell::SectionRows; ++i) Project.SecD[i] = static_cast<Real>(i);
+    for (std::size_t i = 1; i <= record::SectionRows; ++i) Project.SecD[i] = static_cast<Real>(i);
     const std::string text = written();
     EXPECT_EQ(lineCount(text), 4 + c.Lines + 2 + 1 + 1);
     Project = ProjectRecord{};
     ASSERT_EQ(readText(text), 0);
     EXPECT_EQ(Project.NsFb, asWritten(c.NsFb));
     EXPECT_EQ(Project.SecD[static_cast<std::size_t>(c.Lines)], c.Lines == 0 ? 0 : c.Lines);
-    if (c.Lines < shell::SectionRows) {
+    if (c.Lines < record::SectionRows) {
       EXPECT_EQ(Project.SecD[static_cast<std::size_t>(c.Lines) + 1], 0);
     }
   }
@@ -115,11 +116,11 @@ TEST_F(ProjectFile, SectionLinesFollowTheCount) {
 TEST_F(ProjectFile, EveryTypeReadsBackAsWritten) {
   for (int type = 1; type <= 5; ++type) {
     SCOPED_TRACE(type);
-    test_support::resetProgramState();
+    toolkit::ToolkitState::reset();
     testing::fillProject(Project, type);
     const ProjectRecord before = Project;
     const std::string text = written();
-    test_support::resetProgramState();
+    toolkit::ToolkitState::reset();
     ASSERT_EQ(readText(text), 0);
     testing::expectAsWritten(before, Project);
     EXPECT_EQ(Project.ProjectPath, "C:\\BOX.CNX");
@@ -143,7 +144,7 @@ TEST_F(ProjectFile, VersionDecidesThePanelTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Version);
-    test_support::resetProgramState();
+    toolkit::ToolkitState::reset();
     Project.NPan = 1;
     Project.PanL = {7, 7};
     Project.PanS = {8, 8};
@@ -262,7 +263,7 @@ TEST_F(ProjectFile, ReadStopsWhereTheFileStopsMatching) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    test_support::resetProgramState();
+    toolkit::ToolkitState::reset();
     ProjectRecord& p = Project;
     p.ProjectType = 9;
     p.ProjectPath = "before";
@@ -284,7 +285,7 @@ class ProjectFileOnDisk : public ProjectFile {
   void SetUp() override { reset(); }
   // The start-up state puts C: back on the host root.
   void reset() {
-    test_support::resetProgramState();
+    toolkit::ToolkitState::reset();
     Drive.enter("");
   }
   test_support::TempDrive Drive;

@@ -16,23 +16,23 @@
 #include <string>
 #include <vector>
 
-#include "shell/project.hpp"
+#include "record/project.hpp"
 #include "storage/project_file.hpp"
 #include "storage/project_testing.hpp"
-#include "tests/support/scenario.hpp"
-#include "tests/support/temp_drive.hpp"
+#include "tests/support/console/scenario.hpp"
+#include "tests/support/console/temp_drive.hpp"
 
 namespace storage {
 namespace {
 
-using shell::Project;
+using record::Project;
 
 // A project as large as the file gets: 1000 sections, 50 panels.
 void largestProject(int type) {
-  shell::resetProject();  // the drive stays where the test put it
+  record::resetProject();  // the drive stays where the test put it
   testing::fillProject(Project, type);
-  Project.NsFb = shell::SectionRows;
-  for (std::size_t i = 1; i <= shell::SectionRows; ++i) {
+  Project.NsFb = record::SectionRows;
+  for (std::size_t i = 1; i <= record::SectionRows; ++i) {
     Project.SecD[i] = static_cast<Real>(i) / 7 + static_cast<Real>(type);
     Project.SecL[i] = static_cast<Real>(i) * 3.25f;
   }

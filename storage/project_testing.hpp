@@ -9,12 +9,12 @@
 #include <cstddef>
 #include <string>
 
-#include "shell/project.hpp"
+#include "record/project.hpp"
 #include "storage/items.hpp"
 
 namespace storage::testing {
 
-using shell::ProjectRecord;
+using record::ProjectRecord;
 
 // What the reader makes of the text the writer writes for a value.
 inline Real asWritten(Real value) {
@@ -61,7 +61,7 @@ inline void fillProject(ProjectRecord& p, int type) {
     p.SecD[static_cast<std::size_t>(s)] = sample(i++, type) + 40;
     p.SecL[static_cast<std::size_t>(s)] = sample(i++, type) * 2;
   }
-  p.NPan = static_cast<common::Integer>(type == 5 ? shell::PanelRows : type - 1);
+  p.NPan = static_cast<common::Integer>(type == 5 ? record::PanelRows : type - 1);
   for (int k = 0; k <= p.NPan; ++k) {
     p.PanL[static_cast<std::size_t>(k)] = sample(i++, type) + 1;
     p.PanS[static_cast<std::size_t>(k)] = sample(i++, type) / 3;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/numbered_error.hpp"
-#include "shell/project.hpp"
+#include "record/project.hpp"
 #include "storage/file_source.hpp"
 #include "toolkit/paths.hpp"
 
@@ -25,10 +25,16 @@ void readFile(std::string_view name, Reader read) {
 
 }  // namespace
 
+int fileExists(std::string_view path) {
+  const toolkit::FileCheck found = toolkit::fileExists(path);
+  record::Project.CurrentDrive = found.Drive;
+  return found.Exists;
+}
+
 void readDefinitionFiles() {
-  if (toolkit::fileExists(CompanionDefinitionFile)) {
+  if (fileExists(CompanionDefinitionFile)) {
     readFile(CompanionDefinitionFile, readWoof30);
-  } else if (toolkit::fileExists(OwnDefinitionFile)) {
+  } else if (fileExists(OwnDefinitionFile)) {
     readFile(OwnDefinitionFile, readCana10);
   } else {
     takeBuiltInSettings(currentDirectory());
@@ -42,9 +48,9 @@ void readExchangeFile() {
 
 void readStartupFiles() {
   try {
-    shell::Project.CurrentDrive = toolkit::currentDrive();
+    record::Project.CurrentDrive = toolkit::currentDrive();
     readDefinitionFiles();
-    if (toolkit::fileExists(ExchangeFile)) readExchangeFile();
+    if (fileExists(ExchangeFile)) readExchangeFile();
   } catch (const common::NumberedError&) {
     // Start-up goes on at the title screen with whatever was read. The
     // closing step was skipped, but a title drawn in one colour on the same

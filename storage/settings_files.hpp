@@ -17,7 +17,7 @@ inline constexpr std::string_view CompanionDefinitionFile = "WOOF30.DEF";
 inline constexpr std::string_view ExchangeFile = "WOOF30ST.TMP";
 
 // The readers on any item source; the file functions below hand them the
-// files. They fill common::Config and shell::Project as the items come.
+// files. They fill record::Config and record::Project as the items come.
 void readCana10(ItemReader& items);
 void readWoof30(ItemReader& items);
 void readExchange(ItemReader& items);
@@ -47,5 +47,9 @@ void readExchangeFile();
 // numbered error ends the reading there, without a message, and start-up
 // goes on with the values read so far.
 void readStartupFiles();
+
+// Whether the file exists and is not empty (toolkit::fileExists), its drive
+// kept as record::Project.CurrentDrive for the disk messages.
+int fileExists(std::string_view path);
 
 }  // namespace storage

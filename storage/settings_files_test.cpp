@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "common/error_testing.hpp"
 #include "common/numbered_error.hpp"
 #include "platform/disk.hpp"
-#include "shell/project.hpp"
-#include "tests/support/temp_drive.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
+#include "tests/support/console/temp_drive.hpp"
 
 namespace storage {
 namespace {
@@ -346,10 +346,10 @@ class StartupFiles : public ::testing::Test {
   void SetUp() override {
     Drive.makeDir("work");
     Drive.enter("work");
-    shell::resetProject();
-    shell::Project = shell::ProjectRecord{};  // as start-up has it before the files
+    record::resetProject();
+    record::Project = record::ProjectRecord{};  // as start-up has it before the files
   }
-  void TearDown() override { shell::resetProject(); }
+  void TearDown() override { record::resetProject(); }
   void write(const char* name, const std::optional<std::string>& text) {
     if (!text) return;
     std::ofstream(Root / "work" / name, std::ios::binary) << *text;
@@ -363,8 +363,8 @@ class StartupFiles : public ::testing::Test {
 TEST_F(StartupFiles, Scenarios) {
   for (const Scenario& s : scenarios()) {
     SCOPED_TRACE(s.Name);
-    shell::resetProject();
-    shell::Project = shell::ProjectRecord{};
+    record::resetProject();
+    record::Project = record::ProjectRecord{};
     for (const char* name : {"CANA10.DEF", "woof30.def", "WOOF30ST.TMP"}) remove(name);
     write("CANA10.DEF", s.Cana10File);
     write("woof30.def", s.Woof30File);  // names are found whatever their case
@@ -373,8 +373,8 @@ TEST_F(StartupFiles, Scenarios) {
     readStartupFiles();
 
     const Expected& e = s.Then;
-    const common::Configuration& c = common::Config;
-    const shell::ProjectRecord& p = shell::Project;
+    const record::Configuration& c = record::Config;
+    const record::ProjectRecord& p = record::Project;
     EXPECT_EQ(p.CurrentDrive, "C:");
     EXPECT_EQ(p.DataDir, e.DataDir);
     EXPECT_EQ(c.ColourDisplay, e.ColourDisplay);
@@ -400,9 +400,9 @@ TEST_F(StartupFiles, Scenarios) {
 TEST_F(StartupFiles, StateTwoLeavesTheDefaultName) {
   write("WOOF30ST.TMP", std::string("\"3.0\",2\r\n"));
   readStartupFiles();
-  EXPECT_EQ(shell::Project.FromCompanion, 1);
-  shell::seedProject();
-  EXPECT_EQ(shell::Project.ProjectName, "DEFAULT.CNX");
+  EXPECT_EQ(record::Project.FromCompanion, 1);
+  record::seedProject();
+  EXPECT_EQ(record::Project.ProjectName, "DEFAULT.CNX");
 }
 
 // Outside the start-up handler the errors reach the caller.
@@ -411,8 +411,8 @@ TEST_F(StartupFiles, ReadErrorsReachTheCallerOfTheFileFunctions) {
   EXPECT_EQ(common::errorNumberOf(readDefinitionFiles), common::Err::InputPastEnd);
   write("WOOF30ST.TMP", std::string("\"3.0\",1,\"BOX\""));
   EXPECT_EQ(common::errorNumberOf(readExchangeFile), common::Err::InputPastEnd);
-  EXPECT_EQ(shell::Project.ProjectName, "BOX");
-  EXPECT_EQ(shell::Project.FromCompanion, 0);
+  EXPECT_EQ(record::Project.ProjectName, "BOX");
+  EXPECT_EQ(record::Project.FromCompanion, 0);
 }
 
 }  // namespace

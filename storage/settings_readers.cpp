@@ -4,14 +4,14 @@
 // in memory.
 #include <string>
 
-#include "common/configuration.hpp"
-#include "shell/project.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "storage/settings_files.hpp"
 
 namespace storage {
 
-using common::Config;
-using shell::Project;
+using record::Config;
+using record::Project;
 
 void readCana10(ItemReader& items) {
   items.skipStrings(1);  // the file's version
@@ -84,7 +84,7 @@ void readExchange(ItemReader& items) {
   const std::string version = items.readString();
   const Integer state = items.readInteger();
   // Versions compare as texts, character by character.
-  const bool longLayout = version >= shell::ProjectRecord::CompanionVersion;
+  const bool longLayout = version >= record::ProjectRecord::CompanionVersion;
   if (state != 2) {
     Project.ProjectName = items.readString();
     items.skipStrings(1);

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "common/configuration.hpp"
 #include "platform/console.hpp"
 #include "platform/terminal_console.hpp"
+#include "record/configuration.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace {
@@ -27,7 +27,7 @@ void fillMenu() {
 }
 
 void formAndResult() {
-  const int fg = common::Config.WinFg, bg = common::Config.WinBg;
+  const int fg = record::Config.WinFg, bg = record::Config.WinBg;
   ItemTable[0] = {"Volume mobile reflex          [dmc] Vb :", "", 2, 50, 1, 1000};
   ItemTable[1] = {"Frequenza di accordo           [Hz] Fb :", "", 2, 35, 10, 200};
   ItemTable[2] = {"Diametro condotto              [mm] Dt :", "", 2, 100, 10, 1000};
@@ -40,7 +40,7 @@ void formAndResult() {
   printNumberInWindow(4, 2, "Frequenza di accordo    [Hz] Fb :####.##", ItemTable[1].ItemValue, fg,
                       bg);
   printNumberInWindow(5, 2, "Diametro condotto       [mm] Dt :####.##", ItemTable[2].ItemValue,
-                      common::Config.ResultColour, bg);
+                      record::Config.ResultColour, bg);
   clearStatusLine();
   showKeyHints(3);
   showEscHint(1);
@@ -53,12 +53,12 @@ void formAndResult() {
 int main(int argc, char** argv) {
   const bool mono = argc > 1 && std::string(argv[1]) == "mono";
   return platform::runOnTerminal([mono] {
-    common::Config.ColourDisplay = mono ? 0 : 1;
-    common::Config.ResultColour = mono ? 8 : 4;
+    record::Config.ColourDisplay = mono ? 0 : 1;
+    record::Config.ResultColour = mono ? 8 : 4;
     Texts.BannerText = " TOOLKIT demo v1.0 ";
     initScreen(7, 1, 1);
-    openWindow(6, 20, 7, 40, common::Config.WinFg, common::Config.WinBg, "");
-    printInWindow(3, 10, "toolkit demo", common::Config.WinFg, common::Config.WinBg);
+    openWindow(6, 20, 7, 40, record::Config.WinFg, record::Config.WinBg, "");
+    printInWindow(3, 10, "toolkit demo", record::Config.WinFg, record::Config.WinBg);
     statusMessage(25, "premere un tasto  per iniziare");
     closeWindow();
     showClock();
@@ -67,13 +67,13 @@ int main(int argc, char** argv) {
     for (;;) {
       Input.ExitAllowed = 0;
       fillMenu();
-      choice = showMenu(3, 9, common::Config.WinFg, common::Config.WinBg, "CONDOTTO DI ACCORDO", 9,
+      choice = showMenu(3, 9, record::Config.WinFg, record::Config.WinBg, "CONDOTTO DI ACCORDO", 9,
                         choice);
       if (Input.LastKey == KeyEsc) continue;
       Input.ExitAllowed = 1;
       if (choice == 10) {
-        if (confirm(Menu.SubmenuTop, Menu.SubmenuLeft, common::Config.WinFg,
-                    common::Config.WinBg) == 1) {
+        if (confirm(Menu.SubmenuTop, Menu.SubmenuLeft, record::Config.WinFg,
+                    record::Config.WinBg) == 1) {
           platform::console().finish(platform::EndMode::ClearScreen);
           return;
         }

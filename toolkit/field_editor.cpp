@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "common/configuration.hpp"
 #include "common/leading_number.hpp"
 #include "common/numbered_error.hpp"
 #include "platform/console.hpp"
+#include "record/configuration.hpp"
 #include "toolkit/detail.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -120,7 +120,7 @@ std::string editText(int row, int col, int width, std::string_view initial,
                      std::string_view allowed, int capacity) {
   width = std::max(width, 0);
   capacity = std::max(capacity, width);
-  if (common::Config.ColourDisplay == 1) {
+  if (record::Config.ColourDisplay == 1) {
     Input.FieldFg = 0;
     Input.FieldBg = 7;
   } else {

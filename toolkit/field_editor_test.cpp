@@ -7,8 +7,10 @@
 
 #include "common/error_testing.hpp"
 #include "platform/keys.hpp"
-#include "tests/support/scenario.hpp"
+#include "record/configuration.hpp"
+#include "tests/support/console/scenario.hpp"
 #include "toolkit/toolkit.hpp"
+#include "toolkit/toolkit_testing.hpp"
 
 namespace toolkit {
 namespace {
@@ -44,11 +46,11 @@ TEST(ToolkitNumberToText, Examples) {
   for (const Case& c : cases) EXPECT_EQ(numberToText(c.X, c.Decimals), c.Text) << c.X;
 }
 
-class ToolkitFieldTest : public test_support::ScenarioTest<> {
+class ToolkitFieldTest : public ToolkitTest<> {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
-    common::Config.ColourDisplay = 1;
+    record::Config.ColourDisplay = 1;
   }
   // A window with the field at screen row 7, columns 20-26.
   Real editInWindow(Real value, Real min = 0, Real max = 0, int allowMinus = 0) {
@@ -286,7 +288,7 @@ TEST_F(ToolkitFieldTest, CursorCellGetsTheFieldColoursBackWhenAKeyArrives) {
   };
   for (const Case& c : {Case{1, 0, 0x70}, Case{0, 0.3, 0x07}}) {
     SetUp();
-    common::Config.ColourDisplay = static_cast<common::Flag>(c.ColourDisplay);
+    record::Config.ColourDisplay = static_cast<common::Flag>(c.ColourDisplay);
     Console.pause(c.Pause).key(dos::Left);
     runScript([&] { editInWindow(12.5f); });
     EXPECT_EQ(attr(Row, Col + 4), c.FieldAttr);  // the field's colours again
@@ -296,7 +298,7 @@ TEST_F(ToolkitFieldTest, CursorCellGetsTheFieldColoursBackWhenAKeyArrives) {
 }
 
 TEST_F(ToolkitFieldTest, FieldColoursOnMonochrome) {
-  common::Config.ColourDisplay = 0;
+  record::Config.ColourDisplay = 0;
   Console.pause(0.3);
   runScript([&] { editInWindow(12.5f); });
   EXPECT_TRUE(attrs(Row, Col, 4, 0x07));

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "common/numbered_error.hpp"
 #include "platform/cp437.hpp"
 #include "platform/disk.hpp"
+#include "record/configuration.hpp"
 #include "toolkit/detail.hpp"
 #include "toolkit/paths.hpp"
 #include "toolkit/toolkit.hpp"
@@ -113,7 +113,7 @@ void printListing(const std::string& path) {
 }
 
 void drawChooser(const std::string& path, std::string_view title) {
-  const int fg = common::Config.TitleFg, bg = common::Config.TitleBg;
+  const int fg = record::Config.TitleFg, bg = record::Config.TitleBg;
   initScreen(fg, bg, 0);
   Screen.CursorRow = 2;
   Screen.CursorCol = 1;

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "common/error_testing.hpp"
 #include "platform/disk.hpp"
 #include "platform/keys.hpp"
-#include "tests/support/scenario.hpp"
+#include "record/configuration.hpp"
+#include "tests/support/console/scenario.hpp"
 #include "toolkit/paths.hpp"
 #include "toolkit/toolkit.hpp"
+#include "toolkit/toolkit_testing.hpp"
 
 namespace toolkit {
 namespace {
@@ -30,11 +31,11 @@ std::string padded(std::string text, std::size_t cells) {
   return text;
 }
 
-class ToolkitFileNameTest : public test_support::ScenarioTest<> {
+class ToolkitFileNameTest : public ToolkitTest<> {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
-    common::Config.ColourDisplay = 1;
+    record::Config.ColourDisplay = 1;
     Input.ExitAllowed = 1;
   }
   void script(const std::vector<std::string>& keys) {
@@ -212,8 +213,8 @@ class ToolkitChooserTest : public ToolkitFileNameTest {
       write("prg/tubo.cnx", "1.0\r\n");
     }
     platform::disk::mount(Root.string(), Root.string());
-    common::Config.TitleFg = 14;
-    common::Config.TitleBg = 1;
+    record::Config.TitleFg = 14;
+    record::Config.TitleBg = 1;
     // What the chooser finds and gives back.
     initScreen(7, 0, 1);
     statusText("prima");
@@ -291,7 +292,7 @@ TEST_F(ToolkitChooserTest, TheAliasShownCanBeTyped) {
   choose(path);
   EXPECT_EQ(path, "PROGET~1.CNX");
   EXPECT_EQ(beeps(), 0);
-  EXPECT_EQ(fileExists(path), 1);
+  EXPECT_EQ(fileExists(path).Exists, 1);
 }
 
 TEST_F(ToolkitChooserTest, TypingADirectoryListsIt) {

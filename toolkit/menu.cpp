@@ -4,9 +4,9 @@
 #include <cctype>
 #include <string>
 
-#include "common/configuration.hpp"
 #include "common/numbered_error.hpp"
 #include "platform/video_memory.hpp"
+#include "record/configuration.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace toolkit {
@@ -34,7 +34,7 @@ std::string entryText(const Item& item) {
 void drawEntry(int entry) {
   const WindowRecord& w = Windows.CurrentWindow;
   const Item& item = ItemTable[entry - 1];
-  const bool colour = common::Config.ColourDisplay == 1;
+  const bool colour = record::Config.ColourDisplay == 1;
   const int bg = colour ? w.Bg : 7;
   const int fg = item.ItemKind == 0 ? 8 : (colour ? w.Fg : 0);
   // The whole row first, so that no trace of the bar stays behind the text.

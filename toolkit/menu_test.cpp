@@ -6,8 +6,10 @@
 
 #include "common/error_testing.hpp"
 #include "platform/keys.hpp"
-#include "tests/support/scenario.hpp"
+#include "record/configuration.hpp"
+#include "tests/support/console/scenario.hpp"
 #include "toolkit/toolkit.hpp"
+#include "toolkit/toolkit_testing.hpp"
 
 namespace toolkit {
 namespace {
@@ -18,11 +20,11 @@ using test_support::dump;
 
 // The main menu of tunedport: 3, 9, 34 columns wide, 12 rows high; entry n on
 // screen row 3 + n, its text from column 10, the bar over columns 10-41.
-class ToolkitMenuTest : public test_support::ScenarioTest<> {
+class ToolkitMenuTest : public ToolkitTest<> {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
-    common::Config.ColourDisplay = 1;
+    record::Config.ColourDisplay = 1;
     drawBackdrop(7, 1, 1);
     Background = Screen;
   }
@@ -82,7 +84,7 @@ TEST_F(ToolkitMenuTest, DrawsEntriesMarksHotkeysAndTheBar) {
 }
 
 TEST_F(ToolkitMenuTest, MonochromeEntries) {
-  common::Config.ColourDisplay = 0;
+  record::Config.ColourDisplay = 0;
   Console.key(dos::Down);
   runScript([&] { mainMenu(); });
   EXPECT_TRUE(attrs(4, 10, 32, 0x70));
@@ -159,7 +161,7 @@ TEST_F(ToolkitMenuTest, EscOnTheFirstLevelOnlyWhenAllowed) {
   EXPECT_EQ(Console.keysLeft(), 0u);
   // Silent with the sound off, and still refused.
   SetUp();
-  common::Config.SoundOn = 0;
+  record::Config.SoundOn = 0;
   Console.key(dos::Esc).keys("m");
   EXPECT_EQ(mainMenu(4), 5);
   EXPECT_TRUE(Console.Tones.empty());

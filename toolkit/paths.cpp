@@ -4,7 +4,6 @@
 #include "toolkit/paths.hpp"
 
 #include "platform/disk.hpp"
-#include "shell/project.hpp"
 
 namespace toolkit {
 
@@ -71,16 +70,18 @@ std::int64_t diskFree(std::string_view drive) {
   return free < 0 ? -1 : free;
 }
 
-int driveAccessible(std::string_view path) {
-  shell::Project.CurrentDrive = driveOf(path);
-  return diskFree(shell::Project.CurrentDrive) < 0 ? 0 : 1;
+DriveCheck driveAccessible(std::string_view path) {
+  DriveCheck found{driveOf(path), 0};
+  found.Answers = diskFree(found.Drive) < 0 ? 0 : 1;
+  return found;
 }
 
-int fileExists(std::string_view path) {
-  if (driveAccessible(path) == 0) return 0;
+FileCheck fileExists(std::string_view path) {
+  const DriveCheck drive = driveAccessible(path);
+  if (drive.Answers == 0) return {drive.Drive, 0};
   // The length is asked for without opening the file for writing, so that
   // the test never leaves an empty file behind.
-  return platform::disk::fileLength(path) > 0 ? 1 : 0;
+  return {drive.Drive, platform::disk::fileLength(path) > 0 ? 1 : 0};
 }
 
 }  // namespace toolkit

@@ -33,11 +33,20 @@ int hasBadChars(std::string_view name);
 // for a drive that does not answer. A count of 64 bits: today's disks hold
 // more than a single-precision real counts exactly.
 std::int64_t diskFree(std::string_view drive);
-// The drive of the path becomes shell::Project.CurrentDrive, for the disk
-// messages; 1 when it answers, else 0.
-int driveAccessible(std::string_view path);
-// 1 when the file exists and is not empty; 0 for a missing file, an empty
-// one, a directory or an unreachable drive. Creates and removes nothing.
-int fileExists(std::string_view path);
+// What a look at a path's drive found: the drive ("A:"), which the caller
+// keeps for the disk messages, and whether it answers (1) or not (0).
+struct DriveCheck {
+  std::string Drive;
+  int Answers;
+};
+DriveCheck driveAccessible(std::string_view path);
+// Whether the file exists and is not empty (1); 0 for a missing file, an
+// empty one, a directory or an unreachable drive. Creates and removes
+// nothing. The drive as driveAccessible finds it.
+struct FileCheck {
+  std::string Drive;
+  int Exists;
+};
+FileCheck fileExists(std::string_view path);
 
 }  // namespace toolkit

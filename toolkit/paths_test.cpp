@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/disk.hpp"
-#include "shell/project.hpp"
-#include "tests/support/temp_drive.hpp"
+#include "record/project.hpp"
+#include "tests/support/console/temp_drive.hpp"
 #include "toolkit/paths.hpp"
 
 namespace toolkit {
@@ -67,8 +67,8 @@ TEST(ToolkitPaths, HasBadCharsRefusesTheListAndCodes0To32) {
 // Drive C: mounted on a temporary directory, the current directory below it.
 class ToolkitDiskTest : public ::testing::Test {
  protected:
-  void SetUp() override { shell::resetProject(); }
-  void TearDown() override { shell::resetProject(); }
+  void SetUp() override { record::resetProject(); }
+  void TearDown() override { record::resetProject(); }
   void write(const fs::path& relative, const std::string& content) {
     fs::create_directories((Root / relative).parent_path());
     std::ofstream(Root / relative, std::ios::binary) << content;
@@ -128,7 +128,7 @@ TEST_F(ToolkitDiskTest, DiskFreeOnlyOnC) {
     EXPECT_EQ(diskFree(drive), -1) << drive;
 }
 
-TEST_F(ToolkitDiskTest, DriveAccessibleLeavesTheDriveForTheMessages) {
+TEST_F(ToolkitDiskTest, DriveAccessibleNamesTheDriveForTheMessages) {
   struct Case {
     const char* Path;
     int Accessible;
@@ -139,9 +139,9 @@ TEST_F(ToolkitDiskTest, DriveAccessibleLeavesTheDriveForTheMessages) {
       {"D:X", 0, "D:"},       {"\\PRG\\", 1, "C:"},
   };
   for (const Case& c : cases) {
-    shell::Project.CurrentDrive = "Q:";
-    EXPECT_EQ(driveAccessible(c.Path), c.Accessible) << c.Path;
-    EXPECT_EQ(shell::Project.CurrentDrive, c.Drive) << c.Path;
+    const DriveCheck found = driveAccessible(c.Path);
+    EXPECT_EQ(found.Answers, c.Accessible) << c.Path;
+    EXPECT_EQ(found.Drive, c.Drive) << c.Path;
   }
 }
 
@@ -161,7 +161,7 @@ TEST_F(ToolkitDiskTest, FileExists) {
       {"A:\\CASSA.CNX", 0},
   };
   const std::vector<std::string> before = hostEntries();
-  for (const auto& [path, exists] : cases) EXPECT_EQ(fileExists(path), exists) << path;
+  for (const auto& [path, exists] : cases) EXPECT_EQ(fileExists(path).Exists, exists) << path;
   // Nothing created or removed: the empty file is still there.
   EXPECT_EQ(hostEntries(), before);
   EXPECT_TRUE(fs::exists(Root / "VUOTO.CNX"));
@@ -170,11 +170,12 @@ TEST_F(ToolkitDiskTest, FileExists) {
 
 TEST_F(ToolkitDiskTest, FileExistsOnAnUnreachableDriveNamesIt) {
   write("CASSA.CNX", "x");
-  shell::Project.CurrentDrive = "C:";
-  EXPECT_EQ(fileExists("A:\\CASSA.CNX"), 0);
-  EXPECT_EQ(shell::Project.CurrentDrive, "A:");
-  EXPECT_EQ(fileExists("C:\\CASSA.CNX"), 1);
-  EXPECT_EQ(shell::Project.CurrentDrive, "C:");
+  const FileCheck away = fileExists("A:\\CASSA.CNX");
+  EXPECT_EQ(away.Exists, 0);
+  EXPECT_EQ(away.Drive, "A:");
+  const FileCheck here = fileExists("C:\\CASSA.CNX");
+  EXPECT_EQ(here.Exists, 1);
+  EXPECT_EQ(here.Drive, "C:");
 }
 
 }  // namespace

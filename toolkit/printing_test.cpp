@@ -2,17 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "common/numbered_error.hpp"
 #include "platform/cp437.hpp"
 #include "platform/printer.hpp"
 #include "platform/video_memory.hpp"
-#include "shell/errors.hpp"
-#include "shell/project.hpp"
-#include "tests/support/scenario.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
+#include "tests/support/console/scenario.hpp"
 #include "toolkit/toolkit.hpp"
+#include "toolkit/toolkit_testing.hpp"
 
 namespace toolkit {
 namespace {
@@ -22,12 +23,12 @@ using test_support::dump;
 using test_support::expectTextIn;
 using test_support::repeat;
 
-class ToolkitPrintingTest : public test_support::ScenarioTest<> {
+class ToolkitPrintingTest : public ToolkitTest<> {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
-    common::Config.ColourDisplay = 1;
-    common::Config.SoundOn = 1;
+    record::Config.ColourDisplay = 1;
+    record::Config.SoundOn = 1;
     drawBackdrop(7, 1, 1);
     Printer = platform::RecordingPrinter();
     platform::setPrinter(&Printer);
@@ -225,40 +226,30 @@ TEST_F(ToolkitPrintingTest, OnlyStatus90HexIsReady) {
   }
 }
 
-TEST_F(ToolkitPrintingTest, APrinterFailureDuringTheReportGoesToTheHandlerAndPrintsNothing) {
-  struct Case {
-    platform::PrinterFault Fault;
-    int Error;
-    const char* Message;  // "" for none
+// What the handler then shows for each number is the shell's (its tests, and
+// the program's own report test, cover it).
+TEST_F(ToolkitPrintingTest, APrinterFailureDuringTheReportRaisesItsErrorAndPrintsNothing) {
+  const std::pair<platform::PrinterFault, int> cases[] = {
+      {platform::PrinterFault::OutOfPaper, 27},
+      {platform::PrinterFault::IoError, 57},
+      {platform::PrinterFault::TimeOut, 24},
   };
-  const Case cases[] = {
-      {platform::PrinterFault::OutOfPaper, 27, "stampante scollegata"},
-      {platform::PrinterFault::IoError, 57, "errore di i/o"},
-      {platform::PrinterFault::TimeOut, 24, ""},
-  };
-  for (const Case& c : cases) {
+  for (const auto& [fault, error] : cases) {
     fresh();
     resultWindow();
     // Paper runs out on the third row of the window, after the check passed.
-    Printer.failAt(33 + 82 + 2 * 77 + 10, c.Fault);
+    Printer.failAt(33 + 82 + 2 * 77 + 10, fault);
     Console.keys("xy");
     int raised = 0;
+    std::string device;
     try {
       printReport();
     } catch (const common::NumberedError& e) {
       raised = e.number();
-      Console.keys("k");
-      shell::handleError(e);
+      device = e.device();
     }
-    EXPECT_EQ(raised, c.Error);
-    EXPECT_EQ(shell::Project.ErrorCode, c.Error);
-    EXPECT_EQ(shell::Errors.DeviceName, "LPT1");
-    if (*c.Message != '\0') {
-      expectTextIn(Console.LastPresented, 25, 1, c.Message);
-      EXPECT_EQ(Console.keysLeft(), 0u);
-    } else {
-      EXPECT_EQ(Console.keysLeft(), 1u);  // no message, no key waited for
-    }
+    EXPECT_EQ(raised, error);
+    EXPECT_EQ(device, "LPT1");
     // The rows not yet sent never went; the report is thrown away whole.
     EXPECT_EQ(Printer.Bytes.size(), 33u + 82 + 2 * 77 + 9);
     EXPECT_TRUE(Printer.Printed.empty());

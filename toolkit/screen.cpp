@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "common/configuration.hpp"
 #include "common/picture.hpp"
 #include "common/real.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
 #include "platform/speaker.hpp"
+#include "record/configuration.hpp"
 #include "toolkit/detail.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -145,7 +145,7 @@ void initScreen(int fg, int bg, int pattern) {
 }
 
 void drawBackdrop(int fg, int bg, int pattern) {
-  if (common::Config.ColourDisplay == 0) {
+  if (record::Config.ColourDisplay == 0) {
     fg = 7;
     bg = 0;
   }
@@ -171,7 +171,7 @@ void openWindow(int top, int left, int height, int width, int fg, int bg, std::s
 
   WindowRecord& current = Windows.CurrentWindow;
   current = saved.Window;
-  if (common::Config.ColourDisplay == 0) {
+  if (record::Config.ColourDisplay == 0) {
     current.Fg = 0;
     current.Bg = 7;
   }
@@ -181,7 +181,7 @@ void openWindow(int top, int left, int height, int width, int fg, int bg, std::s
     const int col = common::roundCount(left + (width - static_cast<int>(title.size())) / 2.0);
     printAt(top, std::max(col, 1), title, current.Fg, current.Bg);
   }
-  if (common::Config.ColourDisplay == 1) {
+  if (record::Config.ColourDisplay == 1) {
     platform::QATTR(top + 1, left + width, height, 1, textAttr(8, 0));
     platform::QATTR(top + height, left + 1, 1, width - 1, textAttr(8, 0));
   }
@@ -199,7 +199,7 @@ void closeWindow() {
     Windows.CurrentWindow = Windows.WindowStack[Windows.OpenWindows - 1].Window;
     // A monochrome display shows every window black on white, also the one
     // that becomes current again.
-    if (common::Config.ColourDisplay == 0) {
+    if (record::Config.ColourDisplay == 0) {
       Windows.CurrentWindow.Fg = 0;
       Windows.CurrentWindow.Bg = 7;
     }
@@ -356,7 +356,7 @@ void showClock() {
 }
 
 void beep() {
-  if (common::Config.SoundOn > 0) platform::playMusic("o4l24ao4l24g");
+  if (record::Config.SoundOn > 0) platform::playMusic("o4l24ao4l24g");
 }
 
 }  // namespace toolkit

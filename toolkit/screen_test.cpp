@@ -3,8 +3,10 @@
 
 #include "platform/keys.hpp"
 #include "platform/speaker.hpp"
-#include "tests/support/scenario.hpp"
+#include "record/configuration.hpp"
+#include "tests/support/console/scenario.hpp"
 #include "toolkit/toolkit.hpp"
+#include "toolkit/toolkit_testing.hpp"
 
 namespace toolkit {
 namespace {
@@ -13,7 +15,7 @@ using platform::Screen;
 using test_support::dump;
 using test_support::repeat;
 
-class ToolkitScreenTest : public test_support::ScenarioTest<> {};
+class ToolkitScreenTest : public ToolkitTest<> {};
 
 TEST_F(ToolkitScreenTest, TextAttributes) {
   EXPECT_EQ(textAttr(0, 7), 0x70);
@@ -26,7 +28,7 @@ TEST_F(ToolkitScreenTest, TextAttributes) {
 
 TEST_F(ToolkitScreenTest, InitScreenDrawsTitleBarBackdropSeparatorAndStatusLine) {
   Texts.BannerText = " CANALIX v1.0 ";
-  common::Config.ColourDisplay = 1;
+  record::Config.ColourDisplay = 1;
   initScreen(14, 1, 1);
   EXPECT_EQ(cells(1, 1, 65), repeat("═", 65));
   EXPECT_EQ(cells(1, 66, 14), " CANALIX v1.0 ");  // ends in column 79
@@ -137,7 +139,7 @@ TEST_F(ToolkitScreenTest, MonochromeWindowIsBlackOnWhiteWithoutShadow) {
 }
 
 TEST_F(ToolkitScreenTest, ColourWindowCastsAShadow) {
-  common::Config.ColourDisplay = 1;
+  record::Config.ColourDisplay = 1;
   drawBackdrop(7, 1, 1);
   openWindow(5, 10, 6, 20, 14, 1, "");
   EXPECT_TRUE(attrs(5, 10, 20, textAttr(14, 1)));
@@ -160,7 +162,7 @@ TEST_F(ToolkitScreenTest, NestedWindowsGiveBackTheirColours) {
   };
   for (const Case& c : {Case{1, 14, 1}, Case{0, 0, 7}}) {
     SetUp();
-    common::Config.ColourDisplay = static_cast<common::Flag>(c.ColourDisplay);
+    record::Config.ColourDisplay = static_cast<common::Flag>(c.ColourDisplay);
     drawBackdrop(7, 0, 0);
     openWindow(3, 5, 10, 30, 14, 1, "A");
     openWindow(5, 10, 6, 20, 4, 7, "B");
@@ -333,9 +335,9 @@ TEST_F(ToolkitScreenTest, BeepPlaysTwoNotesOnlyWithSound) {
   ASSERT_EQ(Console.Tones.size(), 2u);
   EXPECT_DOUBLE_EQ(Console.Tones[0].Frequency, 1762.5);
   EXPECT_DOUBLE_EQ(Console.Tones[1].Frequency, 1584.6);
-  common::Config.SoundOn = 0;
+  record::Config.SoundOn = 0;
   beep();
-  common::Config.SoundOn = -1;
+  record::Config.SoundOn = -1;
   beep();
   EXPECT_EQ(Console.Tones.size(), 2u);
 }
@@ -349,7 +351,7 @@ TEST_F(ToolkitScreenTest, StatusMessageBlinksBeepsAndWaitsForAKey) {
   const Case cases[] = {{1, 25, 25, 2}, {0, 25, 25, 0}, {1, 79, 1, 2}, {1, 0, 1, 2}};
   for (const Case& c : cases) {
     SetUp();
-    common::Config.SoundOn = static_cast<common::Integer>(c.SoundOn);
+    record::Config.SoundOn = static_cast<common::Integer>(c.SoundOn);
     Console.pause(2).keys("x");
     statusMessage(c.Col, "Dati immessi errati !");
     // While it waited the message blinked on row 25.

@@ -125,7 +125,7 @@ struct TextState {
 inline TextState Texts;
 
 // Every group above back to its start-up value (tests; the configuration
-// common::Config is not the toolkit's and is left alone).
+// record::Config is not the toolkit's and is left alone).
 void resetToolkit();
 
 // ---------------------------------------------------------------------------

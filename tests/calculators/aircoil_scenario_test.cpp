@@ -9,7 +9,7 @@
 
 #include "aircoil/program.hpp"
 #include "tests/calculators/keys_when_asked.hpp"
-#include "tests/support/scenario.hpp"
+#include "tests/support/console/scenario.hpp"
 
 namespace calculators_test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/support/scenario.hpp"
+#include "tests/support/console/scenario.hpp"
 
 namespace calculators_test {
 

@@ -13,7 +13,7 @@
 #include "hourglass/program.hpp"
 #include "taperport/program.hpp"
 #include "tests/calculators/keys_when_asked.hpp"
-#include "tests/support/scenario.hpp"
+#include "tests/support/console/scenario.hpp"
 
 namespace calculators_test {
 namespace {

@@ -12,7 +12,7 @@
 #include "taperport/program.hpp"
 #include "taperport/search.hpp"
 #include "tests/calculators/keys_when_asked.hpp"
-#include "tests/support/scenario.hpp"
+#include "tests/support/console/scenario.hpp"
 
 namespace calculators_test {
 namespace {

@@ -23,17 +23,19 @@
 #include <utility>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
 #include "platform/printer.hpp"
 #include "platform/scripted_console.hpp"
 #include "platform/video_memory.hpp"
-#include "shell/project.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "shell/tunedport.hpp"
-#include "tests/support/scenario.hpp"
-#include "tests/support/temp_drive.hpp"
+#include "tests/support/console/scenario.hpp"
+#include "tests/support/console/temp_drive.hpp"
+#include "tests/support/program/program_state.hpp"
 #include "toolkit/toolkit.hpp"
+#include "tunedport/procedures.hpp"
 
 namespace {
 
@@ -97,12 +99,13 @@ void markedAction() {
     ~Mark() { InAction = false; }
   } mark;
   ++ActionsRun[I];
-  shell::BuiltProcedures.MenuActions[I]();
+  tunedport::BuiltProcedures.MenuActions[I]();
 }
 template <std::size_t... I>
 shell::ProcedureTable markedProcedures(std::index_sequence<I...>) {
-  shell::ProcedureTable table = shell::BuiltProcedures;
-  ((table.MenuActions[I] = shell::BuiltProcedures.MenuActions[I] ? markedAction<I> : nullptr), ...);
+  shell::ProcedureTable table = tunedport::BuiltProcedures;
+  ((table.MenuActions[I] = tunedport::BuiltProcedures.MenuActions[I] ? markedAction<I> : nullptr),
+   ...);
   return table;
 }
 
@@ -196,7 +199,7 @@ class RandomKeyConsole : public platform::ScriptedConsole {
       return row >= menu.Top && row <= menu.Top + menu.Height && col >= menu.Left &&
              col <= menu.Left + menu.Width;
     };
-    const common::Configuration& c = common::Config;
+    const record::Configuration& c = record::Config;
     const unsigned char backdrop =
         c.ColourDisplay == 0 ? tk::textAttr(7, 0) : tk::textAttr(c.TitleFg, c.TitleBg);
     const unsigned char bar = tk::textAttr(0, 7);
@@ -263,7 +266,7 @@ class RandomKeysTest : public ::testing::Test {
   void TearDown() override {
     platform::setConsole(nullptr);
     platform::setPrinter(nullptr);
-    shell::Procedures = shell::BuiltProcedures;
+    shell::Procedures = tunedport::BuiltProcedures;
     test_support::resetProgramState();
   }
 };
@@ -312,7 +315,7 @@ TEST_F(RandomKeysTest, TunedportSurvivesRandomKeys) {
       }
       platform::setConsole(nullptr);
       platform::setPrinter(nullptr);
-      const int type = shell::Project.ProjectPresent == 1 ? shell::Project.ProjectType : 0;
+      const int type = record::Project.ProjectPresent == 1 ? record::Project.ProjectType : 0;
       if (type >= 0 && type <= 5) ++projectAtTheEnd[static_cast<std::size_t>(type)];
       ++runs;
       left -= console.delivered();
@@ -326,7 +329,7 @@ TEST_F(RandomKeysTest, TunedportSurvivesRandomKeys) {
   // "salva...", "visualizza" and "nuovo nome..." once an entry can make a
   // project for them.
   EXPECT_GT(quits, 0);
-  const shell::ProcedureTable& built = shell::BuiltProcedures;
+  const shell::ProcedureTable& built = tunedport::BuiltProcedures;
   bool projects = built.MenuActions[0] != nullptr;
   for (std::size_t i = 4; i < built.MenuActions.size(); ++i)
     projects = projects || built.MenuActions[i] != nullptr;

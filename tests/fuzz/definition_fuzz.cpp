@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "common/configuration.hpp"
 #include "common/numbered_error.hpp"
-#include "shell/project.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "storage/settings_files.hpp"
 
 namespace {
@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool companion = (data[0] & 1) != 0;
   storage::MemorySource source(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   storage::ItemReader items(source, storage::Strings::BareAllowed);
-  shell::resetProject();
-  shell::Project = shell::ProjectRecord{};
-  const common::Configuration& c = common::Config;
+  record::resetProject();
+  record::Project = record::ProjectRecord{};
+  const record::Configuration& c = record::Config;
   try {
     if (companion) {
       storage::readWoof30(items);
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   storage::closeDefinitions("C:\\PROG\\");
-  check(!shell::Project.DataDir.empty());
+  check(!record::Project.DataDir.empty());
   check(c.TitleFg != c.TitleBg);
   if (c.ColourDisplay == 0) check(c.TitleFg == 7 && c.TitleBg == 0 && c.ResultColour == 8);
   return 0;

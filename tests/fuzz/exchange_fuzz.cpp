@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/numbered_error.hpp"
-#include "shell/project.hpp"
+#include "record/project.hpp"
 #include "storage/settings_files.hpp"
 
 namespace {
@@ -23,8 +23,8 @@ void check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   storage::MemorySource source(std::string_view(reinterpret_cast<const char*>(data), size));
   storage::ItemReader items(source, storage::Strings::BareAllowed);
-  shell::resetProject();
-  shell::Project = shell::ProjectRecord{};
+  record::resetProject();
+  record::Project = record::ProjectRecord{};
   bool complete = true;
   try {
     storage::readExchange(items);
@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(e.number() == common::Err::InputPastEnd);
     complete = false;
   }
-  check(shell::Project.FromCompanion == (complete ? 1 : 0));
-  check(shell::Project.ProjectName.size() <= storage::MaxItemLength);
-  shell::seedProject();
-  check(!shell::Project.ProjectName.empty());
+  check(record::Project.FromCompanion == (complete ? 1 : 0));
+  check(record::Project.ProjectName.size() <= storage::MaxItemLength);
+  record::seedProject();
+  check(!record::Project.ProjectName.empty());
   return 0;
 }

@@ -12,12 +12,12 @@
 
 #include "common/numbered_error.hpp"
 #include "common/real.hpp"
-#include "shell/project.hpp"
+#include "record/project.hpp"
 #include "storage/project_file.hpp"
 
 namespace {
 
-using shell::ProjectRecord;
+using record::ProjectRecord;
 using storage::Real;
 
 void check(bool condition) {
@@ -27,7 +27,7 @@ void check(bool condition) {
 // Reads a project from bytes into a record that starts as at start-up;
 // true when the file was read to its end.
 bool read(std::string_view bytes) {
-  shell::resetProject();
+  record::resetProject();
   storage::MemorySource source(bytes);
   storage::ItemReader items(source, storage::Strings::QuotedOnly);
   try {
@@ -47,8 +47,8 @@ Real asWritten(Real value) {
 
 void checkTables(const ProjectRecord& p) {
   const int n = common::roundCount(p.NsFb);
-  check(n >= 0 && n <= shell::SectionRows);
-  check(p.NPan >= 0 && p.NPan <= shell::PanelRows);
+  check(n >= 0 && n <= record::SectionRows);
+  check(p.NPan >= 0 && p.NPan <= record::PanelRows);
   check(p.ProjectPath.size() <= storage::MaxItemLength);
 }
 
@@ -66,7 +66,7 @@ constexpr Real ProjectRecord::*const Reals[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   read(std::string_view(reinterpret_cast<const char*>(data), size));
-  const ProjectRecord first = shell::Project;
+  const ProjectRecord first = record::Project;
   checkTables(first);
 
   // "salva..." after this load, complete or not, writes a file that reads
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   storage::LineWriter lines(text);
   storage::writeProject(lines, first.ProjectPath);
   check(read(text.Text));
-  const ProjectRecord& second = shell::Project;
+  const ProjectRecord& second = record::Project;
   checkTables(second);
   check(second.ProjectType == first.ProjectType);
   check(second.ProjectPath == first.ProjectPath);

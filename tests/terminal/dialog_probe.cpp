@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "common/configuration.hpp"
 #include "common/numbered_error.hpp"
 #include "platform/console.hpp"
 #include "platform/disk.hpp"
 #include "platform/terminal_console.hpp"
+#include "record/configuration.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace {
@@ -19,16 +19,16 @@ using namespace toolkit;
 
 void probe() {
   platform::disk::reset();
-  common::Config.ColourDisplay = 1;
-  common::Config.TitleFg = 15;
-  common::Config.TitleBg = 1;
+  record::Config.ColourDisplay = 1;
+  record::Config.TitleFg = 15;
+  record::Config.TitleBg = 1;
   Texts.BannerText = " prova dei dialoghi ";
   initScreen(7, 0, 1);
   Input.ExitAllowed = 1;
   std::string path = currentDrive() + currentDir() + "*.*";
   std::string shown;
   try {
-    chooseFile(path, ".CNX", common::Config.WinFg, common::Config.WinBg, "CARICA PROGETTO");
+    chooseFile(path, ".CNX", record::Config.WinFg, record::Config.WinBg, "CARICA PROGETTO");
     shown = "Scelto: [" + path + "]";
   } catch (const common::NumberedError& e) {
     shown = "Errore " + std::to_string(e.number());

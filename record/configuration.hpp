@@ -3,7 +3,10 @@
 
 #include "common/real.hpp"
 
-namespace common {
+namespace record {
+
+using common::Flag;
+using common::Integer;
 
 // The settings read from a definition file at start-up. The toolkit draws
 // with them, the definition-file reader sets them, the shell forces the
@@ -22,4 +25,4 @@ struct Configuration {
 
 inline Configuration Config;
 
-}  // namespace common
+}  // namespace record

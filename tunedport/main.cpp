@@ -4,6 +4,7 @@
 #include "platform/printer.hpp"
 #include "platform/terminal_console.hpp"
 #include "shell/tunedport.hpp"
+#include "tunedport/procedures.hpp"
 
 namespace {
 
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     return *status;
   platform::CupsPrinter printer("tunedport");
   platform::setPrinter(&printer);
-  shell::Procedures = shell::BuiltProcedures;
+  shell::Procedures = tunedport::BuiltProcedures;
   const int status = platform::runOnTerminal(shell::run);
   platform::setPrinter(nullptr);
   return status;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What every scenario test shares: the program state put back to its
-// start-up values in one call, a scripted console that can keep every screen
-// it was shown, and readers of the video memory for assertions and for
-// readable failure messages.
+// What every scenario test shares, on the platform alone: a fixture that
+// runs a program, or a part of one, on a scripted console from the start-up
+// state, a scripted console that can keep every screen it was shown, and
+// readers of the video memory for assertions and for readable failure
+// messages. The layers above bring their own state to put back (the State
+// parameter of ScenarioTest); tunedport's whole state is the program test
+// support's (tests/support/program).
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
 #include "platform/scripted_console.hpp"
@@ -22,9 +24,12 @@
 
 namespace test_support {
 
-// The screen, the toolkit's state, the configuration, the project record
-// and the error state as at start-up, and drive C: back on the host root.
-void resetProgramState();
+// The platform's state as at start-up: a blank screen, drive C: back on the
+// host root. A layer above puts back its own state and then this one, in a
+// struct of the same shape.
+struct PlatformState {
+  static void reset();
+};
 
 // The scripted console, also keeping every screen it was shown while Record
 // is set. Its clock moves on at each look, so that every progress refresh
@@ -111,18 +116,18 @@ inline std::string dump() {
 int beepsIn(const std::vector<platform::Tone>& tones);
 
 // A program, or a part of one, run on a scripted console from the start-up
-// state; the state is put back afterwards too.
-template <class ConsoleType = platform::ScriptedConsole>
+// state of State (State::reset()); the state is put back afterwards too.
+template <class ConsoleType = platform::ScriptedConsole, class State = PlatformState>
 class ScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetProgramState();
+    State::reset();
     Console = ConsoleType();
     platform::setConsole(&Console);
   }
   void TearDown() override {
     platform::setConsole(nullptr);
-    resetProgramState();
+    State::reset();
   }
 
   // A new console and the start-up state, for the next case of a table.

@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/console/scenario.hpp"
+
 #include <cstddef>
 #include <vector>
 
 #include "platform/disk.hpp"
 #include "platform/speaker.hpp"
 #include "platform/video_memory.hpp"
-#include "shell/errors.hpp"
-#include "shell/project.hpp"
-#include "tests/support/scenario.hpp"
-#include "toolkit/toolkit.hpp"
 
 namespace test_support {
 
-void resetProgramState() {
+void PlatformState::reset() {
   platform::Screen = {};
-  toolkit::resetToolkit();
-  shell::resetProject();  // the configuration with it
-  shell::Errors = {};
   platform::disk::reset();
 }
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/project.hpp"
+#include "record/project.hpp"
 
 #include <cassert>
 #include <cmath>
 
-#include "common/configuration.hpp"
+#include "record/configuration.hpp"
 
-namespace shell {
+namespace record {
 
 void markComputed(int procedure) {
   assert(procedure >= 1 && procedure <= 5);
@@ -57,8 +57,8 @@ void seedProject() {
 
 void resetProject() {
   Project = ProjectRecord{};
-  common::Config = common::Configuration{};
+  record::Config = record::Configuration{};
   seedProject();
 }
 
-}  // namespace shell
+}  // namespace record

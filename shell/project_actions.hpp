@@ -11,7 +11,7 @@
 // of the current drive. The file read or written is always the one that
 // ProjectDir + ProjectName names, so that what the screens show as the
 // project's path is the file itself.
-namespace storage {
+namespace shell {
 
 // "carica...": the file chooser on ProjectDir, then the file read into the
 // record and shown. A file that is missing or empty leaves the values and
@@ -23,4 +23,4 @@ namespace storage {
 // nome..." only keeps the name for the next save.
 [[noreturn]] void saveProject();
 
-}  // namespace storage
+}  // namespace shell

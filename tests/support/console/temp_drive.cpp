@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/support/temp_drive.hpp"
+#include "tests/support/console/temp_drive.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/project_actions.hpp"
+#include "shell/project_actions.hpp"
 
 #include <string>
 
-#include "common/configuration.hpp"
 #include "common/numbered_error.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
 #include "shell/tunedport.hpp"
 #include "storage/project_file.hpp"
+#include "storage/settings_files.hpp"
 #include "toolkit/toolkit.hpp"
 
-namespace storage {
+namespace shell {
 namespace {
 
 namespace tk = toolkit;
-using shell::Project;
+using record::Project;
 
 constexpr std::string_view Extension = ".CNX";
 constexpr int SaveChoice = 2;  // "salva..."; "nuovo nome..." is 4
@@ -32,7 +33,7 @@ class EscAllowed {
 
 // The directory a project is looked for and saved in.
 void settleProjectDir() {
-  shell::ProjectRecord& p = Project;
+  record::ProjectRecord& p = Project;
   if (p.ProjectDir.empty()) p.ProjectDir = p.DataDir;
   if (p.ProjectDir.empty()) p.ProjectDir = tk::currentDrive() + tk::currentDir();
 }
@@ -42,7 +43,7 @@ void settleProjectDir() {
 // directory's file now and the root's (dirPart "\") at the next save. The
 // path used is rebuilt from the two parts for the same reason.
 void takePath(const std::string& typed) {
-  shell::ProjectRecord& p = Project;
+  record::ProjectRecord& p = Project;
   if (typed.find_first_of("\\:") == std::string::npos) {
     p.ProjectName = typed;
   } else {
@@ -55,30 +56,30 @@ void takePath(const std::string& typed) {
 }  // namespace
 
 void loadProject() {
-  shell::ProjectRecord& p = Project;
+  record::ProjectRecord& p = Project;
   settleProjectDir();
   std::string path = p.ProjectDir + "*.*";
   {
     EscAllowed esc;
-    tk::chooseFile(path, Extension, common::Config.WinFg, common::Config.WinBg, "CARICA PROGETTO");
+    tk::chooseFile(path, Extension, record::Config.WinFg, record::Config.WinBg, "CARICA PROGETTO");
   }
   if (path.empty()) shell::returnToMenu();  // Esc: the record as it was
   takePath(path);
-  if (tk::fileExists(p.ProjectPath) == 0) {
-    shell::forgetProject();
+  if (storage::fileExists(p.ProjectPath) == 0) {
+    record::forgetProject();
     p.ErrorCode = common::Err::FileNotFound;
     shell::reportError();
     tk::clearStatusLine();
     shell::returnToMenu();
   }
-  shell::underFileHandler([&p] { readProjectFile(p.ProjectPath); });
+  shell::underFileHandler([&p] { storage::readProjectFile(p.ProjectPath); });
   tk::clearStatusLine();
-  shell::markLoaded();
+  record::markLoaded();
   shell::showProject();
 }
 
 void saveProject() {
-  shell::ProjectRecord& p = Project;
+  record::ProjectRecord& p = Project;
   if (!p.ProjectName.empty() && p.ProjectModified == 1) {
     // Shown while the beep sounds; the name entry takes the line after it.
     tk::clearStatusLine();
@@ -94,11 +95,11 @@ void saveProject() {
   takePath(p.ProjectPath);
   if (p.MenuChoice == SaveChoice) {
     tk::statusText("Registrazione |" + p.ProjectPath);
-    shell::underFileHandler([&p] { writeProjectFile(p.ProjectPath); });
-    shell::markSaved();
+    shell::underFileHandler([&p] { storage::writeProjectFile(p.ProjectPath); });
+    record::markSaved();
   }
   tk::clearStatusLine();
   shell::returnToMenu();
 }
 
-}  // namespace storage
+}  // namespace shell

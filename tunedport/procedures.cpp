@@ -2,19 +2,23 @@
 // What the main menu runs and what "visualizza" shows. The project file's
 // actions and the design procedures take their places here as they come.
 
-#include "design/procedures.hpp"
-#include "shell/tunedport.hpp"
-#include "storage/project_actions.hpp"
+#include "tunedport/procedures.hpp"
 
-namespace shell {
+#include "design/procedures.hpp"
+#include "shell/project_actions.hpp"
+
+namespace tunedport {
+
+using shell::ProcedureTable;
+using shell::showProject;
 
 const ProcedureTable BuiltProcedures = {
     .MenuActions =
         {
-            storage::loadProject,        // 1 "carica...": load a project
-            storage::saveProject,        // 2 "salva...": save it
+            shell::loadProject,          // 1 "carica...": load a project
+            shell::saveProject,          // 2 "salva...": save it
             showProject,                 // 3 "visualizza"
-            storage::saveProject,        // 4 "nuovo nome...": rename it, without writing
+            shell::saveProject,          // 4 "nuovo nome...": rename it, without writing
             design::multipleDucts,       // 5 "condotti multipli..."
             design::rectangularSection,  // 6 "sezione rettangolare..."
             design::computeFb,           // 7 "calcolo Fb..."
@@ -31,4 +35,4 @@ const ProcedureTable BuiltProcedures = {
         },
 };
 
-}  // namespace shell
+}  // namespace tunedport

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/project.hpp"
+#include "record/project.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "common/configuration.hpp"
+#include "record/configuration.hpp"
 
-namespace shell {
+namespace record {
 namespace {
 
 class ProjectTest : public ::testing::Test {
@@ -39,14 +39,14 @@ TEST_F(ProjectTest, PlainStartUp) {
   EXPECT_EQ(p.NPan, 0);
   EXPECT_EQ(ProjectRecord::FileVersion, "1.0");
   EXPECT_EQ(ProjectRecord::CompanionVersion, "3.0");
-  EXPECT_EQ(common::Config.ColourDisplay, 0);
-  EXPECT_EQ(common::Config.SoundOn, 1);
-  EXPECT_EQ(common::Config.ClockOn, 1);
-  EXPECT_EQ(common::Config.WinFg, 0);
-  EXPECT_EQ(common::Config.WinBg, 3);
-  EXPECT_EQ(common::Config.TitleFg, 7);
-  EXPECT_EQ(common::Config.TitleBg, 0);
-  EXPECT_EQ(common::Config.ResultColour, 8);
+  EXPECT_EQ(record::Config.ColourDisplay, 0);
+  EXPECT_EQ(record::Config.SoundOn, 1);
+  EXPECT_EQ(record::Config.ClockOn, 1);
+  EXPECT_EQ(record::Config.WinFg, 0);
+  EXPECT_EQ(record::Config.WinBg, 3);
+  EXPECT_EQ(record::Config.TitleFg, 7);
+  EXPECT_EQ(record::Config.TitleBg, 0);
+  EXPECT_EQ(record::Config.ResultColour, 8);
 }
 
 TEST_F(ProjectTest, CompanionSeedsTheDuctAndTheName) {
@@ -116,15 +116,15 @@ TEST_F(ProjectTest, ResetPutsEverythingBack) {
   Project.Vb = 12;
   Project.SecD[1000] = 3;
   Project.ProjectName = "X.CNX";
-  common::Config.ColourDisplay = 1;
+  record::Config.ColourDisplay = 1;
   markComputed(4);
   resetProject();
   EXPECT_EQ(Project.Vb, 0);
   EXPECT_EQ(Project.SecD[1000], 0);
   EXPECT_EQ(Project.ProjectName, "DEFAULT.CNX");
   EXPECT_EQ(Project.ProjectPresent, 0);
-  EXPECT_EQ(common::Config.ColourDisplay, 0);
+  EXPECT_EQ(record::Config.ColourDisplay, 0);
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace record

@@ -2,7 +2,7 @@
 // "carica...", "salva..." and "nuovo nome..." on the scripted console over
 // real files of a temporary drive: the dialogs, the messages, the flags,
 // the files written, and what a failure leaves.
-#include "storage/project_actions.hpp"
+#include "shell/project_actions.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,136 +13,31 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration.hpp"
 #include "common/numbered_error.hpp"
-#include "design/procedures.hpp"
 #include "platform/keys.hpp"
 #include "platform/video_memory.hpp"
+#include "record/configuration.hpp"
+#include "record/project.hpp"
 #include "shell/errors.hpp"
-#include "shell/project.hpp"
+#include "shell/project_actions_testing.hpp"
+#include "shell/shell_testing.hpp"
 #include "shell/tunedport.hpp"
 #include "storage/project_file.hpp"
 #include "storage/project_testing.hpp"
-#include "tests/support/scenario.hpp"
-#include "tests/support/temp_drive.hpp"
+#include "tests/support/console/scenario.hpp"
+#include "tests/support/console/temp_drive.hpp"
 #include "toolkit/toolkit.hpp"
 
-namespace storage {
+namespace shell {
 namespace {
 
-namespace dos = platform::dos;
-namespace tk = toolkit;
-using shell::Project;
-using shell::ProjectRecord;
-using test_support::dump;
-using test_support::textAt;
-
-const std::string Warning = "ATTENZIONE :il progetto e' stato variato";
-
-// The worked example of a rectangular section saved at C:\PROG\BOX.CNX.
-const std::string WorkedExample = testing::crlfLines({
-    "\"1.0\",2",
-    "\"C:\\PROG\\BOX.CNX\",0,0,0",
-    "80,1,5026.548,0,0",
-    "100,50.26548,1,2",
-    "0,0",
-    "0,0,0,0,1,0",
-    "1,0,0",
-    "0",
-    "0,0",
-});
-
-// How an action ended.
-enum class End { Menu, WaitingForKey };
-
-// The result screens the load ends in: which type was shown, and how the
-// state stood then.
-struct Shown {
-  int Type = 0;
-  std::string Path;
-  int ExitAllowed = -1;
-  std::string StatusLine;
-};
-Shown LastShown;
-
-template <int Type>
-void recordResultScreen() {
-  LastShown = {Type, Project.ProjectPath, tk::Input.ExitAllowed, test_support::restOfRow(25, 1)};
-}
-
-class ProjectActions : public test_support::ScenarioTest<test_support::RecordingConsole> {
- protected:
-  void SetUp() override {
-    ScenarioTest::SetUp();
-    startState();
-  }
-  void TearDown() override {
-    shell::Procedures = {};
-    ScenarioTest::TearDown();
-  }
-  // What start-up leaves before the menu runs an entry.
-  void startState() {
-    Drive.enter("");  // the start-up state put C: back on the host root
-    Project.CurrentDrive = "C:";
-    Project.DataDir = "C:\\";
-    tk::Input.ExitAllowed = 1;  // the main menu allows Esc in what it runs
-    Console.Record = true;
-    LastShown = {};
-    shell::Procedures = {};
-    shell::Procedures.MenuActions[0] = loadProject;
-    shell::Procedures.MenuActions[1] = saveProject;
-    shell::Procedures.MenuActions[2] = shell::showProject;
-    shell::Procedures.MenuActions[3] = saveProject;
-    shell::Procedures.ResultScreens = {recordResultScreen<1>, recordResultScreen<2>,
-                                       recordResultScreen<3>, recordResultScreen<4>,
-                                       recordResultScreen<5>};
-  }
-  void again() {
-    fresh();
-    startState();
-  }
-
-  End act(void (*action)()) {
-    try {
-      if (!run(action)) return End::WaitingForKey;
-    } catch (const shell::ReturnToMenu&) {
-      return End::Menu;
-    }
-    ADD_FAILURE() << "the action returned";
-    return End::Menu;
-  }
-  End save(int menuChoice) {
-    Project.MenuChoice = static_cast<common::Integer>(menuChoice);
-    return act(saveProject);
-  }
-  // The field cleared, the name typed, Enter.
-  void enter(const std::string& name) {
-    Console.key(dos::CtrlHome);
-    Console.keys(name + "\r");
-  }
-
-  // A screen shown with the text at the start of the status line.
-  const platform::VideoMemory* shownOnStatusLine(const std::string& text) const {
-    for (const platform::VideoMemory& s : Console.Shown)
-      if (textAt(s, 25, 1, static_cast<int>(text.size())) == text) return &s;
-    return nullptr;
-  }
-  // The message of the handler was shown, blinking, and waited for its key.
-  void expectMessage(const std::string& text) const {
-    const platform::VideoMemory* s = shownOnStatusLine(text);
-    ASSERT_NE(s, nullptr) << text << "\n" << dump();
-    EXPECT_EQ(textAt(*s, 25, 1, 80), text + std::string(80 - text.size(), ' '));
-    EXPECT_EQ(s->attrAt(25, 1), tk::textAttr(23, 0));
-  }
-  static bool statusLineBlank() { return test_support::blank(25, 1, 80); }
-
-  test_support::TempDrive Drive;
-};
+using namespace project_actions_testing;
+using common::Real;
 
 TEST_F(ProjectActions, SaveWritesTheWorkedExample) {
   Drive.makeDir("prog");
   ProjectRecord& p = Project;
-  shell::markComputed(2);
+  record::markComputed(2);
   p.Dt = 80;
   p.Ls = 100;
   p.As = 50.26548f;
@@ -196,7 +91,7 @@ TEST_F(ProjectActions, WarningThenEscInTheNameEntry) {
 
 TEST_F(ProjectActions, NewNameThenSave) {
   Drive.makeDir("prog");
-  shell::markComputed(2);
+  record::markComputed(2);
   enter("C:\\PROG\\NEW");
   EXPECT_EQ(save(4), End::Menu);
   EXPECT_TRUE(Drive.names("prog").empty());  // "nuovo nome..." writes nothing
@@ -242,7 +137,7 @@ TEST_F(ProjectActions, WhereANameIsSaved) {
     Drive.enter(c.Current);
     Project.ProjectDir = c.ProjectDir;
     Project.DataDir = c.DataDir;
-    shell::markComputed(3);
+    record::markComputed(3);
     enter(c.Typed);
     EXPECT_EQ(save(2), End::Menu);
     EXPECT_TRUE(Drive.exists(c.File)) << dump();
@@ -276,7 +171,7 @@ TEST_F(ProjectActions, NamesThatCannotBeSaved) {
     SCOPED_TRACE(c.Typed);
     again();
     Drive.makeDir("prog");
-    shell::markComputed(2);
+    record::markComputed(2);
     enter(c.Typed);
     Console.keys("x");  // the message's key
     EXPECT_EQ(save(2), End::Menu);
@@ -297,7 +192,7 @@ TEST_F(ProjectActions, SaveUnderAPathTooLongForTheFile) {
   }
   Drive.makeDir(host);
   Project.ProjectDir = dir;
-  shell::markComputed(2);
+  record::markComputed(2);
   enter("BOX");
   Console.keys("x");
   EXPECT_EQ(save(2), End::Menu);
@@ -355,8 +250,8 @@ TEST_F(ProjectActions, FailedSavesLeaveTheOldFile) {
       continue;
     }
     const std::vector<std::string> before = c.Host.empty() ? drive.names() : drive.names(c.Host);
-    testing::fillProject(Project, 3);
-    shell::markComputed(3);
+    storage::testing::fillProject(Project, 3);
+    record::markComputed(3);
     Project.ProjectDir = c.Dir;
     Project.ProjectName = "BOX.CNX";
     Console.keys("\r");
@@ -379,9 +274,9 @@ TEST_F(ProjectActions, FailedSavesLeaveTheOldFile) {
 
 TEST_F(ProjectActions, LoadReadsAndShowsTheProject) {
   Drive.makeDir("prog");
-  testing::fillProject(Project, 4);
+  storage::testing::fillProject(Project, 4);
   const ProjectRecord written = Project;
-  writeProjectFile("C:\\PROG\\BOX.CNX");
+  storage::writeProjectFile("C:\\PROG\\BOX.CNX");
   again();
   Drive.makeFile("prog/OTHER.CNX", "x");
   Project.ProjectDir = "C:\\PROG\\";
@@ -395,7 +290,7 @@ TEST_F(ProjectActions, LoadReadsAndShowsTheProject) {
   EXPECT_EQ(textAt(*chooser, 25, 1, 22), "Nome file |C:\\PROG\\*.*");
   EXPECT_NE(textAt(*chooser, 4, 1, 80).find("BOX     .CNX"), std::string::npos);
 
-  testing::expectAsWritten(written, Project);
+  storage::testing::expectAsWritten(written, Project);
   EXPECT_EQ(Project.ProjectPresent, 1);
   EXPECT_EQ(Project.ProjectModified, 0);
   EXPECT_EQ(Project.ProjectName, "BOX.CNX");
@@ -411,9 +306,9 @@ TEST_F(ProjectActions, LoadReadsAndShowsTheProject) {
 // A file of version 0.9 has no panel table: the one in the record stays.
 // Three sections write three section lines, and SecL[1] once more.
 TEST_F(ProjectActions, VersionNineAndThreeSections) {
-  Drive.makeFile("OLD.CNX", testing::crlfLines({"\"0.9\",3", "\"C:\\OLD.CNX\",45,0,38.5",
-                                                "0,1,0,0,0", "0,0,3,2", "50,100", "60,80", "70,60",
-                                                "100,0,0,0,1,0", "1,0,0"}));
+  Drive.makeFile("OLD.CNX", storage::testing::crlfLines({"\"0.9\",3", "\"C:\\OLD.CNX\",45,0,38.5",
+                                                         "0,1,0,0,0", "0,0,3,2", "50,100", "60,80",
+                                                         "70,60", "100,0,0,0,1,0", "1,0,0"}));
   Project.NPan = 2;
   Project.PanL = {10, 20, 30};
   Project.PanS = {1, 2, 3};
@@ -434,9 +329,9 @@ TEST_F(ProjectActions, VersionNineAndThreeSections) {
   EXPECT_EQ(save(2), End::Menu);
   EXPECT_EQ(Drive.names(), std::vector<std::string>{"OLD.CNX"});
   EXPECT_EQ(Drive.contents("OLD.CNX"),
-            testing::crlfLines({"\"1.0\",3", "\"C:\\OLD.CNX\",45,0,38.5", "0,1,0,0,0", "0,0,3,2",
-                                "50,100", "60,80", "70,60", "100,0,0,0,1,0", "1,0,0", "2", "10,1",
-                                "20,2", "30,3"}));
+            storage::testing::crlfLines({"\"1.0\",3", "\"C:\\OLD.CNX\",45,0,38.5", "0,1,0,0,0",
+                                         "0,0,3,2", "50,100", "60,80", "70,60", "100,0,0,0,1,0",
+                                         "1,0,0", "2", "10,1", "20,2", "30,3"}));
 }
 
 TEST_F(ProjectActions, EscInTheChooser) {
@@ -444,7 +339,7 @@ TEST_F(ProjectActions, EscInTheChooser) {
   Project.ProjectDir = "";
   Project.ProjectName = "BOX.CNX";
   Project.ProjectPath = "C:\\BOX.CNX";
-  shell::markComputed(2);
+  record::markComputed(2);
   Project.Vb = 40;
   Console.key(dos::Esc);
   EXPECT_EQ(act(loadProject), End::Menu);
@@ -465,7 +360,7 @@ TEST_F(ProjectActions, MissingOrEmptyFile) {
     again();
     Drive.makeFile("OTHER.CNX");
     if (empty) Drive.makeFile("NONE.CNX", "");
-    shell::markComputed(3);
+    record::markComputed(3);
     Project.Vb = 40;
     enter("C:\\NONE.CNX");
     Console.keys("x");
@@ -505,7 +400,7 @@ TEST_F(ProjectActions, FileThatDoesNotMatch) {
     SCOPED_TRACE(c.What);
     again();
     Drive.makeFile("BAD.CNX", c.Text);
-    shell::markComputed(3);
+    record::markComputed(3);
     Project.Vb = 40;
     enter("C:\\BAD.CNX");
     Console.keys("x");
@@ -516,77 +411,6 @@ TEST_F(ProjectActions, FileThatDoesNotMatch) {
     EXPECT_EQ(Project.ProjectType, c.Type);
     EXPECT_EQ(Project.Vb, c.Vb);
     EXPECT_EQ(LastShown.Type, 0);
-  }
-}
-
-// "visualizza" draws the same windows from the project loaded back as from
-// the project that was saved: the result screens of the design procedures,
-// every screen shown while they wait for their keys.
-TEST_F(ProjectActions, VisualizzaShowsTheSameWindowsAfterALoad) {
-  const auto designScreens = [] {
-    shell::Procedures.ResultScreens = {design::showMultipleDucts, design::showRectangularSection,
-                                       design::showFb, design::showLength,
-                                       design::showExponentialDuct};
-  };
-  // The rows that differ, as text.
-  const auto differences = [](const platform::VideoMemory& a, const platform::VideoMemory& b) {
-    std::string rows;
-    for (int row = 1; row <= platform::ScreenRows; ++row)
-      for (int col = 1; col <= platform::ScreenCols; ++col)
-        if (a.at(row, col) != b.at(row, col)) {
-          rows += textAt(a, row, 1, 80) + "\n" + textAt(b, row, 1, 80) + "\n";
-          break;
-        }
-    return rows;
-  };
-  // "visualizza" from the main menu, which allows Esc; every screen shown.
-  const auto visualizza = [this](int type) {
-    Console.Shown.clear();
-    tk::Input.ExitAllowed = 1;
-    if (type == 5) Console.keys("x");  // from the duct to its panels
-    EXPECT_EQ(act(shell::showProject), End::WaitingForKey);
-    return Console.Shown;
-  };
-  Drive.makeDir("prog");
-  for (int type = 1; type <= 5; ++type) {
-    SCOPED_TRACE(type);
-    again();
-    designScreens();
-    testing::fillProject(Project, type);
-    // Magnitudes a design has: a window shows up to 7 digits of them, as
-    // many as the file holds (a value beyond 10^7 would show an 8th).
-    for (Real ProjectRecord::*field : testing::LayoutReals)
-      Project.*field = std::fmod(Project.*field, Real(5000));
-    for (Real& v : Project.SecD) v = std::fmod(v, Real(5000));
-    for (Real& v : Project.SecL) v = std::fmod(v, Real(5000));
-    for (Real& v : Project.PanL) v = std::fmod(v, Real(5000));
-    for (Real& v : Project.PanS) v = std::fmod(v, Real(5000));
-    shell::markComputed(type);
-    Project.ProjectDir = "C:\\PROG\\";
-    Project.ProjectName = "T" + std::to_string(type) + ".CNX";
-    const std::vector<platform::VideoMemory> computed = visualizza(type);
-    ASSERT_EQ(computed.size(), type == 5 ? 2u : 1u);
-    bool pathShown = false;
-    for (int row = 1; row <= platform::ScreenRows; ++row)
-      pathShown |= textAt(computed[0], row, 1, 80).find("Progetto :" + Project.ProjectPath) !=
-                   std::string::npos;
-    EXPECT_TRUE(pathShown) << Project.ProjectPath;
-    Console.keys("\r");
-    ASSERT_EQ(save(2), End::Menu);
-
-    again();
-    designScreens();
-    enter("C:\\PROG\\T" + std::to_string(type));
-    // The load ends on the result screens too; a key (two for the panels)
-    // leaves them.
-    Console.keys(type == 5 ? "xx" : "x");
-    EXPECT_EQ(act(loadProject), End::Menu);
-    ASSERT_EQ(LastShown.Type, 0);  // the design's screens, not the recorder
-    const std::vector<platform::VideoMemory> loaded = visualizza(type);
-    ASSERT_EQ(loaded.size(), computed.size());
-    for (std::size_t i = 0; i < computed.size(); ++i)
-      EXPECT_TRUE(loaded[i] == computed[i]) << "screen " << i << ":\n"
-                                            << differences(computed[i], loaded[i]);
   }
 }
 
@@ -610,8 +434,8 @@ TEST_F(ProjectProgram, EveryTypeSavedComesBackAfterAFreshStart) {
   for (int type = 1; type <= 5; ++type) {
     SCOPED_TRACE(type);
     again();
-    testing::fillProject(Project, type);
-    shell::markComputed(type);
+    storage::testing::fillProject(Project, type);
+    record::markComputed(type);
     const std::string path = "C:\\PROG\\T" + std::to_string(type) + ".CNX";
     enter(path);
     ASSERT_EQ(save(2), End::Menu);
@@ -621,7 +445,7 @@ TEST_F(ProjectProgram, EveryTypeSavedComesBackAfterAFreshStart) {
     Console.keys("x\r");  // the title screen's key, then "carica..."
     enter(path);
     EXPECT_FALSE(start());
-    testing::expectAsWritten(written, Project);
+    storage::testing::expectAsWritten(written, Project);
     EXPECT_EQ(LastShown.Type, type);
     EXPECT_EQ(LastShown.Path, path);
     EXPECT_EQ(Project.ProjectPresent, 1);
@@ -657,4 +481,4 @@ TEST_F(ProjectProgram, AMissingFileTakesTheProjectEntriesAway) {
 }
 
 }  // namespace
-}  // namespace storage
+}  // namespace shell

@@ -10,8 +10,8 @@
 // The project record of tunedport and the program state beside it: one
 // instance that lives for the whole run. The design procedures, the project
 // file and the exchange file change it in place. The configuration read from
-// the definition file is common::Config; the last key read is the toolkit's.
-namespace shell {
+// the definition file is record::Config; the last key read is the toolkit's.
+namespace record {
 
 using common::Flag;
 using common::Integer;
@@ -100,4 +100,4 @@ std::string companionProjectName(std::string_view name);
 // with no definition or exchange file.
 void resetProject();
 
-}  // namespace shell
+}  // namespace record

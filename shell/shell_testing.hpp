@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The shell's tests, and the design procedures', run from the state the
+// shell starts with: the toolkit's and the error state. The procedure table
+// is the test's to set (tests/support/program puts tunedport's back).
+
+#include "platform/scripted_console.hpp"
+#include "shell/errors.hpp"
+#include "tests/support/console/scenario.hpp"
+#include "toolkit/toolkit_testing.hpp"
+
+namespace shell {
+
+struct ShellState {
+  static void reset() {
+    toolkit::ToolkitState::reset();
+    Errors = {};
+  }
+};
+
+template <class ConsoleType = platform::ScriptedConsole>
+using ShellTest = test_support::ScenarioTest<ConsoleType, ShellState>;
+
+}  // namespace shell

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/program/program_state.hpp"
+
+#include "shell/shell_testing.hpp"
+#include "shell/tunedport.hpp"
+#include "tunedport/procedures.hpp"
+
+namespace test_support {
+
+void ProgramState::reset() {
+  shell::ShellState::reset();
+  shell::Procedures = tunedport::BuiltProcedures;
+}
+
+}  // namespace test_support
