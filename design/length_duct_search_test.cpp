@@ -81,6 +81,54 @@ TEST(LengthSearch, FeasibilityChecksInTheirOrder) {
   EXPECT_TRUE(searchLength(cases[0].In).Progress.empty());
 }
 
+TEST(LengthSearch, ATuningExactlyAtFbFailsTheCheckOfItsEnd) {
+  // Inputs a form accepts whose end duct tunes to exactly Fb once stored in
+  // 32 bits (found by trying whole values): "at or above" and "at or below"
+  // must take the tie. The other end passes in both, so only the tie decides.
+  struct Case {
+    LengthInput In;
+    LengthCheck Check;
+    bool AtTheShortEnd;  // the narrow section Lt - 1 mm, else 1 mm
+  };
+  const Case cases[] = {
+      // Narrow section 339 mm, wide 1 mm: exactly 34 Hz.
+      {{16, 34, 340, 55, 65, 1}, LengthCheck::TooShort, true},
+      // Narrow section 1 mm, wide 339 mm: exactly 24 Hz.
+      {{17, 24, 340, 30, 40, 1}, LengthCheck::TooLong, false},
+  };
+  for (const Case& c : cases) {
+    const Real shortEnd = twoSectionTuning(c.In, c.In.Lt - 1, 1);
+    const Real longEnd = twoSectionTuning(c.In, 1, c.In.Lt - 1);
+    ASSERT_EQ(c.AtTheShortEnd ? shortEnd : longEnd, c.In.Fb) << "the case no longer ties";
+    if (c.AtTheShortEnd) {
+      ASSERT_GT(longEnd, c.In.Fb);
+    } else {
+      ASSERT_LT(shortEnd, c.In.Fb);
+    }
+    const Feasibility f = checkFeasibility(c.In);
+    EXPECT_EQ(f.Check, c.Check) << "Fb " << c.In.Fb;
+    EXPECT_EQ(f.Fcal, c.In.Fb) << "Fb " << c.In.Fb;
+    const LengthResult r = searchLength(c.In);
+    EXPECT_EQ(r.Check, c.Check) << "Fb " << c.In.Fb;
+    EXPECT_TRUE(r.Progress.empty()) << "Fb " << c.In.Fb;
+  }
+}
+
+TEST(LengthSearch, AnErrorExactlyAtEMaxEndsTheSearch) {
+  // Step 4 tunes to exactly 24 Hz in 32 bits (found by trying whole values a
+  // form accepts), an error of exactly -4 % against 25 Hz: within EMax = 4,
+  // so the search ends there rather than taking a fifth step.
+  const LengthResult r = searchLength({15, 25, 230, 20, 90, 4});
+  ASSERT_EQ(r.Check, LengthCheck::Feasible);
+  EXPECT_EQ(r.Status, LengthStatus::Found);
+  ASSERT_EQ(r.Progress.size(), 4u);
+  EXPECT_EQ(r.Last.Step, 4);
+  EXPECT_EQ(r.Last.Fcal, 24);
+  EXPECT_EQ(r.Last.Ecal, -4) << "the case no longer ties";
+  EXPECT_EQ(r.Last.L1, 85.25f);
+  EXPECT_EQ(r.Last.L2, 144.75f);
+}
+
 TEST(LengthSearch, BelowTwoMillimetresTheNarrowFirstNeverPasses) {
   // The two ends swap over below 2 mm: with the narrow section first one of
   // the two checks fails whatever the tuning.

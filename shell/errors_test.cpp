@@ -83,6 +83,36 @@ TEST_F(ErrorsTest, ALongPathIsShownByItsEndSoTheMessageStaysReadable) {
   EXPECT_EQ(errorMessage(53).substr(80 - 12), " non trovato");
 }
 
+TEST_F(ErrorsTest, APathThatJustFitsTheLineIsShownWholeOneMoreLosesItsStart) {
+  // The room for the path is what the texts around it leave of the 80
+  // columns: 63 for "file ... non trovato", 57 for "percorso ... non
+  // esistente". A path of that length fills the row exactly.
+  struct Case {
+    int Number;
+    std::string Path;
+    std::string Row;  // row 25 as the user sees it while the key is awaited
+  };
+  const std::vector<Case> cases = {
+      {53, "C:\\PROGETTI\\CASSE\\REFLEX\\SUBWOOFER\\PROVE\\AUTUNNO\\CAMERA\\BAS.CNX",
+       "file C:\\PROGETTI\\CASSE\\REFLEX\\SUBWOOFER\\PROVE\\AUTUNNO\\CAMERA\\BAS.CNX non trovato"},
+      {53, "C:\\PROGETTI\\CASSE\\REFLEX\\SUBWOOFER\\PROVE\\AUTUNNO\\CAMERA\\BASS.CNX",
+       "file ...ROGETTI\\CASSE\\REFLEX\\SUBWOOFER\\PROVE\\AUTUNNO\\CAMERA\\BASS.CNX non trovato"},
+      {76, "C:\\PROGETTI\\CASSE\\REFLEX\\SUBWOOFER\\PROVE\\AUTUNNO\\BASS.CNX",
+       "percorso C:\\PROGETTI\\CASSE\\REFLEX\\SUBWOOFER\\PROVE\\AUTUNNO\\BASS.CNX non esistente"},
+      {76, "C:\\PROGETTI\\CASSE\\REFLEX\\SUBWOOFER\\PROVE\\AUTUNNO\\BASSO.CNX",
+       "percorso ...ROGETTI\\CASSE\\REFLEX\\SUBWOOFER\\PROVE\\AUTUNNO\\BASSO.CNX non esistente"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.Row.size(), 80u) << c.Row;
+    Project.ProjectPath = c.Path;
+    Project.ErrorCode = static_cast<common::Integer>(c.Number);
+    Console.keys("x");
+    reportError();
+    EXPECT_EQ(test_support::textAt(Console.LastPresented, 25, 1, 80), c.Row)
+        << c.Number << ", a path of " << c.Path.size();
+  }
+}
+
 TEST_F(ErrorsTest, ReportBeepsBlinksWaitsForAKeyAndRestoresTheScreen) {
   drawSomething();
   const platform::VideoMemory before = Screen;
