@@ -4,7 +4,7 @@
 #include "platform/printer.hpp"
 #include "platform/terminal_console.hpp"
 #include "shell/tunedport.hpp"
-#include "tunedport/procedures.hpp"
+#include "tunedport/procedure_table.hpp"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "tests/support/console/temp_drive.hpp"
 #include "tests/support/program/program_state.hpp"
 #include "toolkit/toolkit.hpp"
-#include "tunedport/procedures.hpp"
+#include "tunedport/procedure_table.hpp"
 
 namespace {
 

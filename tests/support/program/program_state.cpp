@@ -3,7 +3,7 @@
 
 #include "shell/shell_testing.hpp"
 #include "shell/tunedport.hpp"
-#include "tunedport/procedures.hpp"
+#include "tunedport/procedure_table.hpp"
 
 namespace test_support {
 

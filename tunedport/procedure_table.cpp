@@ -2,7 +2,7 @@
 // What the main menu runs and what "visualizza" shows. The project file's
 // actions and the design procedures take their places here as they come.
 
-#include "tunedport/procedures.hpp"
+#include "tunedport/procedure_table.hpp"
 
 #include "design/procedures.hpp"
 #include "shell/project_actions.hpp"
