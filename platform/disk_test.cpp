@@ -16,9 +16,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,46 +31,8 @@ namespace {
 using common::errorNumberOf;
 
 // Real files in a temporary directory that is drive C: for the test.
-class DiskTest : public ::testing::Test {
+class DiskTest : public ::testing::Test, protected test_support::TempDrive {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/disk_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    char* real = ::realpath(pattern, nullptr);
-    Root = real;
-    std::free(real);
-    mount(Root, Root);
-  }
-  void TearDown() override {
-    reset();
-    for (auto it = Mounts.rbegin(); it != Mounts.rend(); ++it) ::umount2(it->c_str(), MNT_DETACH);
-    std::error_code ignored;
-    std::filesystem::remove_all(Root, ignored);
-  }
-
-  std::string at(const std::string& relative) const {
-    return relative.empty() ? Root : Root + "/" + relative;
-  }
-  void makeFile(const std::string& relative, const std::string& bytes = "x") const {
-    std::ofstream out(at(relative), std::ios::binary);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << relative;
-  }
-  void makeDir(const std::string& relative) const {
-    ASSERT_EQ(::mkdir(at(relative).c_str(), 0777), 0) << relative;
-  }
-  std::string contents(const std::string& relative) const {
-    std::ifstream in(at(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  // The host names of a directory, sorted.
-  std::vector<std::string> names(const std::string& relative) const {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(at(relative)))
-      found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-  }
   std::vector<std::string> temps(const std::string& relative) const {
     std::vector<std::string> found;
     for (const std::string& name : names(relative))
@@ -84,23 +44,13 @@ class DiskTest : public ::testing::Test {
     EXPECT_EQ(::stat(at(relative).c_str(), &info), 0) << relative;
     return info.st_mode & 0777;
   }
-  // A tmpfs of `size` on a new directory; false when this process may not
-  // mount (not root).
-  bool mountTmpfs(const std::string& relative, const std::string& size) {
-    makeDir(relative);
-    std::string options = "size=" + size;
-    if (::mount("tmpfs", at(relative).c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
-    Mounts.push_back(at(relative));
-    return true;
-  }
   void save(const std::string& dosPath, const std::string& bytes) {
     ReplacementFile file(dosPath);
     file.write(bytes);
     file.commit();
   }
 
-  std::string Root;
-  std::vector<std::string> Mounts;
+  const std::string Root = at();
 };
 
 // ---- resolution ----
