@@ -97,6 +97,63 @@ TEST_F(DiskTest, ResolvesDosPaths) {
   for (const Case& c : cases) EXPECT_EQ(hostPath(c.Dos), at(c.Host)) << c.Dos;
 }
 
+// Host names that fold onto one DOS name: the first in byte order (the
+// all-capitals one, when there is one) answers to it, as the listing shows
+// it; each other answers to the alias the listing shows for it. Reading and
+// saving through a shown name reach that file and leave the others alone.
+TEST_F(DiskTest, NamesThatFoldTogetherAnswerAsTheListingShowsThem) {
+  struct Case {
+    std::vector<std::string> Host;
+    std::vector<std::pair<std::string, std::string>> Listed;  // shown name, host name it reaches
+  };
+  const Case cases[] = {
+      {{"box2.cnx", "Box2.cnx"}, {{"BOX2.CNX", "Box2.cnx"}, {"BOX2~1.CNX", "box2.cnx"}}},
+      {{"box2.cnx", "BOX2.CNX", "Box2.cnx"},
+       {{"BOX2.CNX", "BOX2.CNX"}, {"BOX2~1.CNX", "Box2.cnx"}, {"BOX2~2.CNX", "box2.cnx"}}},
+  };
+  auto read = [](const std::string& dosPath) {
+    InputFile in(dosPath);
+    std::string text;
+    for (int c = in.get(); c != -1; c = in.get()) text += static_cast<char>(c);
+    return text;
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::string dir = "case" + std::to_string(i), dos = "\\CASE" + std::to_string(i) + "\\";
+    makeDir(dir);
+    for (const std::string& host : c.Host) makeFile(dir + "/" + host, host);  // each holds its name
+
+    std::vector<std::string> listed;
+    for (const Entry& e : findFiles(dos + "*.CNX")) listed.push_back(e.Name);
+    std::vector<std::string> expected;
+    for (const auto& [shown, host] : c.Listed) expected.push_back(shown);
+    EXPECT_EQ(listed, expected) << dir;
+    for (const auto& [shown, host] : c.Listed) {
+      EXPECT_EQ(hostPath(dos + shown), at(dir + "/" + host)) << shown;
+      EXPECT_EQ(read(dos + shown), host) << shown;
+    }
+
+    // A save through each shown name replaces the file it reaches, no other.
+    for (const auto& [shown, host] : c.Listed) save(dos + shown, "saved as " + shown);
+    for (const auto& [shown, host] : c.Listed)
+      EXPECT_EQ(contents(dir + "/" + host), "saved as " + shown) << shown;
+    std::vector<std::string> hosts = c.Host;
+    std::sort(hosts.begin(), hosts.end());
+    EXPECT_EQ(names(dir), hosts) << dir;
+  }
+
+  // Typed in any case the name is the same; the exact host name comes first.
+  struct Typed {
+    std::string Dos, Host;
+  };
+  const Typed typed[] = {{"\\CASE0\\bOx2.CnX", "case0/Box2.cnx"},
+                         {"\\case0\\box2~1.cnx", "case0/box2.cnx"},
+                         {"\\CASE0\\box2.cnx", "case0/box2.cnx"},
+                         {"\\CASE1\\Box2.Cnx", "case1/BOX2.CNX"},
+                         {"\\CASE1\\Box2.cnx", "case1/Box2.cnx"}};
+  for (const Typed& t : typed) EXPECT_EQ(hostPath(t.Dos), at(t.Host)) << t.Dos;
+}
+
 TEST_F(DiskTest, RefusesPathsThatLeadNowhere) {
   makeFile("box.cnx");
   ASSERT_EQ(::symlink("loop", at("loop").c_str()), 0);
