@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+// The rules of names, aliases and wildcards (shownNames, wildcardMatch) that
+// the service applies.
+#include "platform/dos_names.hpp"
+
 // The DOS file services on the host. Drive C: is a host directory (the host
 // root "/" for the programs; a temporary directory in tests); it is the only
 // drive: every other letter is a drive that does not answer. DOS paths
@@ -67,23 +71,6 @@ struct Entry {
 // but the root, "." and ".." come first when they match. Then the entries
 // in the sorted order of their shown names. An empty result is no error.
 std::vector<Entry> findFiles(std::string_view dosPattern);
-
-// Does a DOS wildcard pattern (the name part alone) match a shown name?
-// A part longer than 8 (3) counts with its first 8 (3) characters, as DOS
-// read it.
-bool wildcardMatch(std::string_view pattern, std::string_view name);
-
-// The shown names of one directory's host names ("." and ".." left out), in
-// the order given. A valid 8.3 name (apart from case) shows in capitals; when
-// several fold to the same capitals, the first in byte order keeps them (the
-// all-capitals one, when there is one). Every other name shows as an alias:
-// up to 6 name characters of the part before its last "." in capitals ("_"
-// when none is left; leading dots do not start an extension), "~" and N,
-// then "." and up to 3 name characters of its last extension. N counts 1, 2,
-// ... through the host names with that prefix and extension in byte order,
-// passing over a name that is already shown; the prefix gives up characters
-// so that a longer N still fits in 8.
-std::vector<std::string> shownNames(const std::vector<std::string>& hostNames);
 
 // The host path a DOS path names, resolved as far as it exists: for a file
 // that does not exist yet, its directory resolved and its last component as

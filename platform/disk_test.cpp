@@ -16,9 +16,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,46 +31,8 @@ namespace {
 using common::errorNumberOf;
 
 // Real files in a temporary directory that is drive C: for the test.
-class DiskTest : public ::testing::Test {
+class DiskTest : public ::testing::Test, protected test_support::TempDrive {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/disk_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    char* real = ::realpath(pattern, nullptr);
-    Root = real;
-    std::free(real);
-    mount(Root, Root);
-  }
-  void TearDown() override {
-    reset();
-    for (auto it = Mounts.rbegin(); it != Mounts.rend(); ++it) ::umount2(it->c_str(), MNT_DETACH);
-    std::error_code ignored;
-    std::filesystem::remove_all(Root, ignored);
-  }
-
-  std::string at(const std::string& relative) const {
-    return relative.empty() ? Root : Root + "/" + relative;
-  }
-  void makeFile(const std::string& relative, const std::string& bytes = "x") const {
-    std::ofstream out(at(relative), std::ios::binary);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << relative;
-  }
-  void makeDir(const std::string& relative) const {
-    ASSERT_EQ(::mkdir(at(relative).c_str(), 0777), 0) << relative;
-  }
-  std::string contents(const std::string& relative) const {
-    std::ifstream in(at(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  // The host names of a directory, sorted.
-  std::vector<std::string> names(const std::string& relative) const {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(at(relative)))
-      found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-  }
   std::vector<std::string> temps(const std::string& relative) const {
     std::vector<std::string> found;
     for (const std::string& name : names(relative))
@@ -84,23 +44,13 @@ class DiskTest : public ::testing::Test {
     EXPECT_EQ(::stat(at(relative).c_str(), &info), 0) << relative;
     return info.st_mode & 0777;
   }
-  // A tmpfs of `size` on a new directory; false when this process may not
-  // mount (not root).
-  bool mountTmpfs(const std::string& relative, const std::string& size) {
-    makeDir(relative);
-    std::string options = "size=" + size;
-    if (::mount("tmpfs", at(relative).c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
-    Mounts.push_back(at(relative));
-    return true;
-  }
   void save(const std::string& dosPath, const std::string& bytes) {
     ReplacementFile file(dosPath);
     file.write(bytes);
     file.commit();
   }
 
-  std::string Root;
-  std::vector<std::string> Mounts;
+  const std::string Root = at();
 };
 
 // ---- resolution ----
@@ -147,6 +97,63 @@ TEST_F(DiskTest, ResolvesDosPaths) {
   for (const Case& c : cases) EXPECT_EQ(hostPath(c.Dos), at(c.Host)) << c.Dos;
 }
 
+// Host names that fold onto one DOS name: the first in byte order (the
+// all-capitals one, when there is one) answers to it, as the listing shows
+// it; each other answers to the alias the listing shows for it. Reading and
+// saving through a shown name reach that file and leave the others alone.
+TEST_F(DiskTest, NamesThatFoldTogetherAnswerAsTheListingShowsThem) {
+  struct Case {
+    std::vector<std::string> Host;
+    std::vector<std::pair<std::string, std::string>> Listed;  // shown name, host name it reaches
+  };
+  const Case cases[] = {
+      {{"box2.cnx", "Box2.cnx"}, {{"BOX2.CNX", "Box2.cnx"}, {"BOX2~1.CNX", "box2.cnx"}}},
+      {{"box2.cnx", "BOX2.CNX", "Box2.cnx"},
+       {{"BOX2.CNX", "BOX2.CNX"}, {"BOX2~1.CNX", "Box2.cnx"}, {"BOX2~2.CNX", "box2.cnx"}}},
+  };
+  auto read = [](const std::string& dosPath) {
+    InputFile in(dosPath);
+    std::string text;
+    for (int c = in.get(); c != -1; c = in.get()) text += static_cast<char>(c);
+    return text;
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::string dir = "case" + std::to_string(i), dos = "\\CASE" + std::to_string(i) + "\\";
+    makeDir(dir);
+    for (const std::string& host : c.Host) makeFile(dir + "/" + host, host);  // each holds its name
+
+    std::vector<std::string> listed;
+    for (const Entry& e : findFiles(dos + "*.CNX")) listed.push_back(e.Name);
+    std::vector<std::string> expected;
+    for (const auto& [shown, host] : c.Listed) expected.push_back(shown);
+    EXPECT_EQ(listed, expected) << dir;
+    for (const auto& [shown, host] : c.Listed) {
+      EXPECT_EQ(hostPath(dos + shown), at(dir + "/" + host)) << shown;
+      EXPECT_EQ(read(dos + shown), host) << shown;
+    }
+
+    // A save through each shown name replaces the file it reaches, no other.
+    for (const auto& [shown, host] : c.Listed) save(dos + shown, "saved as " + shown);
+    for (const auto& [shown, host] : c.Listed)
+      EXPECT_EQ(contents(dir + "/" + host), "saved as " + shown) << shown;
+    std::vector<std::string> hosts = c.Host;
+    std::sort(hosts.begin(), hosts.end());
+    EXPECT_EQ(names(dir), hosts) << dir;
+  }
+
+  // Typed in any case the name is the same; the exact host name comes first.
+  struct Typed {
+    std::string Dos, Host;
+  };
+  const Typed typed[] = {{"\\CASE0\\bOx2.CnX", "case0/Box2.cnx"},
+                         {"\\case0\\box2~1.cnx", "case0/box2.cnx"},
+                         {"\\CASE0\\box2.cnx", "case0/box2.cnx"},
+                         {"\\CASE1\\Box2.Cnx", "case1/BOX2.CNX"},
+                         {"\\CASE1\\Box2.cnx", "case1/Box2.cnx"}};
+  for (const Typed& t : typed) EXPECT_EQ(hostPath(t.Dos), at(t.Host)) << t.Dos;
+}
+
 TEST_F(DiskTest, RefusesPathsThatLeadNowhere) {
   makeFile("box.cnx");
   ASSERT_EQ(::symlink("loop", at("loop").c_str()), 0);
@@ -170,113 +177,6 @@ TEST_F(DiskTest, RefusesPathsThatLeadNowhere) {
       {"\\" + std::string(300, 'N'), 64},
   };
   for (const Case& c : cases) EXPECT_EQ(errorNumberOf([&] { hostPath(c.Dos); }), c.Error) << c.Dos;
-}
-
-// ---- shown names ----
-
-TEST(ShownNames, ShortNamesInCapitalsOthersUnderAliases) {
-  struct Case {
-    std::vector<std::string> Host, Shown;
-  };
-  std::vector<std::string> eleven, elevenShown;
-  for (int i = 0; i < 11; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "long file %02d.cnx", i);
-    eleven.push_back(name);
-    elevenShown.push_back(i < 9 ? "LONGFI~" + std::to_string(i + 1) + ".CNX"
-                                : "LONGF~" + std::to_string(i + 1) + ".CNX");
-  }
-  const Case cases[] = {
-      {{"box.cnx"}, {"BOX.CNX"}},
-      {{"BOX"}, {"BOX"}},
-      {{"{a}~1@b.$#&"}, {"{A}~1@B.$#&"}},
-      {{"Long File Name.cnx"}, {"LONGFI~1.CNX"}},
-      {{"a.b.c"}, {"AB~1.C"}},
-      {{".hidden"}, {"HIDDEN~1"}},
-      {{"archive.tar.gz"}, {"ARCHIV~1.GZ"}},
-      {{"readme.html"}, {"README~1.HTM"}},
-      {{"abcdefghi.txt"}, {"ABCDEF~1.TXT"}},
-      {{"foo."}, {"FOO~1"}},
-      {{"M\xC3\xBCller.txt"}, {"MLLER~1.TXT"}},  // UTF-8: the letters that DOS has
-      {{"\xE6\x97\xA5\xE6\x9C\xAC.txt"}, {"_~1.TXT"}},
-      {{"x.\xC3\xA9t\xC3\xA9"}, {"X~1.T"}},
-      // Numbered in byte order of the host names, whatever the listing order.
-      {{"long file b.cnx", "long file a.cnx"}, {"LONGFI~2.CNX", "LONGFI~1.CNX"}},
-      // Each prefix and extension counts on its own.
-      {{"long file.txt", "long file.cnx"}, {"LONGFI~1.TXT", "LONGFI~1.CNX"}},
-      // An alias never takes a name another file shows.
-      {{"long file.cnx", "LONGFI~1.CNX"}, {"LONGFI~2.CNX", "LONGFI~1.CNX"}},
-      {{"longfi~2.cnx", "long file.cnx", "longfi~1.cnx"},
-       {"LONGFI~2.CNX", "LONGFI~3.CNX", "LONGFI~1.CNX"}},
-      // The all-capitals name keeps its name; else the first in byte order.
-      {{"box.cnx", "BOX.CNX"}, {"BOX~1.CNX", "BOX.CNX"}},
-      {{"box.cnx", "Box.cnx"}, {"BOX~1.CNX", "BOX.CNX"}},
-      {eleven, elevenShown},
-  };
-  for (const Case& c : cases) EXPECT_EQ(shownNames(c.Host), c.Shown) << c.Host.front();
-}
-
-TEST(ShownNames, EveryNameOfADirectoryShowsDifferently) {
-  const std::vector<std::string> host{
-      "box.cnx",  "BOX.CNX",  "Box.Cnx",       "box~1.cnx", "BOX~1.CNX", "b o x.cnx", "b.o.x.cnx",
-      ".box.cnx", "box.cnxx", "boxboxbox.cnx", "~",         "_",         ".",         "..."};
-  std::vector<std::string> shown = shownNames(host);
-  EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), host.size());
-  for (const std::string& name : shown) EXPECT_LE(name.size(), 12u) << name;
-  EXPECT_EQ(shownNames(host), shown);
-}
-
-// ---- wildcards ----
-
-TEST(WildcardMatch, EightPlusThreeParts) {
-  struct Case {
-    const char* Pattern;
-    const char* Name;
-    bool Matches;
-  };
-  const Case cases[] = {
-      {"*.CNX", "BOX.CNX", true},
-      {"*.cnx", "BOX.CNX", true},
-      {"*.CNX", "BOX", false},
-      {"*.CNX", "BOX.TXT", false},
-      {"*.CNX", "BOX.CN", false},
-      {"*.*", "BOX.CNX", true},
-      {"*.*", "BOX", true},
-      {"*.*", ".", true},
-      {"*.*", "..", true},
-      {"*", "BOX", true},
-      {"*", "BOX.CNX", false},
-      {"*", ".", true},
-      {"*", "..", true},
-      {"*.", "BOX", true},
-      {"*.", "BOX.CNX", false},
-      {"BOX", "BOX", true},
-      {"BOX", "BOX.CNX", false},
-      {"BOX.", "BOX", true},
-      {"box.cnx", "BOX.CNX", true},
-      {"?", "A", true},
-      {"?", "AB", false},
-      {"??", "A", true},
-      {"B?X.*", "BOX.CNX", true},
-      {"B?X.*", "BX.CNX", false},
-      {"A*.C?X", "ABC.CNX", true},
-      {"A*.C?X", "A.CAX", true},
-      {"A*.C?X", "B.CNX", false},
-      {"A*.C?X", "ABC.CN", false},
-      {"A*B.CNX", "AXY.CNX", true},  // "*" takes the rest of its part
-      {"*.C*", "BOX.CNX", true},
-      {"*.C*", "BOX", false},
-      {"??????????", "ABCDEFGH", true},
-      {"LONGFILENAME.CNX", "LONGFILE.CNX", true},  // DOS reads 8 + 3
-      {".", ".", true},
-      {".", "..", false},
-      {"..", "..", true},
-      {"..", "BOX", false},
-      {"*.*", "LONGFI~1.CNX", true},
-      {"L*~1.*", "LONGFI~1.CNX", true},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(wildcardMatch(c.Pattern, c.Name), c.Matches) << c.Pattern << " " << c.Name;
 }
 
 // ---- directory search ----

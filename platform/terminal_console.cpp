@@ -3,7 +3,6 @@
 
 // ncurses defines macros (timeout, erase, clear, ...) that clash with C++
 // names, so it comes after the standard headers and stays in this file.
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -26,6 +25,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/key_decoder.hpp"
+#include "platform/terminal_signals.hpp"
 #include "platform/terminal_style.hpp"
 #include "platform/terminfo_strings.hpp"
 
@@ -43,200 +43,21 @@ constexpr auto EscDelay = std::chrono::milliseconds(25);
 
 const char* const SizeNotice = "Finestra troppo piccola: servono almeno 80 x 24 caratteri";
 
-// ---------------------------------------------------------------------------
-// What the signal handlers need. They may only use async-signal-safe calls,
-// so everything they write is worked out before, and they never allocate or
-// lock: they restore the terminal from these buffers, or set a flag and wake
-// the main loop through the self-pipe.
-
-volatile sig_atomic_t Active = 0;         // a TerminalConsole has the terminal
-volatile sig_atomic_t Restored = 0;       // the terminal is back as it was
-volatile sig_atomic_t Drawing = 0;        // ncurses is writing: restoring now would garble
-volatile sig_atomic_t PendingSignal = 0;  // a termination that waits for the drawing to end
-volatile sig_atomic_t PendingStop = 0;    // a SIGTSTP that waits for the drawing to end
-volatile sig_atomic_t HandedBack = 0;     // given up for a stop, to be taken again
-volatile sig_atomic_t ResizePending = 0;
-volatile sig_atomic_t RedrawPending = 0;
-
-int TtyIn = 0, TtyOut = 1;
-int WakePipe[2] = {-1, -1};
-struct termios Original;  // as the program found the terminal
-struct termios Program;   // as the program uses it
-
-// Both rendered through tputs beforehand, padding included, so that the
-// handlers only write bytes.
-char RestoreSequence[256];  // attributes off, cursor on, alternate screen left
-std::size_t RestoreLength = 0;
-char SetupSequence[256];  // alternate screen entered, cursor off
-std::size_t SetupLength = 0;
-
-constexpr int TerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
-constexpr int OtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-
-struct sigaction Previous[NSIG];
-std::terminate_handler PreviousTerminate = nullptr;
-alignas(16) char AlternateStack[64 * 1024];
-
-void writeAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone: nothing more to do
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
-void wake() {
-  int saved = errno;
-  if (WakePipe[1] >= 0) {
-    [[maybe_unused]] ssize_t n = ::write(WakePipe[1], "!", 1);  // a full pipe wakes anyway
-  }
-  errno = saved;
-}
-
-// Async-signal-safe: the terminal back as the program found it.
-void restoreNow() {
-  if (!Active || Restored) return;
-  Restored = 1;
-  writeAll(TtyOut, RestoreSequence, RestoreLength);
-  ::tcsetattr(TtyIn, TCSADRAIN, &Original);
-}
-
-// Async-signal-safe: end the process by `sig`, as if it had not been caught.
-[[noreturn]] void dieBy(int sig) {
-  restoreNow();
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(sig, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(sig);
-  ::_exit(128 + sig);  // a signal whose default is to be ignored
-}
-
-// Async-signal-safe: take the terminal again after the process was stopped.
-void setUpAgain() {
-  if (!Active || Restored || !HandedBack) return;
-  // Only the foreground job may set the terminal; a job continued in the
-  // background gets another SIGCONT when it is brought forward.
-  if (::tcgetpgrp(TtyIn) != ::getpgrp()) return;
-  HandedBack = 0;
-  ::tcsetattr(TtyIn, TCSADRAIN, &Program);
-  writeAll(TtyOut, SetupSequence, SetupLength);
-  RedrawPending = 1;
-  ResizePending = 1;  // the size may have changed meanwhile
-  wake();
-}
-
-// Async-signal-safe: stop as SIGTSTP would, with the terminal handed back,
-// and take it again on continuing.
-void stopNow() {
-  int saved = errno;
-  if (Active && !Restored && !HandedBack) {
-    writeAll(TtyOut, RestoreSequence, RestoreLength);
-    ::tcsetattr(TtyIn, TCSADRAIN, &Original);
-    HandedBack = 1;
-  }
-  struct sigaction action {
-  }, ours{};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGTSTP, &action, &ours);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  ::raise(SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here until SIGCONT
-  ::sigaction(SIGTSTP, &ours, nullptr);
-  // Here after SIGCONT, or at once: the kernel discards the stop of an
-  // orphaned process group (a program started as a terminal's first
-  // process), and then no SIGCONT ever comes to take the terminal back.
-  setUpAgain();
-  errno = saved;
-}
-
-void onTermination(int sig) {
-  if (Drawing) {
-    PendingSignal = sig;
-    wake();
-    return;
-  }
-  dieBy(sig);
-}
-
-void onCrash(int sig) {
-  dieBy(sig);
-}
-
-void onStop(int) {
-  if (Drawing) {
-    PendingStop = 1;
-    wake();
-    return;
-  }
-  stopNow();
-}
-
-void onContinue(int) {
-  int saved = errno;
-  setUpAgain();
-  errno = saved;
-}
-
-void onResize(int) {
-  ResizePending = 1;
-  wake();
-}
-
-// Signals that came while ncurses was writing.
-void afterDrawing() {
-  Drawing = 0;
-  if (PendingSignal) dieBy(PendingSignal);
-  if (PendingStop) {
-    PendingStop = 0;
-    stopNow();
-  }
-}
-
-void install(int sig, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
-  for (int s : TerminationSignals) sigaddset(&action.sa_mask, s);
-  for (int s : OtherSignals) sigaddset(&action.sa_mask, s);
-  ::sigaction(sig, &action, nullptr);
-}
-
-void onTerminate() {
-  restoreNow();
-  std::fputs("terminate called", stderr);
-  if (std::exception_ptr current = std::current_exception()) {
-    try {
-      std::rethrow_exception(current);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, " after an exception: %s", e.what());
-    } catch (...) {
-      std::fputs(" after an exception", stderr);
-    }
-  }
-  std::fputs("\n", stderr);
-  std::abort();
-}
-
-void restoreAtExit() {
-  restoreNow();
-}
-
-void keep(char* buffer, std::size_t& length, std::size_t room, const std::string& text) {
-  length = std::min(text.size(), room);
-  std::memcpy(buffer, text.data(), length);
-}
+// The signal side of the terminal: what the handlers and the console share.
+using terminal_signals::Active;
+using terminal_signals::afterDrawing;
+using terminal_signals::dieBy;
+using terminal_signals::Drawing;
+using terminal_signals::Original;
+using terminal_signals::Program;
+using terminal_signals::RedrawPending;
+using terminal_signals::ResizePending;
+using terminal_signals::Restored;
+using terminal_signals::restoreNow;
+using terminal_signals::TtyIn;
+using terminal_signals::TtyOut;
+using terminal_signals::WakePipe;
+using terminal_signals::writeAll;
 
 struct WindowSize {
   int Rows = 0, Cols = 0;
@@ -324,7 +145,7 @@ void TerminalConsole::State::setUp() {
 
   if (::tcgetattr(TtyIn, &Original) != 0)
     throw std::runtime_error("Impossibile leggere le impostazioni del terminale.");
-  for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, nullptr, &Previous[sig]);
+  terminal_signals::rememberDispositions();
 
   Term = newterm(nullptr, stdout, stdin);
   if (Term == nullptr) {
@@ -360,35 +181,10 @@ void TerminalConsole::State::setUp() {
 
   const std::string exitAlternate = terminfo::capability("rmcup");
   HasAlternateScreen = !exitAlternate.empty();
-  keep(RestoreSequence, RestoreLength, sizeof RestoreSequence,
-       terminfo::capability("sgr0") + terminfo::capability("cnorm") + exitAlternate);
-  keep(SetupSequence, SetupLength, sizeof SetupSequence,
-       terminfo::capability("smcup") + terminfo::capability("civis"));
-
-  if (::pipe(WakePipe) == 0) {
-    for (int fd : WakePipe) {
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-  }
-  Restored = 0;
-  PendingSignal = 0;
-  PendingStop = 0;
-  HandedBack = 0;
-  Active = 1;
-
-  stack_t stack{};
-  stack.ss_sp = AlternateStack;
-  stack.ss_size = sizeof AlternateStack;
-  ::sigaltstack(&stack, nullptr);
-  for (int sig : TerminationSignals) install(sig, onTermination, 0);
-  for (int sig : CrashSignals) install(sig, onCrash, SA_ONSTACK);
-  install(SIGTSTP, onStop, SA_RESTART);
-  install(SIGCONT, onContinue, SA_RESTART);
-  install(SIGWINCH, onResize, SA_RESTART);
-  PreviousTerminate = std::set_terminate(onTerminate);
-  static bool atExitInstalled = false;
-  if (!atExitInstalled) atExitInstalled = std::atexit(restoreAtExit) == 0;
+  terminal_signals::keepSequences(
+      terminfo::capability("sgr0") + terminfo::capability("cnorm") + exitAlternate,
+      terminfo::capability("smcup") + terminfo::capability("civis"));
+  terminal_signals::arm();
 
   Drawing = 1;
   curs_set(0);
@@ -760,19 +556,12 @@ void TerminalConsole::finish(EndMode mode) {
   s.Finished = true;
   if (!Restored) s.leave(mode);
   ::tcsetattr(TtyIn, TCSADRAIN, &Original);
-  for (int sig : TerminationSignals) ::sigaction(sig, &Previous[sig], nullptr);
-  for (int sig : CrashSignals) ::sigaction(sig, &Previous[sig], nullptr);
-  for (int sig : OtherSignals) ::sigaction(sig, &Previous[sig], nullptr);
-  std::set_terminate(PreviousTerminate);
-  Active = 0;
+  terminal_signals::disarm();
   if (s.Term != nullptr) {
     delscreen(s.Term);
     s.Term = nullptr;
   }
-  for (int& fd : WakePipe) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
+  terminal_signals::closeWakePipe();
 }
 
 int runOnTerminal(const std::function<void()>& body) {
