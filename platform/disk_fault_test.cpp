@@ -14,7 +14,7 @@
 
 #include "common/error_testing.hpp"
 #include "platform/disk.hpp"
-#include "tests/support/temp_drive.hpp"
+#include "tests/support/console/temp_drive.hpp"
 
 namespace {
 

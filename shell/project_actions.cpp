@@ -72,7 +72,7 @@ void loadProject() {
     tk::clearStatusLine();
     shell::returnToMenu();
   }
-  shell::underFileHandler([&p] { storage::readProjectFile(p.ProjectPath); });
+  shell::underFileHandler([] { storage::readProjectFile(Project.ProjectPath); });
   tk::clearStatusLine();
   record::markLoaded();
   shell::showProject();
@@ -95,7 +95,7 @@ void saveProject() {
   takePath(p.ProjectPath);
   if (p.MenuChoice == SaveChoice) {
     tk::statusText("Registrazione |" + p.ProjectPath);
-    shell::underFileHandler([&p] { storage::writeProjectFile(p.ProjectPath); });
+    shell::underFileHandler([] { storage::writeProjectFile(Project.ProjectPath); });
     record::markSaved();
   }
   tk::clearStatusLine();
