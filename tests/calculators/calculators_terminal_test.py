@@ -5,6 +5,7 @@ at 80 x 25 and at 80 x 24."""
 import os
 import unittest
 
+from registration import slow
 from tmux_harness import Tmux, program
 
 SIZES = (25, 24)
@@ -110,6 +111,7 @@ class HourglassTest(CalculatorCase):
                 self.assertTrue(any("Dimensione maggiore =  308.1 mm" in r for r in rows))
                 self.t.close()
 
+    @slow
     def test_progress_shows_while_the_search_beeps(self):
         # From 30 % above the band down to it, with overshoots corrected in
         # 0.05 mm steps, each with its quarter-second beep.
