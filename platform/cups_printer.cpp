@@ -121,11 +121,12 @@ class SigpipeHeld {
 
 }  // namespace
 
-CupsPrinter::CupsPrinter(std::string jobTitle) : JobTitle(std::move(jobTitle)) {}
+CupsPrinter::CupsPrinter(std::string jobTitle, CupsTimeLimits limits)
+    : JobTitle(std::move(jobTitle)), Limits(limits) {}
 
 std::uint8_t CupsPrinter::status() {
   SigpipeHeld held;
-  Connection spooler(CupsStatusSeconds);
+  Connection spooler(Limits.StatusSeconds);
   if (spooler.http() == nullptr) return CupsNotReady;
   std::unique_ptr<cups_dest_t, DestFree> dest(defaultDestination(spooler.http()));
   return dest != nullptr && isReady(*dest) ? PrinterStatus::Ready : CupsNotReady;
@@ -145,7 +146,7 @@ void CupsPrinter::finish() {
   int jobId = 0;
   std::unique_ptr<cups_dest_t, DestFree> dest;
   {
-    Connection spooler(CupsSubmitSeconds);
+    Connection spooler(Limits.SubmitSeconds);
     http_t* http = spooler.http();
     if (http == nullptr) disconnected();
     dest.reset(defaultDestination(http));
@@ -169,7 +170,7 @@ void CupsPrinter::finish() {
   }
   // The job exists without its document, or with part of it: it must not
   // print. The connection it failed on is in no state for another request.
-  Connection again(CupsStatusSeconds);
+  Connection again(Limits.StatusSeconds);
   if (again.http() != nullptr) cupsCancelDestJob(again.http(), dest.get(), jobId);
   disconnected();
 }

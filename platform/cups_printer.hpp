@@ -24,10 +24,17 @@ inline constexpr std::uint8_t CupsNotReady = PrinterStatus::IoError;
 inline constexpr double CupsStatusSeconds = 4;
 inline constexpr double CupsSubmitSeconds = 10;
 
+// The waiting limits of one printer, the programs' by default; a test that
+// proves they are kept need not wait as long as a user would.
+struct CupsTimeLimits {
+  double StatusSeconds = CupsStatusSeconds;  // a status, and a job's cancellation
+  double SubmitSeconds = CupsSubmitSeconds;  // a job's submission
+};
+
 class CupsPrinter : public Printer {
  public:
   // jobTitle names the jobs in the spooler's queue.
-  explicit CupsPrinter(std::string jobTitle);
+  explicit CupsPrinter(std::string jobTitle, CupsTimeLimits limits = {});
 
   // The user's default destination, as lp would choose it (the environment's
   // LPDEST or PRINTER, the lpoptions default, the server's default), is
@@ -48,6 +55,7 @@ class CupsPrinter : public Printer {
 
  private:
   std::string JobTitle;
+  CupsTimeLimits Limits;
   std::string Report;
 };
 

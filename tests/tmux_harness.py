@@ -8,28 +8,38 @@
         t.wait_for("Frequenza di accordo")
         t.send_text("40")
         t.send_keys("Enter")
-        rows = t.capture()            # the pane as text, one string a row
-        cells = t.cells()             # with colours: rows of Cell
+        screen = t.capture()          # the pane as text, one string a row,
+        screen.cells                  # and with colours, from the same capture
+        t.wait_screen(check)          # until check(screen) passes, all of it
         t.resize(60, 20)
         t.signal("TERM")
 
 Each Tmux runs its own tmux server on a private socket, without any user
 configuration, and kills it at the end. Waiting is always for something to
-show, with a generous timeout, never a fixed sleep.
+show, with a generous timeout, never a fixed sleep; and a wait takes the
+whole state that is asserted after it. A program draws a screen in pieces
+that tmux may show half done, so "wait for one text, then read another part
+of the screen" is a race: give wait_screen a check of everything asserted,
+and read what it returns.
 """
 
 import os
 import re
+import fcntl
 import shlex
 import shutil
 import signal as signals
 import subprocess
+import struct
 import tempfile
+import termios
 import time
 import uuid
 from dataclasses import dataclass, field
 
-DEFAULT_TIMEOUT = 30.0  # seconds; CI machines can be slow and loaded
+# Seconds. A test that passes never waits this long: it is only how long a
+# loaded machine may take before a wait counts as failed.
+DEFAULT_TIMEOUT = 60.0
 
 
 def program(name):
@@ -52,6 +62,19 @@ class Cell:
     bold: bool = False
     blink: bool = False
     reverse: bool = False
+
+
+class Screen(list):
+    """The pane at one moment: its rows as text (a list of strings, one a row,
+    `width` characters each) and, from the same capture, `cells`: the rows as
+    Cells with their colours."""
+
+    def __init__(self, rows, cells):
+        super().__init__(rows)
+        self.cells = cells
+
+    def text(self):
+        return "\n".join(self)
 
 
 @dataclass
@@ -246,11 +269,13 @@ class Tmux:
     # -- output -------------------------------------------------------------
 
     def capture(self):
-        """The visible pane as the user sees it: one string of `width`
-        characters a row (line drawing shown as its glyphs)."""
-        rows = ["".join(c.char for c in row).ljust(self.width) for row in self.cells()]
-        rows += [" " * self.width] * (self.height - len(rows))
-        return rows
+        """The visible pane as the user sees it, as a Screen: one string of
+        `width` characters a row (line drawing shown as its glyphs), and the
+        same capture as Cells."""
+        cells = parse_colour_capture(self.capture_colours(), self.width)[: self.height]
+        cells += [[Cell() for _ in range(self.width)] for _ in range(self.height - len(cells))]
+        rows = ["".join(c.char for c in row).ljust(self.width) for row in cells]
+        return Screen(rows, cells)
 
     def capture_plain(self):
         """The visible pane as tmux's plain capture gives it."""
@@ -265,38 +290,78 @@ class Tmux:
 
     def cells(self):
         """The visible pane as rows of Cells."""
-        text = self.capture_colours()
-        return parse_colour_capture(text, self.width)[: self.height]
+        return self.capture().cells
 
     def info(self, fmt):
         """A tmux format of the pane, e.g. "#{cursor_flag}"."""
         return self.tmux("display-message", "-p", "-t", "main", fmt).strip()
 
     def screen_text(self):
-        return "\n".join(self.capture())
+        return self.capture().text()
 
     def wait_until(self, predicate, timeout=DEFAULT_TIMEOUT, what="the condition"):
+        """Calls predicate() until it returns a true value, and returns that.
+        An AssertionError from it counts as "not yet"; at the deadline the last
+        one is given in the failure, with the pane."""
         deadline = time.monotonic() + timeout
         while True:
-            value = predicate()
-            if value:
-                return value
+            failure = None
+            try:
+                value = predicate()
+                if value:
+                    return value
+            except AssertionError as e:
+                failure = e
             if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}; pane:\n{self.screen_text()}")
+                reason = f"\nlast check: {failure}" if failure else ""
+                raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}"
+                                     f"{reason}\npane:\n{self.screen_text()}")
             time.sleep(0.02)
 
-    def wait_for(self, text, timeout=DEFAULT_TIMEOUT):
-        """Waits until the text shows anywhere on the pane; returns the rows."""
-        def found():
-            rows = self.capture()
-            return rows if any(text in r for r in rows) else None
-        return self.wait_until(found, timeout, repr(text))
+    def wait_screen(self, check, timeout=DEFAULT_TIMEOUT, what="the expected screen"):
+        """Waits until check(screen) passes on one capture of the pane (a
+        Screen), and returns that screen, so that whatever is read from it
+        afterwards was there together with what was checked. check makes
+        assertions: it passes when it raises no AssertionError (its value is
+        not looked at)."""
+        def there():
+            screen = self.capture()
+            check(screen)
+            return screen
+        return self.wait_until(there, timeout, what)
 
-    def wait_gone(self, text, timeout=DEFAULT_TIMEOUT):
-        def gone():
-            rows = self.capture()
-            return rows if not any(text in r for r in rows) else None
-        return self.wait_until(gone, timeout, f"{text!r} to go")
+    def wait_for(self, *texts, timeout=DEFAULT_TIMEOUT):
+        """Waits until every one of the texts shows on the pane, all in one
+        capture; returns that Screen."""
+        def found(screen):
+            missing = [t for t in texts if not any(t in r for r in screen)]
+            assert not missing, f"not shown: {missing}"
+        return self.wait_screen(found, timeout, " and ".join(repr(t) for t in texts))
+
+    def wait_gone(self, *texts, timeout=DEFAULT_TIMEOUT):
+        """Waits until none of the texts shows on the pane; returns that Screen."""
+        def gone(screen):
+            left = [t for t in texts if any(t in r for r in screen)]
+            assert not left, f"still shown: {left}"
+        return self.wait_screen(gone, timeout, " and ".join(repr(t) for t in texts) + " to go")
+
+    # -- the terminal's input -----------------------------------------------
+
+    def pending_input(self):
+        """How many bytes typed into the pane its program has not read yet
+        (in canonical mode: of whole lines). The program's side of the pane's
+        terminal is opened for the question only."""
+        fd = os.open(self.info("#{pane_tty}"), os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0]
+        finally:
+            os.close(fd)
+
+    def wait_input_read(self, timeout=DEFAULT_TIMEOUT):
+        """Waits until the program has read every byte typed so far. tmux
+        writes typed keys to the terminal on its next turn; the question of
+        pending_input, a request of its own, comes after that turn."""
+        self.wait_until(lambda: self.pending_input() == 0, timeout, "the typed input to be read")
 
     # -- the pane -----------------------------------------------------------
 

@@ -2,8 +2,10 @@
 """The three calculators in a real terminal (tmux), typed at as a user would,
 at 80 x 25 and at 80 x 24."""
 
+import os
 import unittest
 
+from registration import slow
 from tmux_harness import Tmux, program
 
 SIZES = (25, 24)
@@ -29,6 +31,15 @@ class CalculatorCase(unittest.TestCase):
         # The exit status and a stand-in for the shell's prompt after the program.
         wrapper = "{command}; echo \"FINE $?\"; printf 'PROMPT> '; exec sleep 1000"
         self.t.start([program(name)], width=80, height=height, shell_wrapper=wrapper)
+        # Each beep rings the terminal's bell once; the bells are counted here.
+        self.bells = os.path.join(self.t.dir, "bells")
+        self.t.tmux("set-hook", "-g", "alert-bell", f"run-shell 'echo bell >> {self.bells}'")
+
+    def bell_count(self):
+        if not os.path.exists(self.bells):
+            return 0
+        with open(self.bells) as f:
+            return f.read().count("bell")
 
     def type_values(self, values):
         for v in values:
@@ -36,18 +47,35 @@ class CalculatorCase(unittest.TestCase):
             self.t.send_bytes(v.encode())
             self.t.send_keys("Enter")
 
-    def wait_blank(self, row, col, length, what):
-        """Waits until the cells from row, col are blank; returns the rows."""
-        def blank():
-            rows = self.t.capture()
-            return rows if rows[row - 1][col - 1:col - 1 + length].strip() == "" else None
-        return self.t.wait_until(blank, what=what)
-
     def expect_at(self, rows, row, col, text):
         """`row` counts screen rows; at 80 x 24 they are the terminal's up to 23."""
         self.assertLessEqual(row, 23)
         self.assertEqual(rows[row - 1][col - 1:col - 1 + len(text)], text,
                          f"row {row}, column {col}:\n" + "\n".join(rows))
+
+    def expect_blank(self, rows, row, col, length):
+        self.assertEqual(rows[row - 1][col - 1:col - 1 + length].strip(), "",
+                         f"row {row}, column {col}:\n" + "\n".join(rows))
+
+    def wait_at(self, expected, what):
+        """Waits until every (row, column, text) of `expected` shows at its
+        place, all in one capture; returns that screen."""
+        def there(rows):
+            for row, col, text in expected:
+                self.expect_at(rows, row, col, text)
+        return self.t.wait_screen(there, what=what)
+
+    def wait_asked_again(self, row, col, below, what):
+        """Waits for a value refused with the beep: one bell, the entry at
+        row, col cleared with the cursor back on it, and the (row, column,
+        text) of `below` still shown."""
+        def asked(rows):
+            self.assertEqual(self.bell_count(), 1)
+            self.expect_blank(rows, row, col, 8)
+            for r, c, text in below:
+                self.expect_at(rows, r, c, text)
+            self.assertEqual(self.t.info("#{cursor_x},#{cursor_y}"), f"{col - 1},{row - 1}")
+        return self.t.wait_screen(asked, what=what)
 
     def wait_ended(self):
         """The program ended by itself; its screen stays, the prompt below it."""
@@ -65,22 +93,16 @@ class HourglassTest(CalculatorCase):
                 self.start("hourglass", height)
                 self.t.wait_for("Frequenza di accordo      (Hz)")
                 self.type_values(HOURGLASS_WORKED)
-                rows = self.t.wait_for(CLOSING)
-                for row, col, text in HOURGLASS_RESULTS:
-                    self.expect_at(rows, row, col, text)
-                self.expect_at(rows, 2, 1, "│")
-                self.expect_at(rows, 2, 79, "│")
+                self.wait_at([*HOURGLASS_RESULTS, (2, 1, "│"), (2, 79, "│")], "the results")
 
                 # R: the first group stays; 0 takes the previous values.
                 self.t.send_text("R")
-                rows = self.t.wait_gone("Dimensioni condotto")
-                self.expect_at(rows, 5, 3, "Frequenza di accordo      (Hz) 35 ")
-                self.expect_at(rows, 14, 3, "Diam ottimale mm  140.99")
-                self.expect_at(rows, 9, 3, "Lunghezza max del condotto(mm)     ")
+                self.t.wait_gone("Dimensioni condotto")
+                self.wait_at([(5, 3, "Frequenza di accordo      (Hz) 35 "),
+                              (14, 3, "Diam ottimale mm  140.99"),
+                              (9, 3, "Lunghezza max del condotto(mm)     ")], "the start again")
                 self.type_values(["0", "0", "0"])
-                rows = self.t.wait_for(CLOSING)
-                for row, col, text in HOURGLASS_RESULTS:
-                    self.expect_at(rows, row, col, text)
+                self.wait_at(HOURGLASS_RESULTS, "the results again")
 
                 # Any other key: the screen stays readable, the prompt below.
                 self.t.send_text("x")
@@ -89,31 +111,37 @@ class HourglassTest(CalculatorCase):
                 self.assertTrue(any("Dimensione maggiore =  308.1 mm" in r for r in rows))
                 self.t.close()
 
+    @slow
     def test_progress_shows_while_the_search_beeps(self):
         # From 30 % above the band down to it, with overshoots corrected in
         # 0.05 mm steps, each with its quarter-second beep.
         self.start("hourglass", 25)
         self.t.wait_for("Frequenza di accordo")
         self.type_values(["40", "50", "200", "5", "100", "0", "60"])
-        rows = self.t.wait_for("Facc =", timeout=20)
-        self.assertNotIn(CLOSING, "\n".join(rows), "the search still runs")
-        self.expect_at(rows, 15, 40, "Er =")
-        self.assertRegex(rows[15][39:], r"^(Dia max|Dmax) = ")
-        rows = self.t.wait_for(CLOSING, timeout=120)
-        self.expect_at(rows, 9, 40, "Angolo apertura    =")
-        self.assertEqual(rows[14][39:59].strip(), "", "the progress lines are cleared")
+
+        def progress(rows):
+            self.assertIn("Facc =", rows.text())
+            self.expect_at(rows, 15, 40, "Er =")
+            self.assertRegex(rows[15][39:], r"^(Dia max|Dmax) = ")
+        rows = self.t.wait_screen(progress, what="the progress lines")
+        self.assertNotIn(CLOSING, rows.text(), "the search still runs")
+
+        def closing(rows):
+            self.expect_at(rows, 22, 20, CLOSING)
+            self.expect_at(rows, 9, 40, "Angolo apertura    =")
+            self.expect_blank(rows, 15, 40, 20)  # the progress lines are cleared
+        # The search takes its time, the more so on a loaded machine.
+        self.t.wait_screen(closing, timeout=240, what="the results after the search")
 
     def test_refused_value_is_asked_again(self):
         self.start("hourglass", 24)
         self.t.wait_for("Frequenza di accordo")
         self.type_values(["-40"])
-        rows = self.t.wait_for("Il valore deve essere maggiore di zero")
-        self.expect_at(rows, 12, 3, "Il valore deve essere maggiore di zero")
-        self.expect_at(rows, 5, 3, "Frequenza di accordo      (Hz)       ")
+        self.wait_at([(12, 3, "Il valore deve essere maggiore di zero"),
+                      (5, 3, "Frequenza di accordo      (Hz)       ")], "the value refused")
         self.type_values(["40"])
         self.t.wait_gone("Il valore deve essere")
-        rows = self.t.wait_for("Volume da accordare")
-        self.expect_at(rows, 5, 34, "40")
+        self.wait_at([(6, 3, "Volume da accordare"), (5, 34, "40")], "the next question")
 
 
 class TaperportTest(CalculatorCase):
@@ -123,25 +151,24 @@ class TaperportTest(CalculatorCase):
                 self.start("taperport", height)
                 self.t.wait_for("Frequenza di accordo      (Hz)")
                 self.type_values(["40", "50", "200", "5", "0", "300", "50"])
-                rows = self.t.wait_for("[R] for new")
-                self.expect_at(rows, 7, 46, "Lunghezza = mm  207.19")
-                self.expect_at(rows, 8, 46, "Diametro  = mm   99.58")
-                self.expect_at(rows, 15, 3, "Frequenza calcolata =   39.97 Hz")
-                self.expect_at(rows, 16, 3, "Angolo di apertura  =    2.0°")
-                self.expect_at(rows, 17, 3, "Errore ottenuto     =    0.06 (%)")
-                self.expect_at(rows, 13, 64, " X  50.0")
-                self.expect_at(rows, 21, 50, "[Q] for exit")
+                self.wait_at([(7, 46, "Lunghezza = mm  207.19"),
+                              (8, 46, "Diametro  = mm   99.58"),
+                              (15, 3, "Frequenza calcolata =   39.97 Hz"),
+                              (16, 3, "Angolo di apertura  =    2.0°"),
+                              (17, 3, "Errore ottenuto     =    0.06 (%)"),
+                              (13, 64, " X  50.0"),
+                              (21, 50, "[Q] for exit")], "the results")
 
                 # Other keys are ignored; R starts again on a clean screen.
                 self.t.send_text("x")
                 self.t.send_keys("Enter")
                 self.t.send_text("R")
-                rows = self.t.wait_gone("[R] for new")
-                self.assertEqual("".join(rows[5:23]).strip(), "")
+                self.t.wait_screen(lambda rows: self.assertEqual("".join(rows[5:23]).strip(), ""),
+                                   what="a clean screen")
                 self.type_values(["30", "40", "200", "4", "2", "250", "50"])
-                rows = self.t.wait_for("[R] for new")
-                self.expect_at(rows, 8, 46, "Diametro  = mm   95.71")
-                self.expect_at(rows, 16, 3, "Angolo di apertura  =    5.0°")
+                self.wait_at([(8, 46, "Diametro  = mm   95.71"),
+                              (16, 3, "Angolo di apertura  =    5.0°"),
+                              (21, 50, "[Q] for exit")], "the second results")
 
                 # Q clears the screen.
                 self.t.send_text("q")
@@ -156,13 +183,17 @@ class TaperportTest(CalculatorCase):
         self.start("taperport", 25)
         self.t.wait_for("Frequenza di accordo")
         self.type_values(["50", "100", "100", "2"])
-        rows = self.wait_blank(6, 34, 8, "the volume asked again")
-        self.expect_at(rows, 5, 34, "50")
-        self.assertNotIn("Diametro min. con sez. costante", "\n".join(rows))
+        rows = self.wait_asked_again(6, 34, [(5, 34, "50"), (8, 3, "X max woofer              (mm) 2")],
+                                     "the volume asked again")
+        self.assertNotIn("Diametro min. con sez. costante", rows.text())
         self.type_values(["50", "200", "5"])
-        rows = self.t.wait_for("Diametro min. con sez. costante")
-        self.expect_at(rows, 5, 34, "50")
-        self.expect_at(rows, 7, 46, "Lunghezza = mm ")
+
+        def results(rows):
+            self.assertIn("Diametro min. con sez. costante", rows.text())
+            self.expect_at(rows, 5, 34, "50")
+            self.expect_at(rows, 7, 46, "Lunghezza = mm ")
+            self.assertRegex(rows[6][60:68], r"^ *\d+\.\d\d *$")  # the length whole
+        rows = self.t.wait_screen(results, what="the results")
         self.assertGreaterEqual(float(rows[6][60:68]), 25, "the optimal duct is long enough now")
 
 
@@ -174,7 +205,8 @@ class AircoilTest(CalculatorCase):
                 self.t.wait_for("Diametro supporto")
                 # 0 is asked again after a beep; -5 would be taken.
                 self.type_values(["0"])
-                self.wait_blank(5, 39, 4, "the question asked again")
+                self.wait_asked_again(5, 39, [(5, 3, "Diametro supporto")],
+                                      "the question asked again")
                 self.type_values(["4", "3", "1", "1"])
                 rows, last = self.wait_ended()
                 self.expect_at(rows, 12, 10, "Numero spire =  168")
@@ -190,8 +222,7 @@ class AircoilTest(CalculatorCase):
 
     def test_colours_blue_on_grey_under_a_red_title(self):
         self.start("aircoil", 25)
-        self.t.wait_for("Diametro supporto")
-        cells = self.t.cells()
+        cells = self.t.wait_for("CALCOLO APPROSSIMATO", "Diametro supporto").cells
         title, text = cells[1][10], cells[4][4]
         self.assertEqual((text.fg, text.bg), (4, 7), "blue on light grey")
         self.assertIn(title.bg, (1, 9), "red title")

@@ -46,56 +46,51 @@ def panel_line(i, length, thickness):
 
 
 class ExponentialDuctTest(ProcedureCase):
-    def open_form(self, key="e"):
+    def open_form(self, fields=(), key="e"):
+        """Opens the form with `key` and waits for it whole: its frame, the
+        last field, the status line, and the (row, text) of `fields` from
+        column 12."""
         if key:
             self.t.send_keys(key)
-        rows = self.t.wait_for("Errore massimo                  [%] EMax:")
-        self.expect_at(rows, 3, 10, "┌" + "─" * 15 + TITLE + "─" * 14 + "┐")
-        return rows
+        return self.wait_at([(3, 10, "┌" + "─" * 15 + TITLE + "─" * 14 + "┐"),
+                             (19, 12, FORM_LABELS[7]),
+                             (25, 46, " ENTER  conferma       ESC  uscita"),
+                             *((row, 12, text) for row, text in fields)], "the form")
 
     def first_result(self, path=""):
-        rows = self.t.wait_for("Frequenza di risonanza calcolata")
-        self.expect_at(rows, TOP, LEFT, "┌" + "─" * 16 + TITLE + "─" * 16 + "┐")
-        self.expect_at(rows, TOP + 1, TEXT_COL, "Progetto :" + path)
-        for i, text in enumerate(STANDARD_RESULT):
-            self.expect_at(rows, TOP + 2 + i, TEXT_COL, text)
-        self.expect_at(rows, TOP + 13, LEFT, "└" + "─" * (WIDTH - 2) + "┘")
-        self.expect_at(rows, 25, 46, " P  stampa             ESC  uscita")
-        return rows
+        return self.wait_at([(TOP, LEFT, "┌" + "─" * 16 + TITLE + "─" * 16 + "┐"),
+                             (TOP + 1, TEXT_COL, "Progetto :" + path),
+                             *((TOP + 2 + i, TEXT_COL, text)
+                               for i, text in enumerate(STANDARD_RESULT)),
+                             (TOP + 13, LEFT, "└" + "─" * (WIDTH - 2) + "┘"),
+                             (25, 46, " P  stampa             ESC  uscita")], "the first result")
 
     def panels(self):
-        rows = self.t.wait_for("Altezza pannelli")
-        self.expect_at(rows, PANEL_TOP, LEFT, "┌" + "─" * 11 + TITLE + "─" * 12 + "┐")
-        self.expect_at(rows, PANEL_TOP + 1, TEXT_COL, "Altezza pannelli [mm]: 100    Lung. Spess.")
-        self.expect_at(rows, PANEL_TOP + 2, TEXT_COL, panel_line(1, "296", "10.0"))
-        self.expect_at(rows, PANEL_TOP + 16, TEXT_COL, panel_line(15, "134", "10.0"))
-        self.expect_at(rows, PANEL_TOP + 17, TEXT_COL, panel_line(16, "1", "8.5"))
-        self.expect_at(rows, PANEL_TOP + 18, LEFT, "└" + "─" * (PANEL_WIDTH - 2) + "┘")
-        return rows
+        return self.wait_at([
+            (PANEL_TOP, LEFT, "┌" + "─" * 11 + TITLE + "─" * 12 + "┐"),
+            (PANEL_TOP + 1, TEXT_COL, "Altezza pannelli [mm]: 100    Lung. Spess."),
+            (PANEL_TOP + 2, TEXT_COL, panel_line(1, "296", "10.0")),
+            (PANEL_TOP + 16, TEXT_COL, panel_line(15, "134", "10.0")),
+            (PANEL_TOP + 17, TEXT_COL, panel_line(16, "1", "8.5")),
+            (PANEL_TOP + 18, LEFT, "└" + "─" * (PANEL_WIDTH - 2) + "┘")], "the panels")
 
     def test_design_panels_and_visualizza_80x25(self):
-        rows = self.open_form()
-        self.expect_at(rows, 5, 12, FORM_LABELS[0] + "0      ")
-        self.expect_at(rows, 11, 12, FORM_LABELS[3] + "   1.00")
-        self.expect_at(rows, 17, 12, FORM_LABELS[6] + "  10.00")
-        self.expect_at(rows, 19, 12, FORM_LABELS[7] + "   1.00")
-        self.expect_at(rows, 25, 46, " ENTER  conferma       ESC  uscita")
+        self.open_form([(5, FORM_LABELS[0] + "0      "), (11, FORM_LABELS[3] + "   1.00"),
+                        (17, FORM_LABELS[6] + "  10.00"), (19, FORM_LABELS[7] + "   1.00")])
         self.type_form(STANDARD)
 
-        self.first_result()
-        self.expect_colours(TOP + 2, TEXT_COL, 49, WINDOW)
-        self.expect_colours(TOP + 4, TEXT_COL, 49, RESULT)
-        self.expect_colours(TOP + 8, TEXT_COL, 49, RESULT)
-        self.expect_colours(TOP + 9, TEXT_COL, 49, WINDOW)
+        screen = self.first_result()
+        self.expect_colours(screen, TOP + 2, TEXT_COL, 49, WINDOW)
+        self.expect_colours(screen, TOP + 4, TEXT_COL, 49, RESULT)
+        self.expect_colours(screen, TOP + 8, TEXT_COL, 49, RESULT)
+        self.expect_colours(screen, TOP + 9, TEXT_COL, 49, WINDOW)
         # Esc on the first result goes on to the panels, like any key.
         self.t.send_keys("Escape")
         self.t.wait_gone("Frequenza di risonanza calcolata")
-        self.panels()
-        self.expect_colours(PANEL_TOP + 2, TEXT_COL, 29, WINDOW)
-        self.expect_colours(PANEL_TOP + 2, TEXT_COL + 29, 12, RESULT)
-        self.t.send_keys("Escape")
-        self.t.wait_gone("Altezza pannelli")
-        self.expect_menu_again(self.wait_menu())
+        screen = self.panels()
+        self.expect_colours(screen, PANEL_TOP + 2, TEXT_COL, 29, WINDOW)
+        self.expect_colours(screen, PANEL_TOP + 2, TEXT_COL + 29, 12, RESULT)
+        self.leave_to_menu("Altezza pannelli")
 
         # "visualizza": both windows again from the record.
         self.t.send_keys("v")
@@ -105,34 +100,31 @@ class ExponentialDuctTest(ProcedureCase):
         self.panels()
         self.t.send_keys("x")
         self.t.wait_gone("Altezza pannelli")
-        self.expect_menu_again(self.wait_menu())
+        self.wait_menu_again()
 
     def test_impossible_at_the_ninth_step_then_esc_in_the_form_80x25(self):
         self.open_form()
         self.type_form(["50", "52.5", "300", "1", "100", "200", "10", "0.1"])
-        rows = self.t.wait_for("accordo impossibile")
-        self.expect_at(rows, 25, 1, "accordo impossibile ")
-        self.assertTrue(all(c.blink for c in self.t.cells()[24][0:19]))
-        # The progress window as the ninth step left it.
-        self.expect_at(rows, 5, 10, "┌" + "─" * 5 + "IN CORSO..." + "─" * 5 + "┐")
-        self.expect_at(rows, 6, 12, "Passo .....:   9")
-        self.expect_at(rows, 9, 12, "Larg. min..: 197.11")
-        self.expect_colours(7, 12, 19, RESULT)
+        # The message, and the progress window as the ninth step left it.
+        screen = self.wait_at([(25, 1, "accordo impossibile "),
+                               (5, 10, "┌" + "─" * 5 + "IN CORSO..." + "─" * 5 + "┐"),
+                               (6, 12, "Passo .....:   9"),
+                               (9, 12, "Larg. min..: 197.11")], "accordo impossibile")
+        self.assertTrue(all(c.blink for c in screen.cells[24][0:19]))
+        self.expect_colours(screen, 7, 12, 19, RESULT)
 
         # The key: the form again with the values as typed.
         self.t.send_keys("x")
         self.t.wait_gone("IN CORSO...")
-        rows = self.t.wait_for(FORM_LABELS[7])
-        self.expect_at(rows, 7, 12, FORM_LABELS[1] + "  52.50")
-        self.expect_at(rows, 19, 12, FORM_LABELS[7] + "   0.10")
+        self.open_form([(7, FORM_LABELS[1] + "  52.50"), (19, FORM_LABELS[7] + "   0.10")],
+                       key=None)
 
         # Esc in the form: the menu, and nothing to show yet.
         self.t.send_keys("C-Home")
         self.t.send_text("40")
         self.t.send_keys("Escape")
         self.t.wait_gone(FORM_LABELS[7])
-        rows = self.wait_menu()
-        self.expect_menu_again(rows)
+        self.wait_menu_again()
         # "v" is dimmed and does nothing: the "e" after it opens the form
         # (a result screen would have taken it as its key).
         self.t.send_keys("v", "e")
@@ -148,10 +140,8 @@ class ExponentialDuctTest(ProcedureCase):
         self.t.send_keys("Escape")
         self.t.wait_gone("Area della sezione")
         self.wait_menu()
-        rows = self.open_form()
-        self.expect_at(rows, 13, 12, FORM_LABELS[4] + "  55.00")
         # The rectangle's width stands for the mouths while none was given.
-        self.expect_at(rows, 15, 12, FORM_LABELS[5] + " 120.00")
+        self.open_form([(13, FORM_LABELS[4] + "  55.00"), (15, FORM_LABELS[5] + " 120.00")])
 
 
 if __name__ == "__main__":

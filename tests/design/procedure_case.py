@@ -34,24 +34,31 @@ class ProcedureCase(unittest.TestCase):
         self.t.send_keys("x")
         self.menu = self.wait_menu()
 
+    def check_menu(self, rows):
+        """The whole main menu on the screen: its frame from the title to the
+        bottom, and the status line."""
+        self.expect_at(rows, 3, 9, "┌──────CONDOTTO DI ACCORDO───────┐")
+        self.expect_at(rows, 14, 9, "└" + "─" * 32 + "┘")
+        self.expect_at(rows, 25, 1, " ↑  precedente  ↓  successivo")
+
     def wait_menu(self):
-        def menu():
-            rows = self.t.capture()
-            return rows if "CONDOTTO DI ACCORDO" in rows[2] else None
-        return self.t.wait_until(menu, what="the main menu")
+        """Waits for the whole main menu; returns the screen."""
+        return self.t.wait_screen(self.check_menu, what="the main menu")
 
     def expect_at(self, rows, row, col, text):
         self.assertEqual(rows[row - 1][col - 1:col - 1 + len(text)], text,
                          f"row {row}, column {col}:\n" + "\n".join(rows))
 
-    def wait_at(self, row, col, text):
-        def there():
-            rows = self.t.capture()
-            return rows if rows[row - 1][col - 1:col - 1 + len(text)] == text else None
-        return self.t.wait_until(there, what=f"{text!r} at {row},{col}")
+    def wait_at(self, expected, what=None):
+        """Waits until every (row, column, text) of `expected` shows at its
+        place, all in one capture; returns that screen."""
+        def there(rows):
+            for row, col, text in expected:
+                self.expect_at(rows, row, col, text)
+        return self.t.wait_screen(there, what=what or repr(expected))
 
-    def expect_colours(self, row, col, count, colours):
-        cells = self.t.cells()[row - 1][col - 1:col - 1 + count]
+    def expect_colours(self, screen, row, col, count, colours):
+        cells = screen.cells[row - 1][col - 1:col - 1 + count]
         self.assertEqual({(c.fg, c.bg) for c in cells}, {colours}, f"row {row}")
 
     def type_value(self, value, key):
@@ -66,18 +73,20 @@ class ProcedureCase(unittest.TestCase):
         for i, value in enumerate(values):
             self.type_value(value, "Down" if i + 1 < len(values) else "Enter")
 
-    def expect_menu_again(self, rows):
-        # Outside the menu (rows 3-15, columns 9-43) the screen is as the
-        # menu first showed it, the windows gone without a trace.
-        for row in range(2, 24):
-            start = 44 if 3 <= row <= 15 else 1
-            self.assertEqual(rows[row - 1][start - 1:], self.menu[row - 1][start - 1:],
-                             f"row {row}:\n" + "\n".join(rows))
+    def wait_menu_again(self):
+        """Waits for the menu with the screen outside it (rows 3-15, columns
+        9-43) as the menu first showed it, the windows gone without a trace;
+        returns the screen."""
+        def as_first(rows):
+            self.check_menu(rows)
+            for row in range(2, 24):
+                start = 44 if 3 <= row <= 15 else 1
+                self.assertEqual(rows[row - 1][start - 1:], self.menu[row - 1][start - 1:],
+                                 f"row {row}:\n" + "\n".join(rows))
+        return self.t.wait_screen(as_first, what="the menu with the screen around it as before")
 
     def leave_to_menu(self, gone):
         """Esc, the text `gone` gone, and the menu as it first was."""
         self.t.send_keys("Escape")
         self.t.wait_gone(gone)
-        rows = self.wait_menu()
-        self.expect_menu_again(rows)
-        return rows
+        return self.wait_menu_again()

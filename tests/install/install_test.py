@@ -169,9 +169,13 @@ def check_package(build, source):
     return failures
 
 
+# The parts, each a ctest entry of its own (found here by the registration).
+PARTS = {"prefix": check_prefix, "package": check_package}
+
+
 def main():
     part, build, source = sys.argv[1:4]
-    failures = check_prefix(build, source) if part == "prefix" else check_package(build, source)
+    failures = PARTS[part](build, source)
     for failure in failures:
         print("FAIL:", failure)
     if not failures:

@@ -6,6 +6,11 @@ private socket), and the PDF is read back as text.
 
 Run as: cups_print_test.py PROBE [unittest arguments]. The exit status is 77
 when every test was skipped, which happens only where cupsd cannot start.
+
+Everything the scheduler and the cups-pdf backend write stays in the
+scheduler's directory, logs included (the scheduler's error_log, access_log
+and page_log, and cups-pdf's own log); a failure that involves the
+scheduler shows them whole.
 """
 
 import os
@@ -22,14 +27,22 @@ import unittest
 PROBE = None  # set by main()
 PPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
 QUEUE = "SUITEPDF"
-# How long a status may take, and a submission with its cancellation (the
-# printer's CupsStatusSeconds and CupsSubmitSeconds), with room to spare.
-STATUS_LIMIT = 5.0
-SUBMIT_LIMIT = 10.0 + 4.0 + 3.0
+# The printer's waiting limits where a test waits for them to run out, given
+# to print_probe: short, so that those tests take seconds. Elsewhere the
+# probe keeps the programs' own (CupsStatusSeconds 4, CupsSubmitSeconds 10).
+STATUS_TIMEOUT = 1.0
+SUBMIT_TIMEOUT = 2.0
+DEFAULT_STATUS_TIMEOUT = 4.0
+# What starting and ending the probe may add to a limit on a loaded machine.
+ROOM = 3.0
+# How long anything the scheduler does may take before a wait for it fails;
+# a test that passes never waits for it.
+DEADLINE = 180.0
 
 CUPSD_CONF = """\
 Listen {root}/cups.sock
 LogLevel debug
+LogTimeFormat usecs
 WebInterface No
 Browsing No
 DefaultAuthType None
@@ -56,11 +69,32 @@ DataDir /usr/share/cups
 AccessLog {root}/log/access_log
 ErrorLog {root}/log/error_log
 PageLog {root}/log/page_log
+Printcap {root}/printcap
 SystemGroup root
 """
 
+# One instance of cups-pdf, named for the scheduler: its output, its spool
+# (which it would otherwise share with every other scheduler's cups-pdf in
+# /var/spool/cups-pdf, and create there itself, failing the job when
+# another one creates it at the same moment), its log and the temporary
+# files of its Ghostscript.
+CUPS_PDF_CONF = """\
+Out {root}/out
+Label 1
+Spool {root}/cups-pdf/spool
+Log {root}/log
+LogType 7
+GSTmp {root}/cups-pdf/tmp
+"""
 
-def probe(args, env, stdin=None, timeout=60):
+
+def limits(status=None, submit=None):
+    """print_probe's arguments for the printer's waiting limits."""
+    return [*(["--status-timeout", str(status)] if status else []),
+            *(["--submit-timeout", str(submit)] if submit else [])]
+
+
+def probe(args, env, stdin=None, timeout=DEADLINE):
     """Runs print_probe; its last line of output and the seconds it took."""
     start = time.monotonic()
     done = subprocess.run([PROBE, *args], env=env, input=stdin, capture_output=True, text=True,
@@ -100,7 +134,8 @@ class Scheduler:
         # The filters run as the scheduler's user "lp": they must reach the
         # spool through the temporary directory.
         os.chmod(self.root, 0o755)
-        for d in ("etc", "spool/tmp", "cache", "state", "log", "out", "home"):
+        for d in ("etc", "spool/tmp", "cache", "state", "log", "out", "home", "cups-pdf/spool",
+                  "cups-pdf/tmp"):
             os.makedirs(os.path.join(self.root, d))
         with open(os.path.join(self.root, "etc/cupsd.conf"), "w") as f:
             f.write(CUPSD_CONF.format(root=self.root))
@@ -108,25 +143,43 @@ class Scheduler:
             f.write(CUPS_FILES_CONF.format(root=self.root))
         # cups-pdf reads the configuration of an instance from /etc/cups only.
         with open(self.pdf_conf, "w") as f:
-            f.write(f"Out {self.root}/out\nLabel 1\n")
+            f.write(CUPS_PDF_CONF.format(root=self.root))
         self.log = open(os.path.join(self.root, "log/cupsd_output"), "w")
         self.proc = subprocess.Popen(
             [cupsd, "-f", "-c", f"{self.root}/etc/cupsd.conf", "-s",
              f"{self.root}/etc/cups-files.conf"], stdout=self.log, stderr=subprocess.STDOUT)
         self.socket = f"{self.root}/cups.sock"
         self.env = plain_env(CUPS_SERVER=self.socket, HOME=f"{self.root}/home")
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + DEADLINE
         while not self._answers():
             if self.proc.poll() is not None:
                 raise unittest.SkipTest(f"cupsd cannot start: {self.output()}")
             if time.monotonic() > deadline:
-                raise unittest.SkipTest(f"cupsd cannot start: no answer in 20 s: {self.output()}")
+                raise unittest.SkipTest(f"cupsd cannot start: no answer in {DEADLINE:.0f} s: "
+                                        f"{self.output()}")
             time.sleep(0.1)
         self.run("lpadmin", "-p", QUEUE, "-v", f"cups-pdf:/{self.instance}", "-P", PPD,
                  # Ghostscript's PostScript turns the text into glyph pictures
                  # that no text can be read back from; Cairo keeps the text.
                  "-o", "pdftops-renderer-default=pdftocairo", "-E")
         self.run("lpadmin", "-d", QUEUE)
+        self.wait_until(self.ready, "the queue enabled, accepting jobs, and the default")
+
+    def ready(self):
+        """Whether the queue is idle, accepting jobs and the default: as a
+        user's queue is when a program prints to it."""
+        return (self.run("lpstat", "-p", QUEUE).startswith(f"printer {QUEUE} is idle.") and
+                self.run("lpstat", "-a", QUEUE).startswith(f"{QUEUE} accepting requests") and
+                self.run("lpstat", "-d").strip() == f"system default destination: {QUEUE}")
+
+    def wait_until(self, predicate, what):
+        """Polls `predicate` until it gives a true value, and returns that."""
+        deadline = time.monotonic() + DEADLINE
+        while not (value := predicate()):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no {what} after {DEADLINE:.0f} s\n{self.logs()}")
+            time.sleep(0.05)
+        return value
 
     def _answers(self):
         return os.path.exists(self.socket) and subprocess.run(
@@ -144,12 +197,28 @@ class Scheduler:
             raise AssertionError(f"{' '.join(command)}: {done.stderr}")
         return done.stdout
 
-    def jobs(self):
-        return self.run("lpstat", "-o", QUEUE).strip()
+    def jobs(self, which="not-completed"):
+        """The queue's jobs as lpstat lists them: those still to print, or
+        with "all" every job the scheduler has had."""
+        return self.run("lpstat", "-W", which, "-o", QUEUE).strip()
 
     def pdfs(self):
         out = os.path.join(self.root, "out")
         return sorted(os.path.join(out, n) for n in os.listdir(out) if n.endswith(".pdf"))
+
+    def state(self):
+        """The queue and its jobs in full, as lpstat tells them."""
+        return (self.run("lpstat", "-l", "-p", QUEUE) +
+                self.run("lpstat", "-l", "-W", "all", "-o", QUEUE))
+
+    def logs(self):
+        """Every log of the scheduler and of cups-pdf, whole."""
+        texts = []
+        folder = os.path.join(self.root, "log")
+        for name in sorted(os.listdir(folder)):
+            with open(os.path.join(folder, name), errors="replace") as f:
+                texts.append(f"----- {name}\n{f.read()}")
+        return "\n".join(texts)
 
     def stop(self):
         if self.proc is not None and self.proc.poll() is None:
@@ -171,26 +240,38 @@ class SchedulerCase(unittest.TestCase):
         cls.cups = Scheduler()
         cls.addClassCleanup(cls.cups.stop)
 
-    def wait_for_pdf(self, before, seconds=90):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            new = [p for p in self.cups.pdfs() if p not in before]
-            # The PDF is complete once the queue has no job left.
-            if new and not self.cups.jobs():
-                return new[0]
-            time.sleep(0.25)
-        self.fail(f"no PDF after {seconds} s; jobs: {self.cups.jobs()!r}\n{self.log_tail()}")
+    def wait_for_pdf(self, before):
+        """The PDF of the job just sent, once the job has ended. A job that
+        ends without one, or a queue that stops, fails at once; every state
+        the queue went through is told with the failure."""
+        states, start = [], time.monotonic()
 
-    def log_tail(self):
-        with open(os.path.join(self.cups.root, "log/error_log"), errors="replace") as f:
-            return "".join(line for line in f.readlines()[-40:] if "[Job" in line)
+        def ended():
+            jobs = self.cups.jobs()
+            queue = self.cups.run("lpstat", "-p", QUEUE).strip()
+            new = [p for p in self.cups.pdfs() if p not in before]
+            seen = f"jobs: {jobs!r}; {queue}; new PDFs: {len(new)}"
+            if not states or states[-1][1] != seen:
+                states.append((time.monotonic() - start, seen))
+            # cups-pdf writes the PDF whole before its job ends.
+            if not jobs:
+                return ("pdf", new[0]) if new else ("failed", "the job ended without a PDF")
+            if "disabled" in queue:
+                return ("failed", "the queue stopped with the job on it")
+            return None
+        outcome, value = self.cups.wait_until(ended, "end of the job")
+        if outcome != "pdf":
+            timeline = "\n".join(f"  {t:7.2f} s  {seen}" for t, seen in states)
+            self.fail(f"{value}; the queue meanwhile:\n{timeline}\n{self.cups.state()}\n"
+                      f"{self.cups.logs()}")
+        return value
 
 
 class ReportTest(SchedulerCase):
     def test_report_reaches_the_pdf_with_heading_window_and_rules(self):
         before = self.cups.pdfs()
         result, _, done = probe(["report"], self.cups.env)
-        self.assertEqual(result, "printed", done.stderr)
+        self.assertEqual(result, "printed", done.stderr + self.cups.logs())
         pdf = self.wait_for_pdf(before)
         text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
                               check=True).stdout
@@ -224,7 +305,7 @@ class ReportTest(SchedulerCase):
 class StatusTest(SchedulerCase):
     def status(self, **extra):
         result, seconds, done = probe(["status"], {**self.cups.env, **extra})
-        self.assertLess(seconds, STATUS_LIMIT, done.stderr)
+        self.assertLess(seconds, DEFAULT_STATUS_TIMEOUT + ROOM, done.stderr)
         return result
 
     def test_ready_only_when_the_queue_is_idle_enabled_and_accepting(self):
@@ -241,43 +322,56 @@ class StatusTest(SchedulerCase):
         self.assertEqual(self.status(PRINTER="NOSUCHQUEUE"), "08")
         self.assertEqual(self.status(LPDEST="NOSUCHQUEUE"), "08")
 
+    def assert_nothing_printed(self, before):
+        # No job at all, in any state: the probe that could have made one has
+        # ended, so none can print later either.
+        self.assertEqual(self.cups.jobs("all"), "", self.cups.logs())
+        self.assertEqual(self.cups.pdfs(), before)
+
     def test_a_job_refused_after_the_check_raises_27_and_leaves_nothing(self):
         before = self.cups.pdfs()
         held = self.start_held()
         self.cups.run("cupsreject", QUEUE)
         try:
-            out, _ = held.communicate("\n", timeout=60)
+            out, _ = held.communicate("\n", timeout=DEADLINE)
         finally:
             self.cups.run("cupsaccept", QUEUE)
-        self.assertEqual(out.strip().splitlines()[-1], "error 27")
-        self.assertEqual(self.cups.jobs(), "")
-        time.sleep(2)
-        self.assertEqual(self.cups.pdfs(), before)
+        self.assertEqual(out.strip().splitlines()[-1], "error 27", self.cups.logs())
+        self.assert_nothing_printed(before)
 
     def test_a_spooler_that_stops_answering_raises_27(self):
         before = self.cups.pdfs()
-        held = self.start_held()
+        # A short submission limit; the status before it, with the scheduler
+        # still answering, keeps the programs' own.
+        held = self.start_held(limits(submit=SUBMIT_TIMEOUT))
         self.cups.proc.send_signal(signal.SIGSTOP)
         try:
+            # Stopped for certain before the probe goes on: it gets no answer.
+            self.cups.wait_until(lambda: process_state(self.cups.proc.pid) == "T",
+                                 "scheduler stopped")
             start = time.monotonic()
-            out, _ = held.communicate("\n", timeout=60)
+            out, _ = held.communicate("\n", timeout=DEADLINE)
             seconds = time.monotonic() - start
         finally:
             self.cups.proc.send_signal(signal.SIGCONT)
         self.assertEqual(out.strip().splitlines()[-1], "error 27")
-        self.assertLess(seconds, SUBMIT_LIMIT)
+        # The submission's limit, and the cancellation's of a job it made.
+        self.assertLess(seconds, SUBMIT_TIMEOUT + DEFAULT_STATUS_TIMEOUT + ROOM)
         print(f"\nspooler stopped: error 27 after {seconds:.2f} s", file=sys.stderr)
-        time.sleep(3)
-        self.assertEqual(self.cups.jobs(), "")
-        self.assertEqual(self.cups.pdfs(), before)
+        self.assert_nothing_printed(before)
 
-    def start_held(self):
+    def start_held(self, args=()):
         """print_probe with the report made, waiting to send it."""
-        p = subprocess.Popen([PROBE, "report", "--hold"], env=self.cups.env, text=True,
+        p = subprocess.Popen([PROBE, *args, "report", "--hold"], env=self.cups.env, text=True,
                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.addCleanup(lambda: p.poll() is None and p.kill())
         self.assertEqual(p.stdout.readline().strip(), "held")
         return p
+
+
+def process_state(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
 
 
 class SilentServer:
@@ -322,9 +416,11 @@ class BlackHole:
 
 
 class UnreachableTest(unittest.TestCase):
-    """No scheduler at all: "errore sulla stampante" in time, never a hang."""
+    """No scheduler at all: "errore sulla stampante" in time, never a hang.
+    The printer's status limit is a short one here; that the programs' own
+    is kept the same way is the printer's code, not this test's."""
 
-    def test_no_spooler_is_not_ready_within_5_seconds(self):
+    def test_no_spooler_is_not_ready_within_the_status_limit(self):
         closed = socket.socket()
         closed.bind(("127.0.0.1", 0))
         closed_port = closed.getsockname()[1]
@@ -343,13 +439,13 @@ class UnreachableTest(unittest.TestCase):
         for name, server in servers.items():
             with self.subTest(name):
                 env = plain_env(CUPS_SERVER=server, HOME=tempfile.gettempdir())
-                result, seconds, done = probe(["status"], env)
+                result, seconds, done = probe([*limits(STATUS_TIMEOUT), "status"], env)
                 print(f"\n{name} ({server}): status {result} in {seconds:.2f} s", file=sys.stderr)
                 self.assertEqual(result, "08", done.stderr)
-                self.assertLess(seconds, STATUS_LIMIT)
-                result, seconds, done = probe(["report"], env)
+                self.assertLess(seconds, STATUS_TIMEOUT + ROOM)
+                result, seconds, done = probe([*limits(STATUS_TIMEOUT), "report"], env)
                 self.assertEqual(result, "not ready", done.stderr)
-                self.assertLess(seconds, STATUS_LIMIT)
+                self.assertLess(seconds, STATUS_TIMEOUT + ROOM)
 
 
 def main():

@@ -3,16 +3,22 @@
 // a result window and the report around it, as the result screen prints
 // them, sent with the CUPS printer of the programs.
 //
-//   print_probe status             prints the status byte, two hex digits
-//   print_probe report             prints the report
-//   print_probe report --hold      the same, but waits for a line on standard
-//                                  input before the report goes to the
-//                                  spooler ("held" on standard output first)
+//   print_probe [limits] status         prints the status byte, two hex digits
+//   print_probe [limits] report         prints the report
+//   print_probe [limits] report --hold  the same, but waits for a line on
+//                                       standard input before the report goes
+//                                       to the spooler ("held" on standard
+//                                       output first)
+//
+// limits: --status-timeout SECONDS and --submit-timeout SECONDS, the
+// printer's waiting limits for a status and for a job's submission, the
+// programs' own where not given.
 //
 // Standard output ends with "printed", "not ready" or "error N"; the exit
-// status is 0, 2 or 3 accordingly.
+// status is 0, 2 or 3 accordingly, 64 for a command line it does not take.
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -60,16 +66,41 @@ int report(bool hold) {
   return 0;
 }
 
+// A number of seconds above zero from the command line.
+bool seconds(const char* text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text, &end);
+  return end != text && *end == '\0' && value > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view mode = argc > 1 ? argv[1] : "";
-  const bool hold = argc > 2 && std::string_view(argv[2]) == "--hold";
+  platform::CupsTimeLimits limits;
+  std::string_view mode;
+  bool hold = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--status-timeout" && hasValue && seconds(argv[i + 1], limits.StatusSeconds)) {
+      ++i;
+    } else if (arg == "--submit-timeout" && hasValue &&
+               seconds(argv[i + 1], limits.SubmitSeconds)) {
+      ++i;
+    } else if (arg == "--hold" && mode == "report") {
+      hold = true;
+    } else if (mode.empty() && (arg == "status" || arg == "report")) {
+      mode = arg;
+    } else {
+      mode = "";
+      break;
+    }
+  }
   platform::ScriptedConsole console;
   // The paper is aligned (two keys); a third for "errore sulla stampante".
   console.keys("xyz");
   platform::setConsole(&console);
-  platform::CupsPrinter printer("print_probe");
+  platform::CupsPrinter printer("print_probe", limits);
   platform::setPrinter(&printer);
   try {
     if (mode == "status") {
@@ -81,6 +112,7 @@ int main(int argc, char** argv) {
     std::cout << "error " << e.number() << std::endl;
     return 3;
   }
-  std::cerr << "usage: print_probe status | report [--hold]\n";
+  std::cerr << "usage: print_probe [--status-timeout S] [--submit-timeout S] status | report "
+               "[--hold]\n";
   return 64;
 }

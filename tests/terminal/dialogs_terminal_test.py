@@ -21,7 +21,11 @@ ENTRIES_CNX = "BASSO   .CNX      CASSA   .CNX      PROGET~1.CNX      "
 
 class ChooserTest(unittest.TestCase):
     def setUp(self):
-        self.base = tempfile.mkdtemp(prefix="dialogs-")
+        # Eight characters, a short name shown as it is. A longer one would
+        # be shown under an alias numbered among the other entries of the
+        # temporary directory, which tests running alongside create and
+        # remove: the path typed back could then name another directory.
+        self.base = tempfile.mkdtemp(prefix="")
         self.addCleanup(shutil.rmtree, self.base, True)
         self.work = os.path.join(self.base, "casse")
         os.makedirs(os.path.join(self.work, "progetti"))
@@ -40,57 +44,58 @@ class ChooserTest(unittest.TestCase):
     def expect_free_bytes(self, rows, row):
         self.assertRegex(rows[row - 1], r"^ [0-9]+ Bytes free +$", "\n".join(rows))
 
-    def wait_listing(self):
-        rows = self.t.wait_for("Bytes free")
-        self.assertTrue(rows[1].startswith("CARICA PROGETTO |C:\\"), "\n".join(rows))
-        self.assertTrue(rows[1].rstrip().endswith("\\CASSE\\"), "\n".join(rows))
-        self.assertEqual(rows[23], SEPARATOR)
-        return rows
+    def wait_listing(self, entries, pattern):
+        """Waits for the whole listing: the title with the directory, the
+        entries on rows 4 on, the free bytes below them, the separator and
+        the file-name line with `pattern`; returns the screen."""
+        def listing(rows):
+            self.assertTrue(rows[1].startswith("CARICA PROGETTO |C:\\"), "\n".join(rows))
+            self.assertTrue(rows[1].rstrip().endswith("\\CASSE\\"), "\n".join(rows))
+            self.expect_row(rows, 3, "")
+            for i, entry in enumerate(entries):
+                self.expect_row(rows, 4 + i, entry)
+            self.expect_free_bytes(rows, 4 + len(entries))
+            self.assertEqual(rows[23], SEPARATOR)
+            self.assertRegex(rows[24], r"^Nome file \|C:\\.*\\CASSE\\" + pattern + " *$")
+        return self.t.wait_screen(listing, what=f"the listing of {pattern}")
+
+    def wait_chosen(self, chosen, status):
+        """Waits for the probe's screen back with what the chooser gave."""
+        def back(rows):
+            self.assertEqual(rows[11], f"Scelto: [{chosen}]".ljust(80, "▒"), "\n".join(rows))
+            self.assertIn("prova dei dialoghi", rows[0])
+            for row in (2, 3, 23):
+                self.assertEqual(rows[row - 1], "▒" * 80, f"row {row}:\n" + "\n".join(rows))
+            self.assertEqual(rows[23], SEPARATOR)
+            self.expect_row(rows, 25, status)
+        return self.t.wait_screen(back, what=f"the probe's screen with {chosen!r}")
 
     def test_listing_pattern_and_chosen_file_80x25(self):
-        rows = self.wait_listing()
-        self.expect_row(rows, 3, "")
-        self.expect_row(rows, 4, ENTRIES_ALL[0])
-        self.expect_row(rows, 5, ENTRIES_ALL[1])
-        self.expect_free_bytes(rows, 6)
-        self.assertRegex(rows[24], r"^Nome file \|C:\\.*\\CASSE\\\*\.\* *$")
+        rows = self.wait_listing(ENTRIES_ALL, r"\*\.\*")
         # The listing in the title colours: bright white on blue.
-        cells = self.t.cells()
-        for cell in cells[3][:80]:
+        for cell in rows.cells[3][:80]:
             self.assertEqual((cell.fg, cell.bg), (15, 4), cell)
 
         # A pattern: the last "*" becomes CNX.
         self.t.send_keys("BSpace")
         self.t.send_text("CNX")
         self.t.send_keys("Enter")
-        rows = self.t.wait_gone("NOTE    .TXT")
-        rows = self.t.wait_for("Bytes free")
-        self.expect_row(rows, 4, ENTRIES_CNX)
-        self.expect_free_bytes(rows, 5)
-        self.assertRegex(rows[24], r"^Nome file \|C:\\.*\\CASSE\\\*\.CNX *$")
+        self.t.wait_gone("NOTE    .TXT")
+        self.wait_listing([ENTRIES_CNX], r"\*\.CNX")
 
         # A name: the chooser ends, the probe's screen is back.
         self.t.send_keys("C-Home")
         self.t.send_text("cassa")
         self.t.send_keys("Enter")
-        rows = self.t.wait_for("Scelto:")
-        self.assertEqual(rows[11], "Scelto: [CASSA.CNX]".ljust(80, "▒"), "\n".join(rows))
-        self.expect_row(rows, 25, "Ricerca |CASSA.CNX")
-        self.assertEqual(rows[2], "▒" * 80)
-        self.assertEqual(rows[23], SEPARATOR)
-        self.assertIn("prova dei dialoghi", rows[0])
+        self.wait_chosen("CASSA.CNX", "Ricerca |CASSA.CNX")
 
         self.t.send_text("x")
         self.t.wait_for("FINE 0")
 
     def test_esc_gives_the_screen_back(self):
-        self.wait_listing()
+        self.wait_listing(ENTRIES_ALL, r"\*\.\*")
         self.t.send_keys("Escape")
-        rows = self.t.wait_for("Scelto:")
-        self.assertEqual(rows[11], "Scelto: []".ljust(80, "▒"), "\n".join(rows))
-        for row in (2, 3, 23):
-            self.assertEqual(rows[row - 1], "▒" * 80, f"row {row}:\n" + "\n".join(rows))
-        self.expect_row(rows, 25, "")
+        self.wait_chosen("", "")
         self.t.send_text("x")
         self.t.wait_for("FINE 0")
 

@@ -2,6 +2,7 @@
 """The terminal console on a real terminal: screen_probe in tmux."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -12,6 +13,8 @@ from tmux_harness import Tmux, program
 PROBE = "screen_probe"
 SAMPLE_GLYPHS = "┌ ─ ┐ │ └ ┘ ═ ▒ ▄ █ √ ² ° ► ◄ ↑ ↓ → ←"
 SAMPLE_COLUMN = 25  # 1-based column of the first sample glyph on row 2
+# The last row of the probe's screen, drawn last: with it the screen is whole.
+STATUS_ROW = "^X fine  ^E eccezione  ^T terminate  ^B ^G beep  ^L riga  ^W attesa"
 
 # DOS colour -> ANSI colour, and the VGA palette.
 ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
@@ -35,6 +38,9 @@ class ProbeCase(unittest.TestCase):
         self.addCleanup(self.t.close)
         self.dir = tempfile.mkdtemp(prefix="probe-")
         self.addCleanup(shutil.rmtree, self.dir, True)
+        # The keys the probe has counted: the test knows them, so that it never
+        # reads the count from a screen the probe may be drawing again.
+        self.keys = 0
 
     def start(self, width=80, height=25, args=(), wrapped=False, before="", after="",
               name=PROBE, shown="Prova del terminale", **kwargs):
@@ -52,27 +58,46 @@ class ProbeCase(unittest.TestCase):
                        f"exec sleep 1000")
         self.t.start([program(name), *args], width=width, height=height,
                      shell_wrapper=wrapper, **kwargs)
+        self.keys = 0
         if shown:
             self.t.wait_for(shown)
 
-    def key_count(self):
-        for row in self.t.capture():
-            if "Tasto " in row:
-                return int(row.split("Tasto ")[1].split(":")[0])
-        return 0
+    def wait_whole(self, check=lambda screen: None, what="the probe's whole screen"):
+        """Waits until the probe's screen is all there (its title and its last
+        row) and passes `check`; returns it."""
+        def whole(screen):
+            self.assertIn("Prova del terminale", screen.text())
+            self.assertIn(STATUS_ROW, screen.text())
+            check(screen)
+        return self.t.wait_screen(whole, what=what)
+
+    def shown_key(self, screen):
+        """The count and the bytes of the last key the screen shows, or None."""
+        for row in screen:
+            m = re.search(r"Tasto (\d+): ([0-9 ]*[0-9]) ", row)
+            if m:
+                return int(m.group(1)), m.group(2)
+        return None
 
     def expect_key(self, send, expected):
-        n = self.key_count()
+        """Sends a key and waits until the probe shows one more key read; it
+        must be the next one, with the DOS bytes `expected`."""
+        n = self.keys
         send()
-        self.t.wait_for(f"Tasto {n + 1}: {expected} ")
-        return n + 1
+
+        def next_key(screen):
+            shown = self.shown_key(screen)
+            self.assertTrue(shown is not None and shown[0] > n and shown[1] == expected, shown)
+        screen = self.t.wait_screen(next_key, what=f"key {n + 1}: {expected}")
+        self.assertEqual(self.shown_key(screen)[0], n + 1, "keys read besides the one sent")
+        self.keys = n + 1
+        return screen
 
     def assert_terminal_as_before(self):
-        self.t.wait_for("FINE")
+        # The prompt comes after the settings are written, so both are whole.
+        self.t.wait_for("PROMPT>")
         with open(f"{self.dir}/before") as f:
             before = f.read()
-        self.t.wait_until(lambda: os.path.exists(f"{self.dir}/after"), what="stty after")
-        self.t.wait_for("PROMPT>")
         with open(f"{self.dir}/after") as f:
             after = f.read()
         self.assertEqual(before, after, "stty settings changed")
@@ -94,10 +119,9 @@ class ScreenTest(ProbeCase):
 
     def test_glyphs_and_colours_80x25(self):
         self.start(80, 25)
-        rows = self.t.capture()
+        rows = self.wait_whole(lambda rows: self.assertRegex(rows[23][70:80], r"\[\d\d:\d\d:\d\d\]"))
         self.check_glyphs(rows)
         self.assertEqual(rows[23][:70], "▄" * 70)
-        self.assertRegex(rows[23][70:80], r"\[\d\d:\d\d:\d\d\]")
         self.assertTrue(rows[24].startswith("^X fine"))
         # Every glyph of the table shows as its Unicode character.
         for high in range(16):
@@ -109,7 +133,7 @@ class ScreenTest(ProbeCase):
         self.assertEqual(rows[5][5 + 2 * 0] + rows[5][5 + 2 * 1], "►◄")
         self.assertEqual("".join(rows[5][5 + 2 * i] for i in range(8, 12)), "↑↓→←")
 
-        cells = self.t.cells()
+        cells = rows.cells
         title = cells[1][2]
         self.assertEqual((title.char, title.fg, title.bg), ("P", 15, 1))  # bright white on red
         for fg, bg in [(14, 1), (0, 7), (7, 0), (1, 7), (6, 0), (8, 0), (15, 4), (3, 5), (12, 2)]:
@@ -124,7 +148,7 @@ class ScreenTest(ProbeCase):
 
     def test_rows_80x24(self):
         self.start(80, 24)
-        rows = self.t.capture()
+        rows = self.wait_whole()
         self.check_glyphs(rows)
         self.assertEqual(len(rows), 24)
         self.assertTrue(rows[23].startswith("^X fine"), "row 25 on the last line")
@@ -133,18 +157,26 @@ class ScreenTest(ProbeCase):
 
     def test_centred_on_a_larger_terminal(self):
         self.start(100, 31)
-        rows = self.t.capture()
+        rows = self.wait_whole()
         self.check_glyphs(rows, top=3, left=10)
         self.assertEqual(rows[2].strip(), "")
         self.assertTrue(rows[27][10:].startswith("^X fine"))
 
     def test_only_changed_cells_are_sent(self):
         self.start(80, 25)
+        self.wait_whole()
         output = os.path.join(self.dir, "output")
         self.t.record_output(output)
         self.expect_key(lambda: self.t.send_keys("Up"), "0 72")
-        self.t.wait_until(lambda: os.path.exists(output) and os.path.getsize(output) > 0,
-                          what="output recorded")
+
+        def recorded():
+            if not os.path.exists(output):
+                return False
+            with open(output, "rb") as f:
+                return b"0 72" in f.read()
+        # Until the key's line has reached the file, so that the recording
+        # holds what the key changed and only a moment of the clock.
+        self.t.wait_until(recorded, what="the key's line recorded")
         self.t.stop_recording()
         # One changed line, the clock and the blinking cell; the whole screen
         # in colour is several kilobytes.
@@ -152,7 +184,7 @@ class ScreenTest(ProbeCase):
 
     def test_ascii_fallback_without_utf8(self):
         self.start(80, 25, locale="C")
-        rows = self.t.capture()
+        rows = self.wait_whole()
         # Frames in line drawing (double lines as single), the rest in ASCII.
         self.assertEqual(rows[0][:80], "┌" + "─" * 78 + "┐")
         self.assertEqual(rows[1][0] + rows[1][79], "││")
@@ -181,7 +213,7 @@ class ScreenTest(ProbeCase):
                     "\tuse=tmux-256color,\n")
         subprocess.run(["tic", "-x", "-o", terminfo, source], check=True, capture_output=True)
         self.start(80, 25, term="suite-direct", env={"TERMINFO": terminfo})
-        cells = self.t.cells()
+        cells = self.wait_whole().cells
         for fg, bg in [(14, 1), (6, 0), (1, 7), (15, 4), (8, 0), (3, 5)]:
             cell = colour_cell(cells, fg, bg)
             # Black is the value 0, which the terminal takes as its colour 0.
@@ -190,7 +222,7 @@ class ScreenTest(ProbeCase):
 
     def test_eight_colours(self):
         self.start(80, 25, term="screen")
-        cells = self.t.cells()
+        cells = self.wait_whole().cells
         title = cells[1][2]
         self.assertEqual((title.char, title.fg, title.bg, title.bold), ("P", 7, 1, True))
         for fg, bg in [(14, 1), (6, 0), (1, 7), (8, 0), (3, 5)]:
@@ -223,26 +255,25 @@ class KeyTest(ProbeCase):
 
     def test_esc_alone(self):
         self.start()
-        n = self.expect_key(lambda: self.t.send_keys("Escape"), "27")
-        # Nothing else came with it: the next key is the next count.
+        self.expect_key(lambda: self.t.send_keys("Escape"), "27")
+        # Nothing else came with it: the next key read is the next count.
         self.expect_key(lambda: self.t.send_text("x"), "120")
-        self.assertEqual(self.key_count(), n + 1)
 
     def test_unknown_sequence_dropped_whole(self):
         self.start()
-        n = self.key_count()
         for junk in [b"\x1b[99~", b"\x1b[1;3A", b"\x1b[?1;2c", b"\xe2\x82\xac", b"\x1bx"]:
             self.t.send_bytes(junk)
+        # The next key read is the first: the dropped input made no keys.
         self.expect_key(lambda: self.t.send_text("z"), "122")
-        self.assertEqual(self.key_count(), n + 1, "the dropped input made no keys")
 
     def test_line_entry(self):
         self.start()
         t = self.t
         t.send_keys("C-l")
         t.wait_for("Riga:")
-        t.wait_until(lambda: t.info("#{cursor_flag}") == "1", what="the cursor to show")
-        self.assertEqual(t.info("#{cursor_x},#{cursor_y}"), "45,19")
+        # Shown and moved may reach the terminal apart: wait for both.
+        t.wait_until(lambda: t.info("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 45,19",
+                     what="the cursor to show at the line entry")
         t.send_text("12,5")
         t.send_keys("BSpace")
         t.send_text("x£")
@@ -254,30 +285,34 @@ class KeyTest(ProbeCase):
 class SizeTest(ProbeCase):
     def test_small_terminal_notice_and_back(self):
         self.start(80, 25)
-        full = self.t.capture()
+        full = self.wait_whole()
         self.t.resize(60, 20)
-        rows = self.t.wait_for("Finestra troppo piccola")
-        self.assertIn("80 x 24", "\n".join(rows))
-        self.assertNotIn("Prova del terminale", "\n".join(rows))
+        self.t.wait_screen(lambda rows: self.assertNotIn("Prova del terminale", rows.text()),
+                           what="the notice alone")
+        self.t.wait_for("Finestra troppo piccola", "80 x 24")
         self.t.resize(80, 25)
-        rows = self.t.wait_for("Prova del terminale")
-        for i in range(25):
-            if i != 23:  # the clock moves on
-                self.assertEqual(rows[i], full[i], f"row {i + 1}")
+
+        def as_before(rows):
+            for i in range(25):
+                if i != 23:  # the clock moves on
+                    self.assertEqual(rows[i], full[i], f"row {i + 1}")
+        self.wait_whole(as_before, "the screen as it was before the notice")
         # Keys still work after the resizes.
         self.expect_key(lambda: self.t.send_keys("Up"), "0 72")
 
     def test_keys_typed_at_the_notice_are_dropped(self):
         self.start(80, 25)
-        n = self.expect_key(lambda: self.t.send_keys("Up"), "0 72")
+        self.expect_key(lambda: self.t.send_keys("Up"), "0 72")
         self.t.resize(60, 20)
         self.t.wait_for("Finestra troppo piccola")
         self.t.send_text("abc")
         self.t.send_keys("Left", "Enter", "C-w")
+        # Read while the notice shows, before the terminal grows again.
+        self.t.wait_input_read()
         self.t.resize(80, 25)
-        self.t.wait_for("Prova del terminale")
+        self.wait_whole()
+        # The next key read is the second: none typed at the notice was taken.
         self.expect_key(lambda: self.t.send_keys("Down"), "0 80")
-        self.assertEqual(self.key_count(), n + 1, "a key typed at the notice was taken")
 
 
 class EndTest(ProbeCase):
@@ -349,7 +384,7 @@ class EndTest(ProbeCase):
             self.assertEqual(f.read(), g.read(), "the terminal was not handed back as found")
         t.send_keys("Enter")
         t.wait_until(lambda: t.info("#{alternate_on}") == "1", what="the screen taken again")
-        t.wait_for("Prova del terminale")
+        self.wait_whole()
         self.assertEqual(t.info("#{cursor_flag}"), "0")
         self.expect_key(lambda: t.send_keys("Down"), "0 80")
 
@@ -361,17 +396,19 @@ class EndTest(ProbeCase):
         t = self.t
         pid = t.pid_of(PROBE)
         self.assertTrue(process_group_orphaned(pid))
-        n = self.expect_key(lambda: t.send_keys("Up"), "0 72")
+        self.expect_key(lambda: t.send_keys("Up"), "0 72")
         for stop in [lambda: t.send_keys("C-z"), lambda: t.signal("TSTP", PROBE)]:
             stop()
             # Keys arrive one by one, unechoed, with no Enter: the terminal is
-            # in the program's mode again.
-            n = self.expect_key(lambda: t.send_keys("Down"), "0 80")
+            # in the program's mode again. Meanwhile the probe gives the
+            # screen up and draws it again, so the count the test keeps is the
+            # one to go by, never the screen's.
+            self.expect_key(lambda: t.send_keys("Down"), "0 80")
+            self.wait_whole(lambda rows: self.assertTrue(rows[0].startswith("┌─")),
+                            "the screen drawn again whole")
             self.assertEqual(t.info("#{alternate_on}"), "1")
             self.assertEqual(t.info("#{cursor_flag}"), "0")
             self.assertNotEqual(process_state(pid), "T")
-        self.assertEqual(self.key_count(), n)
-        self.assertTrue(t.capture()[0].startswith("┌─"), "the screen drawn again whole")
 
     def test_padded_terminal_type_leaves_no_padding_text(self):
         # The vt100's sgr0 is "\E[m^O$<2>": its delay is for tputs, not text.
@@ -424,12 +461,17 @@ class StartTest(ProbeCase):
         for name in ["hourglass", "taperport", "aircoil", "tunedport"]:
             with self.subTest(program=name):
                 self.setUp()
+                go = os.path.join(self.dir, "go")
                 self.start(wrapped=True, term="dumb", name=name, shown=None,
-                           before="sleep 0.5; ",
+                           before=f"while [ ! -e {go} ]; do sleep 0.02; done; ",
                            after=f" 2> {self.dir}/err; echo \"STATUS $?\"; read line; "
                                  f"echo \"LINE $line\"")
                 self.t.send_text("12")
                 self.t.send_keys("Enter")
+                # The line waits in the terminal ("12" and its newline) before
+                # the program starts.
+                self.t.wait_until(lambda: self.t.pending_input() == 3, what="the line typed ahead")
+                open(go, "w").close()
                 self.t.wait_for("LINE 12")
                 self.t.wait_for("STATUS 1")
                 with open(f"{self.dir}/err", encoding="utf-8") as f:
@@ -475,8 +517,10 @@ class SoundTest(ProbeCase):
             with self.subTest(key=key):
                 before = open(bells).read().count("bell") if os.path.exists(bells) else 0
                 t.send_keys(key)
-                rows = t.wait_for(shown)
-                elapsed = int(next(r for r in rows if shown in r).split(shown)[1].split()[0])
+                pattern = re.escape(shown) + r"(\d+) ms"
+                rows = t.wait_screen(lambda rows: self.assertRegex(rows.text(), pattern),
+                                     what=f"{shown!r} with its time")
+                elapsed = int(re.search(pattern, rows.text()).group(1))
                 minimum = 250 if key == "C-b" else 166
                 self.assertGreaterEqual(elapsed, minimum, "returned before the tone's length")
                 t.wait_until(lambda: os.path.exists(bells) and

@@ -87,21 +87,31 @@ class TunedportCase(unittest.TestCase):
         return self.wait_menu()
 
     def wait_menu(self):
-        def menu():
-            rows = self.t.capture()
-            if MENU_TITLE in rows[2] and not any("OK ?" in r for r in rows):
-                return rows
-            return None
-        return self.t.wait_until(menu, what="the main menu")
+        """Waits for the whole main menu, frame, entries and status line, with
+        no question beside it; returns the screen."""
+        def menu(rows):
+            self.expect_at(rows, 3, 9, "┌──────" + MENU_TITLE + "───────┐")
+            for n, text in enumerate(MENU, start=1):
+                self.expect_at(rows, MENU_ROW + n, MENU_COL, text)
+            self.expect_at(rows, 14, 9, "└" + "─" * 32 + "┘")
+            self.expect_at(rows, 25, 1, " ↑  precedente  ↓  successivo")
+            self.expect_at(rows, 25, 46, " Enter  seleziona")
+            self.assertNotIn("OK ?", rows.text())
+        return self.t.wait_screen(menu, what="the main menu")
 
-    def bar(self):
-        """The entry (1-10) under the bar: the one on a black background."""
-        cells = self.t.cells()
-        on_black = [n for n in range(1, 11) if cells[MENU_ROW + n - 1][MENU_COL - 1].bg == BLACK]
-        return on_black[0] if len(on_black) == 1 else None
+    def bar(self, screen):
+        """The entry (1-10) under the bar on the screen: the one whose row is
+        on a black background all along, where no other row has any."""
+        def black(n):
+            return [c.bg == BLACK for c in screen.cells[MENU_ROW + n - 1][MENU_COL - 1:MENU_COL + 31]]
+        whole = [n for n in range(1, 11) if all(black(n))]
+        touched = [n for n in range(1, 11) if any(black(n))]
+        return whole[0] if len(whole) == 1 and touched == whole else None
 
     def wait_bar(self, entry):
-        self.t.wait_until(lambda: self.bar() == entry, what=f"the bar on entry {entry}")
+        """Waits until the bar is drawn whole on `entry`; returns the screen."""
+        return self.t.wait_screen(lambda screen: self.assertEqual(self.bar(screen), entry),
+                                  what=f"the bar on entry {entry}")
 
     def assert_terminal_as_before(self):
         self.t.wait_for("PROMPT>")
@@ -119,27 +129,23 @@ class TitleAndMenuTest(TunedportCase):
         for height in SIZES:
             with self.subTest(height=height):
                 self.start(height)
-                rows = self.t.wait_for(TITLE_PROMPT)
-                self.assertTrue(rows[0].startswith("═" * 20), rows[0])
-                self.assertRegex(rows[0], r"CANALIX v1\.0.*═$")
-                self.expect_at(rows, 3, 4, "┌" + "─" * 70 + "┐")
-                self.expect_at(rows, 4, 6, " ▒▒▒▒▒    ▒▒▒▒▒   ▒▒   ▒▒")
-                self.expect_at(rows, 10, 71, "v1.0")
-                self.expect_at(rows, 21, 4, "└" + "─" * 70 + "┘")
-                self.expect_at(rows, 25, 25, TITLE_PROMPT)
-                self.assertTrue(self.t.cells()[self.line(25)][24].blink, "the prompt blinks")
+
+                def title(rows):
+                    self.assertTrue(rows[0].startswith("═" * 20), rows[0])
+                    self.assertRegex(rows[0], r"CANALIX v1\.0.*═$")
+                    self.expect_at(rows, 3, 4, "┌" + "─" * 70 + "┐")
+                    self.expect_at(rows, 4, 6, " ▒▒▒▒▒    ▒▒▒▒▒   ▒▒   ▒▒")
+                    self.expect_at(rows, 10, 71, "v1.0")
+                    self.expect_at(rows, 21, 4, "└" + "─" * 70 + "┘")
+                    self.expect_at(rows, 25, 25, TITLE_PROMPT)
+                    self.assertTrue(rows.cells[self.line(25)][24].blink, "the prompt blinks")
+                self.t.wait_screen(title, what="the title screen")
                 self.wait_bells(1)
 
                 self.t.send_keys("x")
                 rows = self.wait_menu()
-                self.expect_at(rows, 3, 9, "┌──────" + MENU_TITLE + "───────┐")
-                for n, text in enumerate(MENU, start=1):
-                    self.expect_at(rows, MENU_ROW + n, MENU_COL, text)
-                self.expect_at(rows, 14, 9, "└" + "─" * 32 + "┘")
                 self.expect_at(rows, 21, 4, "   ")  # the title box is gone
-                self.expect_at(rows, 25, 1, " ↑  precedente  ↓  successivo")
-                self.expect_at(rows, 25, 46, " Enter  seleziona")
-                cells = self.t.cells()
+                cells = rows.cells
                 bar, dimmed, entry = (cells[MENU_ROW + n - 1][MENU_COL + 3] for n in (1, 2, 5))
                 self.assertEqual((bar.fg, bar.bg), (WHITE, BLACK), "the bar on entry 1")
                 self.assertEqual((dimmed.fg, dimmed.bg), (DARK_GREY, GREY), "salva... dimmed")
@@ -158,17 +164,15 @@ class TitleAndMenuTest(TunedportCase):
 class KeysTest(TunedportCase):
     def test_bar_hot_keys_and_esc(self):
         self.start(25)
-        self.pass_title()
-        self.assertEqual(self.bar(), 1)
+        self.assertEqual(self.bar(self.pass_title()), 1)
         for key, entry in [("Down", 2), ("Up", 1), ("Up", 10), ("Down", 1), ("End", 10),
                            ("Home", 1)]:
             self.t.send_keys(key)
-            self.wait_bar(entry)
-        bar = self.t.cells()[MENU_ROW][MENU_COL + 3]
+            screen = self.wait_bar(entry)
+        bar = screen.cells[MENU_ROW][MENU_COL + 3]
         self.assertEqual((bar.fg, bar.bg), (WHITE, BLACK))
         self.t.send_keys("Down")
-        self.wait_bar(2)
-        bar = self.t.cells()[MENU_ROW + 1][MENU_COL + 3]
+        bar = self.wait_bar(2).cells[MENU_ROW + 1][MENU_COL + 3]
         self.assertEqual((bar.fg, bar.bg), (GREY, BLACK), "the bar on a dimmed entry")
 
         # "v" while visualizza is dimmed does nothing: the Down after it
@@ -185,16 +189,16 @@ class KeysTest(TunedportCase):
         self.t.send_text("f")
         self.t.wait_for("CALCOLO Fb")
         self.t.send_keys("Escape")
+        self.t.wait_gone("CALCOLO Fb")
+        self.wait_menu()
         self.wait_bar(7)
-        rows = self.wait_menu()
-        self.expect_at(rows, 3 + 7, MENU_COL, MENU[6])
 
         # Esc is refused with a beep; the menu stays.
         self.t.send_keys("Escape")
         self.wait_bells(2)
         self.t.send_keys("Up")
         self.wait_bar(6)
-        self.assertEqual(self.wait_menu()[3][MENU_COL - 1:MENU_COL + 31], MENU[0])
+        self.wait_menu()
 
 
 class QuitTest(TunedportCase):
@@ -206,10 +210,12 @@ class QuitTest(TunedportCase):
                 # "OK ?" beside "fine lavoro"; "n" and Esc go back to the menu.
                 for answer in ("n", "Escape", "Left"):
                     self.t.send_text("q")
-                    rows = self.t.wait_for("OK ?")
-                    self.expect_at(rows, 13, 38, "◄──────OK ?──────┐")
-                    self.expect_at(rows, 14, 39, " √    no    (n) ")
-                    self.expect_at(rows, 15, 39, " √    si    (s) ")
+
+                    def question(rows):
+                        self.expect_at(rows, 13, 38, "◄──────OK ?──────┐")
+                        self.expect_at(rows, 14, 39, " √    no    (n) ")
+                        self.expect_at(rows, 15, 39, " √    si    (s) ")
+                    self.t.wait_screen(question, what="the question beside fine lavoro")
                     if answer == "n":
                         self.t.send_text(answer)
                     else:
