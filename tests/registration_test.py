@@ -32,7 +32,8 @@ class RegistrationTest(unittest.TestCase):
         listed = subprocess.run([os.environ["SUITE_CTEST"], "--test-dir", os.environ["SUITE_BUILD"],
                                  "--show-only=json-v1"], capture_output=True, text=True, check=True)
         missing = registration.unregistered(SOURCE, json.loads(listed.stdout))
-        self.assertEqual(missing, [], "run cmake again if a test was just added")
+        self.assertFalse(missing, "no ctest entry runs these (a build configures again after a "
+                                  "test file changes):\n" + "\n".join(missing))
 
     def make_tree(self, files):
         """A source tree of its own: {relative path: text}."""
