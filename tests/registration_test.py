@@ -67,6 +67,8 @@ class RegistrationTest(unittest.TestCase):
                     def test_other(self): pass
                 PARTS = {"first": None, "second": None}
                 """,
+            # Named as a test, but nothing in it a runner would find.
+            "b/helpers_test.py": "def test_alone(): pass\n",
         })
         a, b = os.path.join(root, "a"), os.path.join(root, "b")
         script = os.path.join(b, "by_class_test.py")
@@ -82,6 +84,7 @@ class RegistrationTest(unittest.TestCase):
             "a/one_test.py: OneTest.test_added_later",
             "b/by_class_test.py: Forgotten.test_other",
             "b/by_class_test.py: part second",
+            "b/helpers_test.py: no test in it",
         ])
         # And the listing that registers them finds every one.
         self.assertEqual([c for c, _ in registration.test_methods(os.path.join(a, "one_test.py"))],
