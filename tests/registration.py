@@ -190,9 +190,10 @@ def _runs(entry, path, qualified, plain):
 
 
 def unregistered(source, ctest_json):
-    """Every test of source/**/*_test.py that no ctest entry runs, as
-    "file: id" texts. Raises AssertionError when there is nothing to check:
-    no test file, no test in them, or no ctest entry."""
+    """Every test of source/**/*_test.py that no ctest entry runs, and every
+    such file without a test, as "file: what" texts. Raises AssertionError
+    when there is nothing to check: no test file, no test in any, or no
+    ctest entry."""
     files = sorted(glob.glob(os.path.join(source, "**", "*_test.py"), recursive=True))
     assert files, f"no *_test.py file under {source}"
     entries = _entries(ctest_json)
@@ -202,6 +203,9 @@ def unregistered(source, ctest_json):
         module = os.path.basename(path)[:-3]
         ids, part_names = _loaded_tests(path)
         found += len(ids) + len(part_names)
+        if not ids and not part_names:
+            # Nothing ctest could run from it, found or not.
+            missing.append(f"{os.path.relpath(path, source)}: no test in it")
         for test_id in ids:
             _, cls, method = test_id.rsplit(".", 2)
             qualified = [test_id, f"{module}.{cls}", module]

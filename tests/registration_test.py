@@ -32,7 +32,8 @@ class RegistrationTest(unittest.TestCase):
         listed = subprocess.run([os.environ["SUITE_CTEST"], "--test-dir", os.environ["SUITE_BUILD"],
                                  "--show-only=json-v1"], capture_output=True, text=True, check=True)
         missing = registration.unregistered(SOURCE, json.loads(listed.stdout))
-        self.assertEqual(missing, [], "run cmake again if a test was just added")
+        self.assertFalse(missing, "no ctest entry runs these (a build configures again after a "
+                                  "test file changes):\n" + "\n".join(missing))
 
     def make_tree(self, files):
         """A source tree of its own: {relative path: text}."""
@@ -66,6 +67,8 @@ class RegistrationTest(unittest.TestCase):
                     def test_other(self): pass
                 PARTS = {"first": None, "second": None}
                 """,
+            # Named as a test, but nothing in it a runner would find.
+            "b/helpers_test.py": "def test_alone(): pass\n",
         })
         a, b = os.path.join(root, "a"), os.path.join(root, "b")
         script = os.path.join(b, "by_class_test.py")
@@ -81,6 +84,7 @@ class RegistrationTest(unittest.TestCase):
             "a/one_test.py: OneTest.test_added_later",
             "b/by_class_test.py: Forgotten.test_other",
             "b/by_class_test.py: part second",
+            "b/helpers_test.py: no test in it",
         ])
         # And the listing that registers them finds every one.
         self.assertEqual([c for c, _ in registration.test_methods(os.path.join(a, "one_test.py"))],

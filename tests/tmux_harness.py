@@ -23,9 +23,9 @@ of the screen" is a race: give wait_screen a check of everything asserted,
 and read what it returns.
 """
 
+import fcntl
 import os
 import re
-import fcntl
 import shlex
 import shutil
 import signal as signals

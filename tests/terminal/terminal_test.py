@@ -287,9 +287,12 @@ class SizeTest(ProbeCase):
         self.start(80, 25)
         full = self.wait_whole()
         self.t.resize(60, 20)
-        self.t.wait_screen(lambda rows: self.assertNotIn("Prova del terminale", rows.text()),
-                           what="the notice alone")
-        self.t.wait_for("Finestra troppo piccola", "80 x 24")
+
+        def notice(rows):
+            self.assertIn("Finestra troppo piccola", rows.text())
+            self.assertIn("80 x 24", rows.text())
+            self.assertNotIn("Prova del terminale", rows.text())
+        self.t.wait_screen(notice, what="the notice alone")
         self.t.resize(80, 25)
 
         def as_before(rows):
