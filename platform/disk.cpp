@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -13,7 +12,9 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/numbered_error.hpp"
 #include "platform/dos_names.hpp"
@@ -100,6 +101,32 @@ std::string workingDirectory() {
 
 // ---- directories ----
 
+// Temporary files of a save are ".~tp<pid>-<counter>.tmp": the leading "."
+// and the "~" keep every DOS name a user can type away from them. They are
+// the disk's own business: no listing shows them and no DOS name reaches
+// them.
+constexpr std::string_view TempStart = ".~tp";
+constexpr std::string_view TempEnd = ".tmp";
+
+std::string tempName(long pid, unsigned long counter) {
+  return std::string(TempStart) + std::to_string(pid) + "-" + std::to_string(counter) +
+         std::string(TempEnd);
+}
+
+bool isTemporaryName(std::string_view name) {
+  if (name.size() <= TempStart.size() + TempEnd.size() || !name.starts_with(TempStart) ||
+      !name.ends_with(TempEnd))
+    return false;
+  name = name.substr(TempStart.size(), name.size() - TempStart.size() - TempEnd.size());
+  std::size_t dash = name.find('-');
+  auto digits = [](std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return dash != std::string_view::npos && digits(name.substr(0, dash)) &&
+         digits(name.substr(dash + 1));
+}
+
 struct DirectoryStream {
   DIR* Stream;
   int Error;  // the errno of a failed opendir
@@ -112,7 +139,8 @@ struct DirectoryStream {
   DirectoryStream& operator=(const DirectoryStream&) = delete;
 };
 
-// The host names of a directory, without "." and "..". `failure` is the
+// The host names of a directory, without "." and ".." and without the
+// temporary files of saves. `failure` is the
 // errno that stopped the reading (0 when the whole directory was read). A
 // directory on the way to the current directory always lists the name that
 // leads there, even when it cannot be read (searchable but not readable, as
@@ -134,7 +162,7 @@ std::vector<std::string> listNames(const Place& dir, int& failure) {
           break;
         }
         std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
+        if (name != "." && name != ".." && !isTemporaryName(name)) names.emplace_back(name);
       }
     }
   }
@@ -155,15 +183,24 @@ std::vector<std::string> listNamesOrRaise(const Place& dir) {
 
 // ---- resolution ----
 
+bool isDirectory(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // The host name in `dir` that a typed DOS name reaches: the exact host name,
 // else the first (in byte order) that equals it apart from case, else the
-// one shown under it as an alias.
-std::optional<std::string> findEntry(const Place& dir, std::string_view typed) {
+// one entry whose alias it is. An alias that more than one entry has names
+// none of them: it is refused, as a missing directory (76) when the walk
+// needs a directory or every entry that has it is one, else as a missing
+// file (53).
+std::optional<std::string> findEntry(const Place& dir, std::string_view typed, bool walking) {
   std::vector<std::string_view> forms{typed};
   if (auto base = withoutEmptyExtension(typed)) forms.push_back(*base);
 
   const std::string dirPath = hostOf(dir);
   for (std::string_view form : forms) {
+    if (isTemporaryName(form)) continue;
     const std::string path = joinHost(dirPath, form);
     struct stat info;
     if (::lstat(path.c_str(), &info) == 0) return std::string(form);
@@ -181,14 +218,20 @@ std::optional<std::string> findEntry(const Place& dir, std::string_view typed) {
     if (first != nullptr) return *first;
   }
 
-  // Every shown name that is not an alias is a host name in capitals, which
-  // the search above has found already.
+  // Every alias holds a "~". An entry answers to its alias whatever it is
+  // shown as, so that an alias typed or stored once keeps reaching it when
+  // a name that folded onto its own goes away.
   std::string wanted = upperText(forms.back());
   if (wanted.find('~') == std::string::npos) return std::nullopt;
-  std::vector<std::string> shown = shownNames(names);
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (shown[i] == wanted) return names[i];
-  return std::nullopt;
+  std::vector<const std::string*> having;
+  for (const std::string& name : names)
+    if (aliasOf(name) == wanted) having.push_back(&name);
+  if (having.empty()) return std::nullopt;
+  if (having.size() == 1) return *having.front();
+  bool folders = walking || std::all_of(having.begin(), having.end(), [&](const std::string* name) {
+                   return isDirectory(joinHost(dirPath, *name));
+                 });
+  raiseError(folders ? Err::PathNotFound : Err::FileNotFound);
 }
 
 void requireDirectory(const Place& dir) {
@@ -200,7 +243,7 @@ void requireDirectory(const Place& dir) {
 
 Place enterDirectory(Place dir, std::string_view part) {
   if (stepDots(dir, part)) return dir;
-  std::optional<std::string> name = findEntry(dir, part);
+  std::optional<std::string> name = findEntry(dir, part, true);
   if (!name) raiseError(Err::PathNotFound);
   dir.push_back(std::move(*name));
   requireDirectory(dir);
@@ -230,7 +273,7 @@ Target locate(std::string_view dosPath) {
     return target;
   }
   std::string_view typed = path.Parts.back();
-  if (std::optional<std::string> found = findEntry(target.Dir, typed)) {
+  if (std::optional<std::string> found = findEntry(target.Dir, typed, false)) {
     target.Name = std::move(*found);
     target.Exists = true;
   } else {
@@ -246,43 +289,44 @@ std::string hostPathOf(const Target& target) {
 
 // ---- replacement files ----
 
-// Temporary files are ".~tp<pid>-<counter>.tmp": the leading "." and the "~"
-// keep every DOS name a user can type away from them, and the pid tells a
-// later save whether the process that left one is still writing it.
-constexpr std::string_view TempStart = ".~tp";
-constexpr std::string_view TempEnd = ".tmp";
+// A DOS path is at most this long; a longer one is no name to save under.
+constexpr std::size_t MaxPathLength = 255;
 
-std::string tempName(long pid, unsigned long counter) {
-  return std::string(TempStart) + std::to_string(pid) + "-" + std::to_string(counter) +
-         std::string(TempEnd);
+// A whole-file lock of an open file description (an OFD lock): it is held
+// for as long as that description is open, by whichever process holds it,
+// and two descriptions conflict even within one process. Unlike a pid in a
+// name, it means the same to every process that shares the directory,
+// whatever pid namespace or machine it runs in.
+int lockWhole(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
 }
 
-// The pid in a temporary file's name, or 0 when the name is not one of ours.
-long tempOwner(std::string_view name) {
-  if (name.size() <= TempStart.size() + TempEnd.size() || !name.starts_with(TempStart) ||
-      !name.ends_with(TempEnd))
-    return 0;
-  name = name.substr(TempStart.size(), name.size() - TempStart.size() - TempEnd.size());
-  std::size_t dash = name.find('-');
-  if (dash == std::string_view::npos || dash == 0 || dash > 9 || dash + 1 == name.size()) return 0;
-  auto digits = [](std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (!digits(name.substr(0, dash)) || !digits(name.substr(dash + 1))) return 0;
-  long pid = 0;
-  for (char c : name.substr(0, dash)) pid = pid * 10 + (c - '0');
-  return pid;
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Removes the temporary files that no save holds any more: those whose
+// writer died (a killed program, a lost session) and so let go of its lock.
+// A file we cannot open or lock, and anything that is not a plain file, is
+// left alone.
 void removeStaleTemps(const std::string& dir) {
   DirectoryStream stream(dir);
   if (stream.Stream == nullptr) return;  // the save itself reports what is wrong
-  const long self = ::getpid();
+  const int dirFd = ::dirfd(stream.Stream);
   while (const dirent* entry = ::readdir(stream.Stream)) {
-    long pid = tempOwner(entry->d_name);
-    // kill(pid, 0) asks whether the process exists; EPERM means it does.
-    if (pid > 0 && pid != self && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-      ::unlinkat(::dirfd(stream.Stream), entry->d_name, 0);
+    if (!isTemporaryName(entry->d_name)) continue;
+    int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held, named;
+    // The name must still lead to the file locked: a writer that lost its
+    // new file to us has gone on to another name, never to this one.
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && lockWhole(fd, F_RDLCK) == 0 &&
+        ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+      ::unlinkat(dirFd, entry->d_name, 0);
+    ::close(fd);
   }
 }
 
@@ -329,6 +373,95 @@ void syncDirectory(const std::string& dir) {
 }
 
 unsigned long TempCounter = 0;
+
+// A descriptor closed at the end of its scope.
+struct Descriptor {
+  int Fd;
+  explicit Descriptor(int fd) : Fd(fd) {}
+  ~Descriptor() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// A new temporary file in `dir`, created exclusively and locked for as long
+// as it is open: its descriptor, and its path in `path`.
+int createTemp(const std::string& dir, std::string& path) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::string temp = joinHost(dir, tempName(::getpid(), ++TempCounter));
+    int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      raiseError(errorNumberFor(errno, true));
+    }
+    // Between the creation and the lock, another save's clean-up may take
+    // the new file for a stale one and remove it: the lock is then its
+    // (EAGAIN), or the name no longer leads to the file, and this save goes
+    // on under another name. A file system without locks gives none to
+    // anyone: its saves go on without one, and its clean-up removes nothing.
+    const int locked = lockWhole(fd, F_WRLCK);
+    struct stat held, named;
+    if (locked != EAGAIN && locked != EACCES && ::fstat(fd, &held) == 0 &&
+        ::lstat(temp.c_str(), &named) == 0 && sameFile(held, named)) {
+      path = std::move(temp);
+      return fd;
+    }
+    ::close(fd);
+  }
+  raiseError(Err::DeviceIo);
+}
+
+// Makes the file `to` hold exactly what `from` holds, on the disk: 0, or the
+// program's error number for what failed.
+int copyWhole(int from, int to) {
+  std::vector<char> buffer(65536);
+  off_t length = 0;
+  for (;;) {
+    ssize_t got = ::pread(from, buffer.data(), buffer.size(), length);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errorNumberFor(errno, false);
+    }
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put =
+          ::pwrite(to, buffer.data() + done, static_cast<std::size_t>(got - done), length + done);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return errorNumberFor(errno, false);
+      }
+      if (put == 0) return Err::DiskFull;
+      done += put;
+    }
+    length += got;
+  }
+  if (::ftruncate(to, length) != 0) return errorNumberFor(errno, false);
+  if (::fsync(to) != 0 && errno != EINVAL) return syncErrorFor(errno);
+  return 0;
+}
+
+// The copy of a file's old contents made beside it before it is written in
+// place: "<name>~", or "<name>.~N~" when that name is taken. It has a name a
+// user sees, because it is left behind only when both the rewrite and the
+// putting back of the old contents failed, and then it is the old file. It
+// is as open as the file was, to the file's group where the saver may give
+// it, so that the file's owner can read it. A descriptor, or -1 with errno.
+int createBackup(const std::string& target, const struct stat& old, std::string& path) {
+  for (int number = 0; number < 100; ++number) {
+    std::string name = number == 0 ? target + "~" : target + ".~" + std::to_string(number) + "~";
+    int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      [[maybe_unused]] int grouped = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+      [[maybe_unused]] int opened = ::fchmod(fd, old.st_mode & 0777);
+      path = std::move(name);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 }  // namespace
 
@@ -489,24 +622,55 @@ struct ReplacementFile::State {
   std::string Dir;     // the host directory of the file replaced
   std::string Target;  // the host path renamed over
   std::string Temp;    // the temporary file; empty once renamed or removed
-  int Fd = -1;
+  int Fd = -1;         // the temporary file, open and locked
   bool Committed = false;
   int Failed = 0;  // the error that ended this replacement
 
   void discard() noexcept {
-    if (Fd >= 0) ::close(Fd);
-    Fd = -1;
+    // The name goes before the descriptor, which holds the lock: no other
+    // save may take a file that is still being removed for a stale one.
     if (!Temp.empty()) ::unlink(Temp.c_str());
     Temp.clear();
+    if (Fd >= 0) ::close(Fd);
+    Fd = -1;
   }
   [[noreturn]] void fail(int number) {
     discard();
     Failed = number;
     raiseError(number);
   }
+  void commitInPlace();
 };
 
+// The old file takes the new contents in place, as editors write a file
+// they may not give away: a copy of its old contents is made beside it
+// first, and put back if the rewrite fails, so that a failure loses nothing.
+// Its owner, group and mode are never touched.
+void ReplacementFile::State::commitInPlace() {
+  Descriptor file(::open(Target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+  if (file.Fd < 0) fail(errorNumberFor(errno, false));
+  struct stat old;
+  if (::fstat(file.Fd, &old) != 0) fail(errorNumberFor(errno, false));
+  if (!S_ISREG(old.st_mode)) fail(Err::WriteProtected);
+  std::string backupPath;
+  Descriptor backup(createBackup(Target, old, backupPath));
+  if (backup.Fd < 0) fail(errorNumberFor(errno, true));
+  if (int number = copyWhole(file.Fd, backup.Fd); number != 0) {
+    ::unlink(backupPath.c_str());
+    fail(number);
+  }
+  if (int number = copyWhole(Fd, file.Fd); number != 0) {
+    if (copyWhole(backup.Fd, file.Fd) == 0) ::unlink(backupPath.c_str());
+    fail(number);
+  }
+  ::unlink(backupPath.c_str());
+  discard();
+  Committed = true;
+}
+
 ReplacementFile::ReplacementFile(std::string_view dosPath) : Impl(std::make_unique<State>()) {
+  // Refused before anything is looked up or made on the disk.
+  if (dosPath.size() > MaxPathLength) raiseError(Err::BadFileName);
   Target target = locate(dosPath);
   if (target.Name.empty()) raiseError(Err::BadFileName);  // a directory
   State& s = *Impl;
@@ -526,17 +690,7 @@ ReplacementFile::ReplacementFile(std::string_view dosPath) : Impl(std::make_uniq
   }
 
   removeStaleTemps(s.Dir);
-  for (int attempt = 0;; ++attempt) {
-    std::string temp = joinHost(s.Dir, tempName(::getpid(), ++TempCounter));
-    int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      s.Fd = fd;
-      s.Temp = std::move(temp);
-      return;
-    }
-    if (errno == EEXIST && attempt < 1000) continue;
-    raiseError(errorNumberFor(errno, true));
-  }
+  s.Fd = createTemp(s.Dir, s.Temp);
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -563,18 +717,32 @@ void ReplacementFile::commit() {
   if (s.Committed) return;
   if (s.Failed != 0) raiseError(s.Failed);
   struct stat old;
-  if (::stat(s.Target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-      ::fchmod(s.Fd, old.st_mode & 0777) != 0)
-    s.fail(errorNumberFor(errno, false));
+  if (::stat(s.Target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    // The replacement takes the old file's owner and group, and then its
+    // mode (a change of owner may clear mode bits). Where the saver may not
+    // give them, the old file is written in place instead.
+    struct stat mine;
+    if (::fstat(s.Fd, &mine) != 0) s.fail(errorNumberFor(errno, false));
+    if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) &&
+        ::fchown(s.Fd, old.st_uid, old.st_gid) != 0) {
+      if (errno != EPERM && errno != EINVAL) s.fail(errorNumberFor(errno, false));
+      s.commitInPlace();
+      return;
+    }
+    if (::fchmod(s.Fd, old.st_mode & 0777) != 0) s.fail(errorNumberFor(errno, false));
+  }
   if (::fsync(s.Fd) != 0 && errno != EINVAL) s.fail(syncErrorFor(errno));
-  int fd = s.Fd;
-  s.Fd = -1;
-  // Linux closes the descriptor even when close() is interrupted.
-  if (::close(fd) != 0 && errno != EINTR) s.fail(errorNumberFor(errno, false));
+  // The lock is held through the rename: until then another save's clean-up
+  // could take the file for a stale one.
   if (::rename(s.Temp.c_str(), s.Target.c_str()) != 0) s.fail(errorNumberFor(errno, true));
   s.Temp.clear();
   s.Committed = true;
+  const int fd = s.Fd;
+  s.Fd = -1;
+  // Linux closes the descriptor even when close() is interrupted.
+  const int closeFailure = ::close(fd) == 0 || errno == EINTR ? 0 : errno;
   syncDirectory(s.Dir);
+  if (closeFailure != 0) raiseError(errorNumberFor(closeFailure, false));
 }
 
 int errorNumberFor(int hostErrno, bool directory) {

@@ -19,10 +19,14 @@
 // "." and ".." (never above the drive's root).
 //
 // Host names are shown in DOS form: a name that is a valid 8.3 name apart
-// from its case in capitals ("box.cnx" as BOX.CNX); any other under a stable
-// short alias PREFIX~N.EXT, numbered in the sorted order of the host names
-// that share its prefix and extension. Both the alias and the full host name
-// reach the file.
+// from its case in capitals ("box.cnx" as BOX.CNX); any other under its
+// alias (aliasOf: a few of its letters and a hash of the whole name), which
+// depends on that name alone, so that it names the same entry in every run
+// whatever comes and goes beside it. Both the alias and the full host name
+// reach the entry; an alias that two entries of one directory have reaches
+// neither: it is refused as a missing directory (76) or file (53). The
+// current directory is held as the host directory it was when taken.
+// Temporary files of saves are never listed and never reached.
 //
 // Failures raise the program's numbered errors (common/numbered_error.hpp):
 // a missing file 53, a missing directory 76, no room 61, a read-only or
@@ -69,13 +73,16 @@ struct Entry {
 // the rest of its part; "*.*" matches names with or without an extension,
 // a bare "*" only names without one; case-insensitive). In any directory
 // but the root, "." and ".." come first when they match. Then the entries
-// in the sorted order of their shown names. An empty result is no error.
+// in the sorted order of their shown names (two entries whose aliases are
+// the same are both listed). The temporary files of saves are never among
+// them. An empty result is no error.
 std::vector<Entry> findFiles(std::string_view dosPattern);
 
 // The host path a DOS path names, resolved as far as it exists: for a file
 // that does not exist yet, its directory resolved and its last component as
 // typed (in the case typed). Raises 76 for a missing directory, 71 for
-// another drive, 64 for a name that cannot be a host name.
+// another drive, 64 for a name that cannot be a host name, 53 (76) for an
+// alias that two files (directories) share.
 std::string hostPath(std::string_view dosPath);
 
 // A text file opened for reading, byte by byte. A directory, a device or a
@@ -98,14 +105,19 @@ class InputFile {
 };
 
 // A file replaced atomically: written to a temporary file in the same
-// directory (created exclusively, with a name no DOS name can have), every
-// write checked; commit() syncs it, keeps the old file's mode (a new file
-// gets 0666 less the umask), renames it over the old file and syncs the
-// directory. Without a commit, or when anything fails, the temporary file is
-// removed and the old file stays as it was. Temporary files that an earlier,
-// killed process left in the directory are removed when the next one is
-// created there. A symbolic link is saved through: the file it leads to is
-// replaced and the link stays. A directory gives 64, a device or a pipe 70.
+// directory (created exclusively, with a name no DOS name can have, and
+// locked for as long as it exists), every write checked; commit() gives it
+// the old file's owner, group and mode (a new file gets 0666 less the
+// umask), syncs it, renames it over the old file and syncs the directory.
+// Where the saver may not give the old file's owner or group, the old file
+// is written in place instead, after a copy of its old contents is made
+// beside it; that copy is put back if the rewrite fails. Without a commit,
+// or when anything fails, the temporary file is removed and the old file
+// stays as it was. Temporary files that no process holds any more (their
+// writer was killed) are removed when the next one is created there. A
+// symbolic link is saved through: the file it leads to is replaced and the
+// link stays. A DOS path longer than 255 characters gives 64 before
+// anything is made, a directory 64, a device or a pipe 70.
 class ReplacementFile {
  public:
   explicit ReplacementFile(std::string_view dosPath);  // raises 76, 70, 61, 64, 67, 71, 57

@@ -19,17 +19,21 @@
 namespace {
 
 // The errno an fsync of a regular file (of a directory) fails with; 0 for
-// the real call. Counted, so that a test knows the call was made.
+// the real call. Counted, so that a test knows the call was made. Where
+// FailingFileSyncs is set, only the file syncs of those numbers (bit 1 the
+// first) fail.
 int FileSyncError = 0, DirectorySyncError = 0;
 int FileSyncs = 0, DirectorySyncs = 0;
+unsigned FailingFileSyncs = 0;
 
 }  // namespace
 
 extern "C" int fsync(int fd) {
   struct stat info;
   const bool directory = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-  ++(directory ? DirectorySyncs : FileSyncs);
-  if (const int failure = directory ? DirectorySyncError : FileSyncError; failure != 0) {
+  const int number = ++(directory ? DirectorySyncs : FileSyncs);
+  const bool chosen = directory || FailingFileSyncs == 0 || (FailingFileSyncs >> number & 1) != 0;
+  if (const int failure = directory ? DirectorySyncError : FileSyncError; failure != 0 && chosen) {
     errno = failure;
     return -1;
   }
@@ -48,6 +52,7 @@ class DiskFaultTest : public ::testing::Test, protected test_support::TempDrive 
   static void disarm() {
     FileSyncError = DirectorySyncError = 0;
     FileSyncs = DirectorySyncs = 0;
+    FailingFileSyncs = 0;
   }
   std::vector<std::string> temps(const std::string& relative = "") const {
     std::vector<std::string> found;
@@ -169,6 +174,59 @@ TEST_F(DiskFaultTest, ARenameOntoADirectoryLeavesNoTemporaryFile) {
       EXPECT_EQ(contents(box + "/inside.txt"), "kept");
     }
     EXPECT_EQ(errorNumberOf([&] { file.commit(); }), 64);  // failed once, failed for good
+  }
+}
+
+// A file written in place (its saver may not give a new file its owner)
+// syncs the copy of its old contents first, then the rewritten file, then,
+// after a failed rewrite, the old contents put back. Whichever fails, the
+// old contents are somewhere: in the file as before, or, when even putting
+// them back failed, in the copy beside it, which is then left for the user.
+TEST_F(DiskFaultTest, AFailedRewriteInPlaceLosesNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to be another user";
+  ASSERT_EQ(::chmod(at().c_str(), 0777), 0);
+  struct Case {
+    const char* Name;
+    unsigned Failing;  // the file syncs that fail: 1 the copy, 2 the rewrite, 3 the putting back
+    int Errno, Error;
+    bool CopyLeft;
+  };
+  const Case cases[] = {
+      {"copy", 1u << 1, EIO, 57, false},
+      {"rewrite", 1u << 2, ENOSPC, 61, false},
+      {"rewrite and putting back", 1u << 2 | 1u << 3, EIO, 57, true},
+      {"none", 0, 0, 0, false},
+  };
+  const std::string old(100000, 'o');  // longer than the new contents: the rewrite cuts it
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    disarm();
+    const std::string dir = std::string("in place ") + c.Name;
+    makeDir(dir);
+    ASSERT_EQ(::chmod(at(dir).c_str(), 0777), 0);
+    makeFile(dir + "/box.cnx", old);
+    ASSERT_EQ(::chown(at(dir + "/box.cnx").c_str(), 1001, 1001), 0);
+    ASSERT_EQ(::chmod(at(dir + "/box.cnx").c_str(), 0666), 0);
+
+    FileSyncError = c.Errno;
+    FailingFileSyncs = c.Failing;
+    const int error = test_support::asUser({1002, 1002, {1002}}, [&] {
+      ReplacementFile file("\\" + dir + "\\BOX.CNX");
+      file.write("new contents");
+      file.commit();
+      if (FileSyncs != 2) std::abort();  // not written in place: the case proves nothing
+    });
+    EXPECT_EQ(error, c.Error);
+    EXPECT_EQ(contents(dir + "/box.cnx"), c.Error == 0 ? "new contents" : old);
+    struct stat info;
+    ASSERT_EQ(::stat(at(dir + "/box.cnx").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 1001u);
+    std::vector<std::string> left{"box.cnx"};
+    if (c.CopyLeft) left.push_back("box.cnx~");
+    EXPECT_EQ(names(dir), left);
+    if (c.CopyLeft) {
+      EXPECT_EQ(contents(dir + "/box.cnx~"), old);
+    }
   }
 }
 

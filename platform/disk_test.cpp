@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -16,7 +17,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -73,10 +77,10 @@ TEST_F(DiskTest, ResolvesDosPaths) {
       {"c:\\box.cnx", "box.cnx"},  // exact
       {"C:\\BOX.CNX", "box.cnx"},  // case-insensitive
       {"\\PROG\\DATA.CNX", "Prog/Data.CNX"},
-      {"\\prog\\LONGFI~1.CNX", "Prog/Long File Name.cnx"},        // the alias, in any case
+      {"\\prog\\lo~es2ql.CNX", "Prog/Long File Name.cnx"},        // the alias, in any case
       {"\\Prog\\Long File Name.cnx", "Prog/Long File Name.cnx"},  // the full host name
       {"\\PROG\\long file name.CNX", "Prog/Long File Name.cnx"},
-      {"\\AB~1.C", "a.b.c"},
+      {"\\AB~RCBSA.C", "a.b.c"},
       {"\\A.B.C", "a.b.c"},
       {"X.TXT", "sub/inner/x.txt"},  // from the current directory
       {"C:X.TXT", "sub/inner/x.txt"},
@@ -107,9 +111,9 @@ TEST_F(DiskTest, NamesThatFoldTogetherAnswerAsTheListingShowsThem) {
     std::vector<std::pair<std::string, std::string>> Listed;  // shown name, host name it reaches
   };
   const Case cases[] = {
-      {{"box2.cnx", "Box2.cnx"}, {{"BOX2.CNX", "Box2.cnx"}, {"BOX2~1.CNX", "box2.cnx"}}},
+      {{"box2.cnx", "Box2.cnx"}, {{"BOX2.CNX", "Box2.cnx"}, {"BO~OJ8I6.CNX", "box2.cnx"}}},
       {{"box2.cnx", "BOX2.CNX", "Box2.cnx"},
-       {{"BOX2.CNX", "BOX2.CNX"}, {"BOX2~1.CNX", "Box2.cnx"}, {"BOX2~2.CNX", "box2.cnx"}}},
+       {{"BOX2.CNX", "BOX2.CNX"}, {"BO~4K1F9.CNX", "Box2.cnx"}, {"BO~OJ8I6.CNX", "box2.cnx"}}},
   };
   auto read = [](const std::string& dosPath) {
     InputFile in(dosPath);
@@ -147,7 +151,7 @@ TEST_F(DiskTest, NamesThatFoldTogetherAnswerAsTheListingShowsThem) {
     std::string Dos, Host;
   };
   const Typed typed[] = {{"\\CASE0\\bOx2.CnX", "case0/Box2.cnx"},
-                         {"\\case0\\box2~1.cnx", "case0/box2.cnx"},
+                         {"\\case0\\bo~oj8i6.cnx", "case0/box2.cnx"},
                          {"\\CASE0\\box2.cnx", "case0/box2.cnx"},
                          {"\\CASE1\\Box2.Cnx", "case1/BOX2.CNX"},
                          {"\\CASE1\\Box2.cnx", "case1/Box2.cnx"}};
@@ -179,6 +183,160 @@ TEST_F(DiskTest, RefusesPathsThatLeadNowhere) {
   for (const Case& c : cases) EXPECT_EQ(errorNumberOf([&] { hostPath(c.Dos); }), c.Error) << c.Dos;
 }
 
+// ---- aliases over real folders ----
+
+// What a fresh run of the disk service, in a process of its own started
+// anew (C: the host root again, then the drive mounted as a program
+// would), gives for `look`.
+std::string inAnotherRun(const std::string& root, const std::function<std::string()>& look) {
+  int out[2];
+  if (::pipe(out) != 0) return "(no pipe)";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    std::string answer;
+    try {
+      reset();
+      mount(root, root);
+      answer = look();
+    } catch (const common::NumberedError& e) {
+      answer = "error " + std::to_string(e.number());
+    }
+    ssize_t written = ::write(out[1], answer.data(), answer.size());
+    ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string answer;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, got);
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : "(the other run failed)";
+}
+
+// Started in /mnt/projects-b, a save proposes C:\MNT\PR~YLEGN\DEFAULT.CNX;
+// folders created and removed beside it meanwhile never make that path lead
+// elsewhere, in this run or the next.
+TEST_F(DiskTest, AnAliasNamesTheSameFolderWhateverComesAndGoesBesideIt) {
+  makeDir("mnt/projects-b");
+  enter("mnt/projects-b");
+  const std::string proposed = "C:\\" + currentDirectory() + "\\DEFAULT.CNX";
+  ASSERT_EQ(proposed, "C:\\MNT\\PR~YLEGN\\DEFAULT.CNX");
+
+  struct Step {
+    const char* What;
+    std::function<void()> Change;
+  };
+  const Step steps[] = {
+      {"projects-a created", [&] { makeDir("mnt/projects-a"); }},
+      {"projects-c created", [&] { makeDir("mnt/projects-c"); }},
+      {"Projects-B created", [&] { makeDir("mnt/Projects-B"); }},
+      {"projects-a removed", [&] { ::rmdir(at("mnt/projects-a").c_str()); }},
+      {"projects-a back, projects-c removed",
+       [&] {
+         makeDir("mnt/projects-a");
+         ::rmdir(at("mnt/projects-c").c_str());
+       }},
+  };
+  auto listing = [] {
+    std::string names;
+    for (const Entry& e : findFiles("\\MNT\\*.*")) names += e.Name + " ";
+    return names;
+  };
+  for (const Step& step : steps) {
+    step.Change();
+    EXPECT_EQ(currentDirectory(), "MNT\\PR~YLEGN") << step.What;
+    EXPECT_EQ(hostPath(proposed), at("mnt/projects-b/DEFAULT.CNX")) << step.What;
+    EXPECT_NE(listing().find(" PR~YLEGN "), std::string::npos) << step.What;
+  }
+  save(proposed, "saved");
+  EXPECT_EQ(contents("mnt/projects-b/DEFAULT.CNX"), "saved");
+  EXPECT_EQ(names("mnt/projects-a"), std::vector<std::string>{});
+
+  // The next run, with the folders as they are now, lists them as this one
+  // does and takes the stored path to the same folder.
+  EXPECT_EQ(inAnotherRun(Root, listing), listing());
+  EXPECT_EQ(inAnotherRun(Root, [&] { return hostPath(proposed); }),
+            at("mnt/projects-b/DEFAULT.CNX"));
+}
+
+// The current directory is the folder it was when taken, not a DOS text
+// resolved again: a folder that comes to share its alias makes the alias
+// useless, never the current directory another one.
+TEST_F(DiskTest, TheCurrentDirectoryStaysTheFolderItWasWhenTaken) {
+  makeDir("project folder 6636");
+  makeFile("project folder 6636/box.cnx", "mine");
+  enter("project folder 6636");
+  ASSERT_EQ(currentDirectory(), "PR~GRTOS");
+
+  makeDir("project folder 14593");  // its alias is PR~GRTOS as well
+  makeFile("project folder 14593/box.cnx", "theirs");
+  EXPECT_EQ(errorNumberOf([] { hostPath("\\PR~GRTOS\\BOX.CNX"); }), 76);
+  EXPECT_EQ(hostPath("BOX.CNX"), at("project folder 6636/box.cnx"));
+  EXPECT_EQ(fileLength("BOX.CNX"), 4);
+  save("NEW.CNX", "new");
+  EXPECT_EQ(contents("project folder 6636/NEW.CNX"), "new");
+  EXPECT_EQ(findFiles("*.CNX"), (std::vector<Entry>{{"BOX.CNX", false, 4}, {"NEW.CNX", false, 3}}));
+  EXPECT_EQ(currentDirectory(), "PR~GRTOS");
+
+  std::filesystem::remove_all(at("project folder 14593"));
+  EXPECT_EQ(hostPath("\\PR~GRTOS\\BOX.CNX"), at("project folder 6636/box.cnx"));
+}
+
+// Two entries of one directory with the same alias: both are listed, and
+// the alias is refused wherever it is typed, as a missing folder (76) or
+// file (53); nothing is read, written or created through it. Each still
+// answers to its full host name, and once one is gone the alias is the
+// other's again.
+TEST_F(DiskTest, AnAliasTwoEntriesShareIsRefused) {
+  struct Case {
+    const char* Dir;
+    std::string First, Second, Alias;
+    bool Folders;
+  };
+  const Case cases[] = {
+      {"folders", "project folder 6636", "project folder 14593", "PR~GRTOS", true},
+      {"files", "long project 5550.cnx", "long project 7422.cnx", "LO~PYKMU.CNX", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Dir);
+    const std::string dir = c.Dir, dos = "\\" + upperText(c.Dir) + "\\";
+    makeDir(dir);
+    for (const std::string& name : {c.First, c.Second}) {
+      if (c.Folders) {
+        makeDir(dir + "/" + name);
+        makeFile(dir + "/" + name + "/x.cnx", name);
+      } else {
+        makeFile(dir + "/" + name, name);
+      }
+    }
+    const std::vector<std::string> before = names(dir);
+    const int error = c.Folders ? 76 : 53;
+
+    const std::vector<Entry> listed = findFiles(dos + "*.*");
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
+                            [&](const Entry& e) { return e.Name == c.Alias; }),
+              2);
+    const std::string typed = dos + c.Alias;
+    EXPECT_EQ(errorNumberOf([&] { hostPath(typed); }), error);
+    EXPECT_EQ(errorNumberOf([&] { InputFile in(typed); }), error);
+    EXPECT_EQ(errorNumberOf([&] { save(typed, "lost"); }), error);
+    EXPECT_EQ(fileLength(typed), -1);
+    if (c.Folders) {
+      EXPECT_EQ(errorNumberOf([&] { hostPath(typed + "\\X.CNX"); }), 76);
+      EXPECT_EQ(errorNumberOf([&] { save(typed + "\\X.CNX", "lost"); }), 76);
+      EXPECT_EQ(errorNumberOf([&] { findFiles(typed + "\\*.*"); }), 76);
+    }
+    EXPECT_EQ(names(dir), before);
+    for (const std::string& name : {c.First, c.Second})
+      EXPECT_EQ(hostPath(dos + name), at(dir + "/" + name));
+
+    std::filesystem::remove_all(at(dir + "/" + c.Second));
+    EXPECT_EQ(hostPath(typed), at(dir + "/" + c.First));
+  }
+}
+
 // ---- directory search ----
 
 TEST_F(DiskTest, FindFilesListsMatchingEntries) {
@@ -198,14 +356,14 @@ TEST_F(DiskTest, FindFilesListsMatchingEntries) {
                                {"DATA.TXT", false, 3},
                                {"EMPTY.CNX", false, 0},
                                {"LINK.CNX", false, 5},
-                               {"LONGFI~1.CNX", false, 10},
+                               {"LO~ES2QL.CNX", false, 10},
                                {"SUB", true, 0}};
   EXPECT_EQ(findFiles("C:\\DIR\\*.*"), all);
   EXPECT_EQ(findFiles("C:\\DIR\\"), all);
   EXPECT_EQ(findFiles("\\dir\\*.cnx"), (std::vector<Entry>{{"BOX.CNX", false, 5},
                                                            {"EMPTY.CNX", false, 0},
                                                            {"LINK.CNX", false, 5},
-                                                           {"LONGFI~1.CNX", false, 10}}));
+                                                           {"LO~ES2QL.CNX", false, 10}}));
   EXPECT_EQ(findFiles("\\DIR\\*"),
             (std::vector<Entry>{{".", true, 0}, {"..", true, 0}, {"SUB", true, 0}}));
   EXPECT_EQ(findFiles("\\DIR\\????.CNX"),
@@ -224,33 +382,44 @@ TEST_F(DiskTest, FindFilesListsMatchingEntries) {
   EXPECT_EQ(errorNumberOf([] { findFiles("D:\\*.*"); }), 71);
 }
 
-// Ten thousand long names of one prefix: every alias distinct, the numbers
-// taking room from the prefix, and each alias typed back to its file.
+// Ten thousand long names of one form: every one listed under its own
+// alias, each alias typed back to its file, except the two that two names
+// share, which are listed twice and refused.
 TEST_F(DiskTest, FindFilesInALargeDirectory) {
   makeDir("big");
   constexpr int Count = 10000;
-  for (int i = 0; i < Count; ++i) {
+  auto hostName = [](int i) {
     char name[64];
-    std::snprintf(name, sizeof name, "big/long file name %05d.txt", i);
-    int fd = ::open(at(name).c_str(), O_CREAT | O_WRONLY, 0644);
+    std::snprintf(name, sizeof name, "long file name %05d.txt", i);
+    return std::string(name);
+  };
+  for (int i = 0; i < Count; ++i) {
+    int fd = ::open(at("big/" + hostName(i)).c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ::close(fd);
   }
   makeFile("big/short.txt", "1234");
   std::vector<Entry> found = findFiles("\\BIG\\*.TXT");
   ASSERT_EQ(found.size(), Count + 1u);
-  std::set<std::string> distinct;
-  for (const Entry& e : found) distinct.insert(e.Name);
-  EXPECT_EQ(distinct.size(), found.size());
   EXPECT_TRUE(std::is_sorted(found.begin(), found.end(),
                              [](const Entry& a, const Entry& b) { return a.Name < b.Name; }));
-  EXPECT_TRUE(distinct.count("SHORT.TXT"));
-  for (const char* alias :
-       {"LONGFI~1.TXT", "LONGF~10.TXT", "LONG~100.TXT", "LON~1000.TXT", "LO~10000.TXT"})
-    EXPECT_TRUE(distinct.count(alias)) << alias;
-  EXPECT_EQ(hostPath("\\BIG\\LONGFI~1.TXT"), at("big/long file name 00000.txt"));
-  EXPECT_EQ(hostPath("\\BIG\\LONG~100.TXT"), at("big/long file name 00099.txt"));
-  EXPECT_EQ(hostPath("\\BIG\\LO~10000.TXT"), at("big/long file name 09999.txt"));
+  std::multiset<std::string> listed;
+  for (const Entry& e : found) listed.insert(e.Name);
+  EXPECT_EQ(listed.count("SHORT.TXT"), 1u);
+
+  // Every name listed under its own alias; a sample of them (each lookup
+  // reads the whole directory) typed back, and the two shared ones refused.
+  const std::set<std::string> shared{"LO~JR968.TXT", "LO~WN6M2.TXT"};  // 03411 06321, 03765 09024
+  for (int i = 0; i < Count; ++i) {
+    const std::string alias = aliasOf(hostName(i));
+    ASSERT_EQ(listed.count(alias), shared.count(alias) != 0 ? 2u : 1u) << hostName(i);
+    if (shared.count(alias) != 0) {
+      EXPECT_EQ(errorNumberOf([&] { hostPath("\\BIG\\" + alias); }), 53) << alias;
+    } else if (i % 499 == 0 || i == Count - 1) {
+      EXPECT_EQ(hostPath("\\BIG\\" + alias), at("big/" + hostName(i))) << alias;
+    }
+  }
+  EXPECT_EQ(hostPath("\\BIG\\long file name 03411.txt"), at("big/long file name 03411.txt"));
 }
 
 // ---- length and existence ----
@@ -281,7 +450,7 @@ TEST_F(DiskTest, CurrentDirectoryIsWholeHoweverLong) {
     if (level == 7) name = "Cabinet Drawings";                 // long: its alias
     host += (host.empty() ? "" : "/") + name;
     dos += (dos.empty() ? "" : "\\") +
-           (level == 7 ? std::string("CABINE~1") : "LEVEL" + std::to_string(level) + "A");
+           (level == 7 ? std::string("CA~IDDRL") : "LEVEL" + std::to_string(level) + "A");
     makeDir(host);
   }
   ASSERT_GT(dos.size(), 100u);
@@ -438,10 +607,181 @@ TEST_F(DiskTest, ReplacementFileRefusesDirectoriesAndMissingPaths) {
   EXPECT_TRUE(temps("sub").empty());
 }
 
-// A process killed during a save leaves the old file whole and a temporary
-// file, which the next save in that directory removes; a temporary file of a
-// process that still runs stays.
-TEST_F(DiskTest, StaleTemporaryFilesOfDeadProcessesAreRemoved) {
+// A path of more than 255 characters is no DOS path to save under: refused
+// before anything is made, where the same folder takes a 255-character one.
+TEST_F(DiskTest, APathLongerThan255CharactersSavesNothing) {
+  std::string dos = "C:\\", host;
+  for (int i = 0; i < 27; ++i) {
+    dos += "DDDDDDDD\\";
+    host += "dddddddd/";
+  }
+  makeDir(host);
+  const std::string longest = dos + "BOXES.CNX";
+  ASSERT_EQ(longest.size(), 255u);
+  EXPECT_EQ(errorNumberOf([&] { ReplacementFile file(dos + "BOXESS.CNX"); }), 64);
+  EXPECT_EQ(names(host), std::vector<std::string>{});
+  save(longest, "saved");
+  EXPECT_EQ(names(host), std::vector<std::string>{"BOXES.CNX"});
+}
+
+// ---- temporary files ----
+
+// The temporary files of saves, in progress or left behind, are the disk's
+// own: no listing shows them and no DOS name, their aliases included,
+// reaches them. A name that merely looks like theirs is an ordinary file.
+TEST_F(DiskTest, TemporaryFilesAreNeverListedNorReached) {
+  makeFile("box.cnx", "old");
+  ReplacementFile inProgress("\\BOX.CNX");
+  inProgress.write("new");
+  makeFile(".~tp12-3.tmp", "left behind");
+  makeFile(".~tpx-1.tmp", "not a temporary file");
+  ASSERT_EQ(temps("").size(), 3u);
+
+  const std::string lookalike = aliasOf(".~tpx-1.tmp");
+  EXPECT_EQ(findFiles("\\*.*"),
+            (std::vector<Entry>{{"BOX.CNX", false, 3}, {lookalike, false, 20}}));
+  EXPECT_EQ(findFiles("\\*.TMP"), (std::vector<Entry>{{lookalike, false, 20}}));
+  const std::string leftBehind = aliasOf(".~tp12-3.tmp");
+  for (const std::string& typed : {"\\" + leftBehind, std::string("\\.~tp12-3.tmp")}) {
+    EXPECT_EQ(errorNumberOf([&] { InputFile in(typed); }), 53) << typed;
+    EXPECT_EQ(fileLength(typed), -1) << typed;
+  }
+  EXPECT_EQ(hostPath("\\" + lookalike), at(".~tpx-1.tmp"));
+  inProgress.commit();
+  EXPECT_EQ(contents("box.cnx"), "new");
+}
+
+// A save in progress in another process, in this pid namespace or another
+// one, as a second instance on a shared folder may be: it is created and
+// written, then waits for `finish`. Its pid in its own namespace is the
+// `pidThere` asked for, so that its temporary file can carry a pid that no
+// process has here.
+class SaveInProgress {
+ public:
+  SaveInProgress(const std::string& dosPath, const std::string& bytes, bool otherNamespace,
+                 pid_t pidThere = 0) {
+    if (::pipe(Ready) != 0 || ::pipe(Go) != 0) return;
+    Child = ::fork();
+    if (Child != 0) {
+      ::close(Ready[1]);
+      ::close(Go[0]);
+      Pid = readPid();
+      return;
+    }
+    ::close(Ready[0]);
+    ::close(Go[1]);
+    if (!otherNamespace) ::_exit(save(dosPath, bytes));
+    if (::unshare(CLONE_NEWPID) != 0) {
+      report(-1);
+      ::_exit(0);
+    }
+    const pid_t init = ::fork();  // pid 1 of the new namespace
+    if (init == 0) ::_exit(startNamespace(dosPath, bytes, pidThere));
+    ::_exit(waitFor(init));
+  }
+  ~SaveInProgress() {
+    if (Child > 0) finish();
+  }
+  SaveInProgress(const SaveInProgress&) = delete;
+  SaveInProgress& operator=(const SaveInProgress&) = delete;
+
+  // The saver's pid in its own namespace; -1 where no pid namespace could be
+  // made (not root), 0 when the save failed before it was under way.
+  pid_t pid() const { return Pid; }
+  // Lets the save commit: 0 when it did, else its error number.
+  int finish() {
+    char go = 'g';
+    if (::write(Go[1], &go, 1) != 1) return -1;
+    ::close(Go[1]);
+    int status = 0;
+    ::waitpid(Child, &status, 0);
+    Child = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  int save(const std::string& dosPath, const std::string& bytes) {
+    try {
+      ReplacementFile file(dosPath);
+      file.write(bytes);
+      report(::getpid());
+      char go;
+      if (::read(Go[0], &go, 1) != 1) return 1;
+      file.commit();
+      return 0;
+    } catch (const common::NumberedError& e) {
+      report(0);
+      return e.number();
+    }
+  }
+  // Pid 1 of the new namespace: it takes pids until the next one is the
+  // one asked for, then saves there.
+  int startNamespace(const std::string& dosPath, const std::string& bytes, pid_t wanted) {
+    for (;;) {
+      const pid_t child = ::fork();
+      if (child == 0) ::_exit(::getpid() == wanted ? save(dosPath, bytes) : 0);
+      if (child < 0 || child >= wanted) return waitFor(child);
+      waitFor(child);
+    }
+  }
+  static int waitFor(pid_t child) {
+    int status = 0;
+    if (child <= 0 || ::waitpid(child, &status, 0) != child) return 1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  }
+  void report(pid_t pid) {
+    if (::write(Ready[1], &pid, sizeof pid) != sizeof pid) ::_exit(1);
+  }
+  pid_t readPid() {
+    pid_t pid = 0;
+    return ::read(Ready[0], &pid, sizeof pid) == sizeof pid ? pid : 0;
+  }
+
+  int Ready[2] = {-1, -1}, Go[2] = {-1, -1};
+  pid_t Child = 0, Pid = 0;
+};
+
+// Another program's save in progress survives the clean-up of this one's
+// save in the same folder, and then completes as it should. In another pid
+// namespace its temporary file carries a pid that no process has here: the
+// clean-up knows it is held by its lock, not by its pid.
+TEST_F(DiskTest, ASaveInProgressSurvivesAnotherSave) {
+  pid_t unused = 2;
+  while (unused < 1000 && (::kill(unused, 0) == 0 || errno != ESRCH)) ++unused;
+  for (bool otherNamespace : {false, true}) {
+    SCOPED_TRACE(otherNamespace ? "another pid namespace" : "this pid namespace");
+    makeDir("shared");
+    makeFile("shared/theirs.cnx", "old");
+    SaveInProgress theirs("\\SHARED\\THEIRS.CNX", "their save", otherNamespace, unused);
+    if (theirs.pid() < 0) {
+      std::cout << "no pid namespace here (not root?): that case is not run\n";
+      continue;
+    }
+    ASSERT_GT(theirs.pid(), 0);
+    const std::vector<std::string> held = temps("shared");
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_TRUE(held[0].starts_with(".~tp" + std::to_string(theirs.pid()) + "-")) << held[0];
+    if (otherNamespace) {
+      EXPECT_EQ(theirs.pid(), unused);
+      EXPECT_NE(::kill(unused, 0), 0);  // by its pid it would look abandoned
+    }
+
+    save("\\SHARED\\OURS.CNX", "our save");
+    EXPECT_EQ(temps("shared"), held);
+    EXPECT_EQ(theirs.finish(), 0);
+    EXPECT_EQ(contents("shared/theirs.cnx"), "their save");
+    EXPECT_EQ(contents("shared/OURS.CNX"), "our save");
+    EXPECT_EQ(names("shared"), (std::vector<std::string>{"OURS.CNX", "theirs.cnx"}));
+    std::filesystem::remove_all(at("shared"));
+  }
+}
+
+// A temporary file that no save holds any more goes at the next save in its
+// folder: one whose writer was killed, and one that nothing locks whatever
+// the pid in its name. Another save of this very process keeps its file, and
+// what only looks like a temporary file (another name, a link, a folder)
+// stays.
+TEST_F(DiskTest, TemporaryFilesNoSaveHoldsAreRemoved) {
   makeFile("box.cnx", "old");
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -458,17 +798,91 @@ TEST_F(DiskTest, StaleTemporaryFilesOfDeadProcessesAreRemoved) {
   ASSERT_EQ(temps("").size(), 1u);
   ASSERT_TRUE(temps("")[0].starts_with(".~tp" + std::to_string(child) + "-"));
 
-  const std::string live = ".~tp" + std::to_string(::getppid()) + "-7.tmp";
-  const std::string own = ".~tp" + std::to_string(::getpid()) + "-999999.tmp";
-  const std::string notOurs = ".~tpx-1.tmp";
-  makeFile(live);
-  makeFile(own);
+  ReplacementFile ours("\\NEW.CNX");
+  ours.write("ours");
+  const std::vector<std::string> held = temps("");
+  ASSERT_EQ(held.size(), 1u);  // the killed writer's file is gone
+  ASSERT_TRUE(held[0].starts_with(".~tp" + std::to_string(::getpid()) + "-"));
+
+  makeFile(".~tp" + std::to_string(::getppid()) + "-7.tmp");  // a live pid, no lock
+  makeFile(".~tp" + std::to_string(::getpid()) + "-999999.tmp");
+  const std::string notOurs = ".~tpx-1.tmp", link = ".~tp1-1.tmp", folder = ".~tp2-2.tmp";
   makeFile(notOurs);
+  ASSERT_EQ(::symlink("box.cnx", at(link).c_str()), 0);
+  makeDir(folder);
   save("\\BOX.CNX", "new");
-  EXPECT_EQ(contents("box.cnx"), "new");
-  std::vector<std::string> kept{live, own, notOurs, "box.cnx"};
+  std::vector<std::string> kept{"box.cnx", folder, link, notOurs, held[0]};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(names(""), kept);
+  ours.commit();
+  EXPECT_EQ(contents("box.cnx"), "new");
+  EXPECT_EQ(contents("NEW.CNX"), "ours");
+}
+
+// ---- owner and group ----
+
+// A replaced file keeps its owner, group and mode, saved as another user
+// for real: replaced by a new file where the saver may give it them, else
+// written in place (the same file) after a copy of its old contents, which
+// goes once the save is done.
+TEST_F(DiskTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to be other users";
+  ASSERT_EQ(::chmod(Root.c_str(), 0755), 0);
+  const test_support::HostUser anna{1002, 1002, {1002, 2000}}, bruno{1002, 1002, {1002}},
+      root{0, 0, {0}};
+  struct Case {
+    const char* What;
+    uid_t DirUid;
+    gid_t DirGid;
+    mode_t DirMode;
+    uid_t FileUid;
+    gid_t FileGid;
+    mode_t FileMode;
+    test_support::HostUser Saver;
+    bool Replaced;  // a new file renamed over it, else written in place
+  };
+  const Case cases[] = {
+      {"group-writable folder, a member of the group", 1001, 2000, 0775, 1001, 2000, 0664, anna,
+       false},
+      {"sticky folder, a file open to all", 0, 0, 01777, 1001, 1001, 0666, bruno, false},
+      {"the saver's own file, in a group of the saver's", 1001, 2000, 0775, 1002, 2000, 0640, anna,
+       true},
+      {"root saving another user's file", 1001, 2000, 0775, 1001, 2000, 0664, root, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    makeDir("shared");
+    makeFile("shared/box.cnx", "old");
+    ASSERT_EQ(::chown(at("shared").c_str(), c.DirUid, c.DirGid), 0);
+    ASSERT_EQ(::chmod(at("shared").c_str(), c.DirMode), 0);
+    ASSERT_EQ(::chown(at("shared/box.cnx").c_str(), c.FileUid, c.FileGid), 0);
+    ASSERT_EQ(::chmod(at("shared/box.cnx").c_str(), c.FileMode), 0);
+    struct stat before, after;
+    ASSERT_EQ(::stat(at("shared/box.cnx").c_str(), &before), 0);
+
+    EXPECT_EQ(test_support::asUser(c.Saver, [&] { save("\\SHARED\\BOX.CNX", "new"); }), 0);
+    ASSERT_EQ(::stat(at("shared/box.cnx").c_str(), &after), 0);
+    EXPECT_EQ(contents("shared/box.cnx"), "new");
+    EXPECT_EQ(after.st_uid, c.FileUid);
+    EXPECT_EQ(after.st_gid, c.FileGid);
+    EXPECT_EQ(after.st_mode & 07777, c.FileMode);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.Replaced);
+    EXPECT_EQ(names("shared"), std::vector<std::string>{"box.cnx"});
+    std::filesystem::remove_all(at("shared"));
+  }
+}
+
+// Written in place, the file must first be read for its copy: a file its
+// saver may write but not read stays as it was.
+TEST_F(DiskTest, AFileThatCannotBeCopiedIsNotWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to be other users";
+  ASSERT_EQ(::chmod(Root.c_str(), 0777), 0);
+  makeFile("box.cnx", "old");
+  ASSERT_EQ(::chown(at("box.cnx").c_str(), 1001, 1001), 0);
+  ASSERT_EQ(::chmod(at("box.cnx").c_str(), 0622), 0);
+  EXPECT_EQ(test_support::asUser({1002, 1002, {1002}}, [&] { save("\\BOX.CNX", "new"); }), 70);
+  EXPECT_EQ(contents("box.cnx"), "old");
+  EXPECT_EQ(names(""), std::vector<std::string>{"box.cnx"});
 }
 
 // ---- real failures ----

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <numeric>
 #include <unordered_set>
 #include <utility>
@@ -16,6 +16,8 @@ namespace {
 
 namespace Err = common::Err;
 using common::raiseError;
+
+constexpr std::size_t AliasHashLength = 5;
 
 bool isLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -33,7 +35,7 @@ bool allNameChars(std::string_view text) {
   return std::all_of(text.begin(), text.end(), isNameChar);
 }
 
-// The prefix and extension of a name's alias: up to 6 name characters of the
+// The prefix and extension of a name's alias: up to 2 name characters of the
 // part before the last "." in capitals ("_" when none is left), up to 3 of
 // the part after it. Leading dots are not an extension.
 std::pair<std::string, std::string> aliasParts(std::string_view name) {
@@ -49,9 +51,34 @@ std::pair<std::string, std::string> aliasParts(std::string_view name) {
       if (kept.size() < most && isNameChar(c)) kept += upper(c);
     return kept;
   };
-  std::string prefix = keep(base, 6);
+  std::string prefix = keep(base, 2);
   if (prefix.empty()) prefix = "_";
   return {prefix, keep(ext, 3)};
+}
+
+// The hash in an alias: 64-bit FNV-1a over the name's bytes, its bits then
+// mixed (the finaliser of MurmurHash3) so that names differing only at the
+// end spread over all of it, written as 5 digits in base 36. It is spelled
+// out here rather than taken from the library because an alias must be the
+// same in every build and every run.
+std::string aliasHash(std::string_view name) {
+  std::uint64_t h = 0xcbf29ce484222325u;
+  for (char c : name) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3u;
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdu;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53u;
+  h ^= h >> 33;
+  constexpr std::string_view Digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string text(AliasHashLength, '0');
+  for (std::size_t i = AliasHashLength; i-- > 0;) {
+    text[i] = Digits[h % Digits.size()];
+    h /= Digits.size();
+  }
+  return text;
 }
 
 // A name or pattern split into its 8 + 3 parts; "." and ".." are names with
@@ -113,41 +140,32 @@ std::optional<std::string_view> withoutEmptyExtension(std::string_view typed) {
 
 // ---- shown names ----
 
+std::string aliasOf(std::string_view hostName) {
+  auto [prefix, ext] = aliasParts(hostName);
+  std::string alias = prefix + "~" + aliasHash(hostName);
+  if (!ext.empty()) alias += "." + ext;
+  return alias;
+}
+
 std::vector<std::string> shownNames(const std::vector<std::string>& hostNames) {
   std::vector<std::size_t> order(hostNames.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
 
-  std::vector<std::string> shown(hostNames.size());
-  std::unordered_set<std::string> taken;
-  std::vector<std::size_t> aliased;
   // A short name keeps its capitals unless a name before it in byte order
   // has them already; an all-capitals name always comes first of its kind.
+  std::vector<std::string> shown(hostNames.size());
+  std::unordered_set<std::string> capitals;
   for (std::size_t i : order) {
     if (isShortName(hostNames[i])) {
       std::string name = upperText(hostNames[i]);
-      if (taken.insert(name).second) {
+      if (capitals.insert(name).second) {
         shown[i] = std::move(name);
         continue;
       }
     }
-    aliased.push_back(i);
-  }
-  std::map<std::pair<std::string, std::string>, unsigned long> lastNumber;
-  for (std::size_t i : aliased) {
-    auto parts = aliasParts(hostNames[i]);
-    unsigned long& number = lastNumber[parts];
-    for (;;) {
-      std::string digits = std::to_string(++number);
-      std::size_t room = digits.size() < 7 ? 7 - digits.size() : 0;
-      std::string alias = parts.first.substr(0, room) + "~" + digits;
-      if (!parts.second.empty()) alias += "." + parts.second;
-      if (taken.insert(alias).second) {
-        shown[i] = std::move(alias);
-        break;
-      }
-    }
+    shown[i] = aliasOf(hostNames[i]);
   }
   return shown;
 }

@@ -31,16 +31,22 @@ std::optional<std::string_view> withoutEmptyExtension(std::string_view typed);
 
 // ---- shown names ----
 
+// The alias of a host name, a function of that name alone: up to 2 name
+// characters of the part before its last "." in capitals ("_" when none is
+// left; leading dots do not start an extension), "~", 5 characters (0-9,
+// A-Z) of a hash of the whole host name, byte for byte, then "." and up to 3
+// name characters of its last extension in capitals. "Long File Name.cnx"
+// is LO~ES2QL.CNX in every run and beside any other name. Aliases are
+// written into project files: the rule never changes.
+std::string aliasOf(std::string_view hostName);
+
 // The shown names of one directory's host names ("." and ".." left out), in
 // the order given. A valid 8.3 name (apart from case) shows in capitals; when
 // several fold to the same capitals, the first in byte order keeps them (the
-// all-capitals one, when there is one). Every other name shows as an alias:
-// up to 6 name characters of the part before its last "." in capitals ("_"
-// when none is left; leading dots do not start an extension), "~" and N,
-// then "." and up to 3 name characters of its last extension. N counts 1, 2,
-// ... through the host names with that prefix and extension in byte order,
-// passing over a name that is already shown; the prefix gives up characters
-// so that a longer N still fits in 8.
+// all-capitals one, when there is one) and the others show their aliases, as
+// does every other name. Two entries can show the same name (their aliases
+// are the same, or an alias is another entry's name): the disk service
+// refuses such an alias rather than pick one of them.
 std::vector<std::string> shownNames(const std::vector<std::string>& hostNames);
 
 // ---- wildcards ----

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -98,63 +96,68 @@ TEST(WithoutEmptyExtension, DosReadsBoxDotAsBox) {
 
 // ---- shown names ----
 
-TEST(ShownNames, ShortNamesInCapitalsOthersUnderAliases) {
+// The aliases themselves, pinned: a project file holds the path it was saved
+// under, aliases and all, so a changed rule or hash would make the paths of
+// every file written before lead elsewhere.
+TEST(AliasOf, AFewLettersAHashOfTheWholeNameAndTheExtension) {
+  struct Case {
+    const char *Host, *Alias;
+  };
+  const Case cases[] = {
+      {"Long File Name.cnx", "LO~ES2QL.CNX"},
+      {"projects-b", "PR~YLEGN"},
+      {"progetto_grande.cnx", "PR~QY9RG.CNX"},
+      {"a.b.c", "AB~RCBSA.C"},  // the last extension; the dots before it go
+      {".hidden", "HI~BTISU"},  // a leading dot starts no extension
+      {"archive.tar.gz", "AR~WJDY1.GZ"},
+      {"readme.html", "RE~TO709.HTM"},  // the extension's first 3
+      {"foo.", "FO~P85IW"},
+      {"a b.cnx", "AB~B17ZJ.CNX"},                      // no blank in a DOS name
+      {"M\xC3\xBCller.txt", "ML~Z6J6U.TXT"},            // UTF-8: the letters that DOS has
+      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "_~D5W3A.TXT"},  // none of them
+      {"x.\xC3\xA9t\xC3\xA9", "X~MI89D.T"},
+      {"...", "_~9AWUS"},
+      // The whole name, case and all: names that fold together differ.
+      {"box.cnx", "BO~YZYYQ.CNX"},
+      {"Box.cnx", "BO~NKF58.CNX"},
+      {"BOX.CNX", "BO~L4FC3.CNX"},
+      {"long file a.cnx", "LO~TYC50.CNX"},
+      {"long file b.cnx", "LO~DZXH6.CNX"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(aliasOf(c.Host), c.Alias) << c.Host;
+    EXPECT_TRUE(isShortName(c.Alias)) << c.Alias;  // typed back as any DOS name
+  }
+}
+
+TEST(ShownNames, ShortNamesInCapitalsOthersUnderTheirAliases) {
   struct Case {
     std::vector<std::string> Host, Shown;
   };
-  std::vector<std::string> eleven, elevenShown;
-  for (int i = 0; i < 11; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "long file %02d.cnx", i);
-    eleven.push_back(name);
-    elevenShown.push_back(i < 9 ? "LONGFI~" + std::to_string(i + 1) + ".CNX"
-                                : "LONGF~" + std::to_string(i + 1) + ".CNX");
-  }
   const Case cases[] = {
       {{"box.cnx"}, {"BOX.CNX"}},
       {{"BOX"}, {"BOX"}},
       {{"{a}~1@b.$#&"}, {"{A}~1@B.$#&"}},
-      {{"Long File Name.cnx"}, {"LONGFI~1.CNX"}},
-      {{"a.b.c"}, {"AB~1.C"}},
-      {{".hidden"}, {"HIDDEN~1"}},
-      {{"archive.tar.gz"}, {"ARCHIV~1.GZ"}},
-      {{"readme.html"}, {"README~1.HTM"}},
-      {{"abcdefghi.txt"}, {"ABCDEF~1.TXT"}},
-      {{"foo."}, {"FOO~1"}},
-      {{"M\xC3\xBCller.txt"}, {"MLLER~1.TXT"}},  // UTF-8: the letters that DOS has
-      {{"\xE6\x97\xA5\xE6\x9C\xAC.txt"}, {"_~1.TXT"}},
-      {{"x.\xC3\xA9t\xC3\xA9"}, {"X~1.T"}},
-      // Numbered in byte order of the host names, whatever the listing order.
-      {{"long file b.cnx", "long file a.cnx"}, {"LONGFI~2.CNX", "LONGFI~1.CNX"}},
-      // Each prefix and extension counts on its own.
-      {{"long file.txt", "long file.cnx"}, {"LONGFI~1.TXT", "LONGFI~1.CNX"}},
-      // An alias never takes a name another file shows.
-      {{"long file.cnx", "LONGFI~1.CNX"}, {"LONGFI~2.CNX", "LONGFI~1.CNX"}},
-      {{"longfi~2.cnx", "long file.cnx", "longfi~1.cnx"},
-       {"LONGFI~2.CNX", "LONGFI~3.CNX", "LONGFI~1.CNX"}},
+      {{"~", "_"}, {"~", "_"}},
+      {{"Long File Name.cnx", "a.b.c"}, {"LO~ES2QL.CNX", "AB~RCBSA.C"}},
       // The all-capitals name keeps its name; else the first in byte order.
-      {{"box.cnx", "BOX.CNX"}, {"BOX~1.CNX", "BOX.CNX"}},
-      {{"box.cnx", "Box.cnx"}, {"BOX~1.CNX", "BOX.CNX"}},
-      {eleven, elevenShown},
+      // The others show their own aliases, in any listing order.
+      {{"box.cnx", "BOX.CNX"}, {"BO~YZYYQ.CNX", "BOX.CNX"}},
+      {{"box.cnx", "Box.cnx"}, {"BO~YZYYQ.CNX", "BOX.CNX"}},
+      {{"Box.cnx", "box.cnx", "BOX.CNX"}, {"BO~NKF58.CNX", "BO~YZYYQ.CNX", "BOX.CNX"}},
+      // A host name of an alias's form is a short name like any other.
+      {{"Long File Name.cnx", "lo~es2ql.cnx"}, {"LO~ES2QL.CNX", "LO~ES2QL.CNX"}},
+      // Two names of one form whose hashes meet show the same alias: the
+      // disk refuses it rather than pick one.
+      {{"long project 5550.cnx", "long project 7422.cnx"}, {"LO~PYKMU.CNX", "LO~PYKMU.CNX"}},
   };
   for (const Case& c : cases) EXPECT_EQ(shownNames(c.Host), c.Shown) << c.Host.front();
 }
 
-TEST(ShownNames, EveryNameOfADirectoryShowsDifferently) {
-  const std::vector<std::string> host{
-      "box.cnx",  "BOX.CNX",  "Box.Cnx",       "box~1.cnx", "BOX~1.CNX", "b o x.cnx", "b.o.x.cnx",
-      ".box.cnx", "box.cnxx", "boxboxbox.cnx", "~",         "_",         ".",         "..."};
-  std::vector<std::string> shown = shownNames(host);
-  EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), host.size());
-  for (const std::string& name : shown) EXPECT_LE(name.size(), 12u) << name;
-  EXPECT_EQ(shownNames(host), shown);
-}
-
-// An alias is numbered only among the names of its own prefix and extension
-// that come before it in byte order: names of other forms, or of its form
-// after it, coming or going beside it never move it, and neither does the
-// order in which the directory lists them.
-TEST(ShownNames, AnAliasStaysWhateverOtherFormsComeAndGo) {
+// An alias depends on its own name alone: names of its form or of any other
+// coming and going beside it, in any listing order, never move it. Only the
+// folding of short names looks at the neighbours, as it always did.
+TEST(ShownNames, AnAliasStaysWhateverComesAndGoesBesideIt) {
   const std::vector<std::string> base{"long file b.cnx", "Long Name.txt", "archive.tar.gz",
                                       "box.cnx"};
   auto shownOf = [](const std::vector<std::string>& host) {
@@ -163,30 +166,30 @@ TEST(ShownNames, AnAliasStaysWhateverOtherFormsComeAndGo) {
     for (std::size_t i = 0; i < host.size(); ++i) byHost[host[i]] = shown[i];
     return byHost;
   };
-  const std::map<std::string, std::string> expected{{"long file b.cnx", "LONGFI~1.CNX"},
-                                                    {"Long Name.txt", "LONGNA~1.TXT"},
-                                                    {"archive.tar.gz", "ARCHIV~1.GZ"},
+  const std::map<std::string, std::string> expected{{"long file b.cnx", aliasOf("long file b.cnx")},
+                                                    {"Long Name.txt", aliasOf("Long Name.txt")},
+                                                    {"archive.tar.gz", aliasOf("archive.tar.gz")},
                                                     {"box.cnx", "BOX.CNX"}};
   ASSERT_EQ(shownOf(base), expected);
 
   const std::vector<std::vector<std::string>> around{
-      {"long file a.txt"},                       // its prefix, another extension, before it
-      {"a long file.cnx"},                       // its extension, another prefix, before it
-      {"long files.cnx"},                        // its form, after it in byte order
-      {"BOX.TXT", "box", "LONGFI~2.CNX"},        // short names, one of them an alias's form
-      {"a.b.c", ".hidden", "\xE6\x97\xA5.txt"},  // aliases of their own forms
+      {"long file a.cnx"},                             // its form, before it in byte order
+      {"long files.cnx", "long file c.cnx"},           // its form, after it
+      {"long file a.txt", "a long file.cnx"},          // another extension, another prefix
+      {"BOX.TXT", "box", aliasOf("long file b.cnx")},  // short names, one of them its alias
+      {"a.b.c", ".hidden", "\xE6\x97\xA5.txt"},        // aliases of their own forms
   };
   for (const auto& more : around) {
-    std::vector<std::string> host = base;
-    host.insert(host.end(), more.begin(), more.end());
+    std::vector<std::string> host = more;
+    host.insert(host.end(), base.begin(), base.end());
     std::map<std::string, std::string> shown = shownOf(host);
     for (const auto& [name, alias] : expected)
       EXPECT_EQ(shown[name], alias) << name << " beside " << more.front();
   }
   std::vector<std::string> fewer{"archive.tar.gz", "long file b.cnx"};  // some gone, another order
   std::map<std::string, std::string> shown = shownOf(fewer);
-  EXPECT_EQ(shown["long file b.cnx"], "LONGFI~1.CNX");
-  EXPECT_EQ(shown["archive.tar.gz"], "ARCHIV~1.GZ");
+  EXPECT_EQ(shown["long file b.cnx"], expected.at("long file b.cnx"));
+  EXPECT_EQ(shown["archive.tar.gz"], expected.at("archive.tar.gz"));
 }
 
 // ---- wildcards ----

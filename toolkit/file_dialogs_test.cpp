@@ -256,7 +256,7 @@ TEST_F(ToolkitChooserTest, ListingAsLaidOutInTheTitleColours) {
   EXPECT_EQ(row(3), padded("", 80));
   EXPECT_EQ(row(4),
             padded("BASSO   .CNX      CASSA   .CNX      NOTE    .TXT      PRG         <DIR> ", 80));
-  EXPECT_EQ(row(5), padded("PROGET~1.CNX      README            ", 80));
+  EXPECT_EQ(row(5), padded("PR~QY9RG.CNX      README            ", 80));
   expectFreeBytes(6);
   for (int r = 7; r <= 23; ++r) EXPECT_EQ(row(r), padded("", 80)) << r;
   for (int r = 2; r <= 23; ++r) EXPECT_TRUE(attrs(r, 1, 80, Title)) << r;
@@ -270,7 +270,7 @@ TEST_F(ToolkitChooserTest, PatternNarrowsTheListing) {
   std::string path = "C:\\*.*";
   runScript([&] { choose(path); });
   EXPECT_EQ(row(2), padded("CARICA PROGETTO |C:\\", 80));
-  EXPECT_EQ(row(4), padded("BASSO   .CNX      CASSA   .CNX      PROGET~1.CNX      ", 80)) << dump();
+  EXPECT_EQ(row(4), padded("BASSO   .CNX      CASSA   .CNX      PR~QY9RG.CNX      ", 80)) << dump();
   expectFreeBytes(5);
   EXPECT_EQ(cells(25, 1, 19), "Nome file |C:\\*.CNX");
 }
@@ -287,10 +287,10 @@ TEST_F(ToolkitChooserTest, ANameEndsTheChooserWithTheScreenBack) {
 }
 
 TEST_F(ToolkitChooserTest, TheAliasShownCanBeTyped) {
-  Console.key(dos::CtrlHome).keys("proget~1.cnx\r");
+  Console.key(dos::CtrlHome).keys("pr~qy9rg.cnx\r");
   std::string path = "C:\\*.*";
   choose(path);
-  EXPECT_EQ(path, "PROGET~1.CNX");
+  EXPECT_EQ(path, "PR~QY9RG.CNX");
   EXPECT_EQ(beeps(), 0);
   EXPECT_EQ(fileExists(path).Exists, 1);
 }

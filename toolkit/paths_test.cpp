@@ -148,13 +148,13 @@ TEST_F(ToolkitDiskTest, DriveAccessibleNamesTheDriveForTheMessages) {
 TEST_F(ToolkitDiskTest, FileExists) {
   write("CASSA.CNX", "1.0,\r\n");
   write("prg/basso.cnx", "x");
-  write("progetto_grande.cnx", "x");  // shown as PROGET~1.CNX
+  write("progetto_grande.cnx", "x");  // shown as PR~QY9RG.CNX
   write("VUOTO.CNX", "");
   fs::create_directory(Root / "DIR");
   const std::pair<const char*, int> cases[] = {
       {"C:\\CASSA.CNX", 1},    {"cassa.cnx", 1},
       {"\\PRG\\BASSO.CNX", 1}, {"PRG\\BASSO.CNX", 1},
-      {"C:\\PROGET~1.CNX", 1}, {"C:\\progetto_grande.cnx", 1},
+      {"C:\\PR~QY9RG.CNX", 1}, {"C:\\progetto_grande.cnx", 1},
       {"C:\\VUOTO.CNX", 0},  // empty counts as absent
       {"C:\\MANCA.CNX", 0},    {"C:\\MANCA\\CASSA.CNX", 0},
       {"C:\\DIR", 0},          {"C:\\DIR\\", 0},

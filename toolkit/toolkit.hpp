@@ -184,7 +184,7 @@ int confirm(int top, int left, int fg, int bg);
 
 // What a file name may be typed with; "\x9c" is the pound sign of code page
 // 437. The blank is not among them. The "~" is there because the listing
-// shows host names that are no 8.3 names under short aliases (PROGET~1.CNX):
+// shows host names that are no 8.3 names under short aliases (PR~QY9RG.CNX):
 // what the chooser shows, the user can type.
 inline constexpr std::string_view FileNameChars{
     "-_.:\\?!\x9c$%^&()@'#*~0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"};

@@ -2,10 +2,14 @@
 // DOS path resolution and wildcard search on arbitrary paths and patterns, in
 // a small directory tree mounted once as drive C:. Whatever the input: a host
 // path stays inside the drive and names no "." or ".."; only the program's
-// numbered errors come out; a listing holds distinct DOS names that match its
-// pattern, sorted, each of which leads back to a host entry; shown names are
-// distinct 8.3 names; wildcardMatch agrees with the way DOS compared names,
-// as 11 characters; an abandoned replacement leaves no temporary file.
+// numbered errors come out; a listing holds DOS names that match its
+// pattern, sorted, each of which leads back to a host entry (a name listed
+// twice leads to the entry whose own name it is, or is refused); shown names
+// are 8.3 names, each a host name in capitals or its alias, whatever the
+// order of the others; wildcardMatch agrees with the way DOS compared names,
+// as 11 characters; an abandoned replacement leaves no temporary file; the
+// temporary file of a save held open all along is never listed, never
+// reached and never removed.
 //
 // The first byte chooses the operation, the rest is its text.
 
@@ -51,8 +55,13 @@ void removeTree() {
   std::filesystem::remove_all(Root, ignored);
 }
 
-// Names that fold together, an alias beside a real name of the same form,
-// hidden and UTF-8 names, nested directories with blanks.
+// A save under way for as long as the fuzzer runs, and its temporary file.
+disk::ReplacementFile* Held = nullptr;
+std::string HeldTemp;
+
+// Names that fold together, a short name that is another's alias, two
+// names that share an alias, hidden and UTF-8 names, nested directories
+// with blanks, and a save in progress.
 void mountTree() {
   char pattern[] = "/tmp/dos_path_fuzz.XXXXXX";
   if (::mkdtemp(pattern) == nullptr) std::abort();
@@ -60,15 +69,23 @@ void mountTree() {
   Root = real;
   std::free(real);
   std::atexit(removeTree);
-  for (const char* name : {"box.cnx", "BOX.CNX", "Box.cnx", "Long File Name.cnx", "LONGFI~1.CNX",
+  for (const char* name : {"box.cnx", "BOX.CNX", "Box.cnx", "Long File Name.cnx", "lo~es2ql.cnx",
+                           "LONGFI~1.CNX", "long project 5550.cnx", "long project 7422.cnx",
                            "a.b.c", ".hidden", "M\xC3\xBCller.txt", "readme"})
     makeFile(name, "1.0,\r\n");
   makeFile("empty.cnx", "");
   ::mkdir((Root + "/Prog").c_str(), 0777);
   ::mkdir((Root + "/Prog/sub dir").c_str(), 0777);
+  ::mkdir((Root + "/Prog/project folder 6636").c_str(), 0777);
+  ::mkdir((Root + "/Prog/project folder 14593").c_str(), 0777);
   makeFile("Prog/Data.CNX", "data");
   makeFile("Prog/sub dir/x.txt", "x");
   disk::mount(Root, Root + "/Prog");
+  Held = new disk::ReplacementFile("\\PROG\\HELD.CNX");
+  Held->write("in progress");
+  for (const auto& entry : std::filesystem::directory_iterator(Root + "/Prog"))
+    if (entry.path().filename().string().starts_with(".~tp")) HeldTemp = entry.path().string();
+  if (HeldTemp.empty()) std::abort();
 }
 
 void expectNumbered(const common::NumberedError& e) {
@@ -146,7 +163,7 @@ bool exists(const std::string& host) {
 
 void checkHostPath(std::string_view dos) {
   std::string host = disk::hostPath(dos);
-  check(insideDrive(host));
+  check(insideDrive(host) && host != HeldTemp);
 }
 
 void checkListing(std::string_view dos) {
@@ -161,25 +178,31 @@ void checkListing(std::string_view dos) {
   std::size_t special = 0;
   while (special < found.size() && (found[special].Name == "." || found[special].Name == ".."))
     ++special;
-  std::set<std::string> names;
+  std::multiset<std::string> names;
+  for (const disk::Entry& e : found) names.insert(e.Name);
   for (std::size_t i = 0; i < found.size(); ++i) {
     const disk::Entry& e = found[i];
-    check(names.insert(e.Name).second);
     check(disk::wildcardMatch(pattern, e.Name));
+    check(!e.Name.starts_with("~T~"));  // no temporary file (its alias would start so)
     if (i < special) {
-      check(e.Directory);
+      check(e.Directory && names.count(e.Name) == 1);
       continue;
     }
     check(isDosName(e.Name));
-    if (i > special) check(found[i - 1].Name < e.Name);
-    // What a listing shows must lead back to it.
+    if (i > special) check(found[i - 1].Name <= e.Name);
+    // What a listing shows must lead back to it; a name shown twice leads
+    // to the entry whose own name it is, or to neither.
+    const bool twice = names.count(e.Name) > 1;
     try {
       std::string host = disk::hostPath(dir + e.Name);
       check(insideDrive(host) && exists(host));
-    } catch (const common::NumberedError&) {
-      std::abort();
+      if (twice) check(disk::sameFolded(host.substr(host.rfind('/') + 1), e.Name));
+    } catch (const common::NumberedError& error) {
+      check(twice && (error.number() == 53 || error.number() == 76));
+      continue;
     }
-    check(e.Directory || disk::fileLength(dir + e.Name) == static_cast<std::int64_t>(e.Size));
+    if (!twice)
+      check(e.Directory || disk::fileLength(dir + e.Name) == static_cast<std::int64_t>(e.Size));
   }
 }
 
@@ -207,8 +230,11 @@ void checkShownNames(std::string_view text) {
   }
   std::vector<std::string> shown = disk::shownNames(host);
   check(shown.size() == host.size());
-  check(std::set<std::string>(shown.begin(), shown.end()).size() == shown.size());
-  for (const std::string& name : shown) check(isDosName(name));
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    check(isDosName(shown[i]));
+    check(shown[i] == disk::aliasOf(host[i]) ||
+          (disk::isShortName(host[i]) && shown[i] == disk::upperText(host[i])));
+  }
   std::vector<std::string> reversed(host.rbegin(), host.rend());
   std::vector<std::string> shownReversed = disk::shownNames(reversed);
   check(std::equal(shown.begin(), shown.end(), shownReversed.rbegin()));
@@ -223,9 +249,11 @@ void checkReading(std::string_view dos) {
   }
 }
 
+// A temporary file other than the held save's.
 bool anyTemporaryFile(const std::string& dir) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
-    if (entry.path().filename().string().starts_with(".~tp")) return true;
+    if (entry.path().filename().string().starts_with(".~tp") && entry.path() != HeldTemp)
+      return true;
   return false;
 }
 
@@ -272,5 +300,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const common::NumberedError& e) {
     expectNumbered(e);
   }
+  check(exists(HeldTemp));
   return 0;
 }

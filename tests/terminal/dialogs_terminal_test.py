@@ -14,9 +14,9 @@ from tmux_harness import Tmux, program
 SEPARATOR = "▄" * 80
 ENTRIES_ALL = [
     ".           <DIR> ..          <DIR> BASSO   .CNX      CASSA   .CNX      ",
-    "NOTE    .TXT      PROGETTI    <DIR> PROGET~1.CNX      ",
+    "NOTE    .TXT      PROGETTI    <DIR> PR~QY9RG.CNX      ",
 ]
-ENTRIES_CNX = "BASSO   .CNX      CASSA   .CNX      PROGET~1.CNX      "
+ENTRIES_CNX = "BASSO   .CNX      CASSA   .CNX      PR~QY9RG.CNX      "
 
 
 class ChooserTest(unittest.TestCase):

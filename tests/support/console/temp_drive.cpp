@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/console/temp_drive.hpp"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,6 +126,33 @@ AsNobody::AsNobody() {
 AsNobody::~AsNobody() {
   if (!Switched) return;
   if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();
+}
+
+int asUser(const HostUser& user, const std::function<void()>& action) {
+  if (::geteuid() != 0) return -1;
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    // The groups go first: once the user is switched, they can no longer be.
+    if (::setgroups(user.Groups.size(), user.Groups.data()) != 0 ||
+        ::setresgid(user.Gid, user.Gid, user.Gid) != 0 ||
+        ::setresuid(user.Uid, user.Uid, user.Uid) != 0)
+      ::_exit(2);
+    int result = 0;
+    try {
+      action();
+    } catch (const common::NumberedError& e) {
+      result = e.number();
+    } catch (...) {
+      result = 1;
+    }
+    ::_exit(result);  // no exit handlers: they belong to the test's own process
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    throw std::runtime_error("the child working as another user did not end");
+  if (WEXITSTATUS(status) == 2) throw std::runtime_error("could not become the user");
+  return WEXITSTATUS(status);
 }
 
 }  // namespace test_support

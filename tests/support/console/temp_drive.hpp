@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,5 +68,19 @@ class AsNobody {
  private:
   bool Switched = false;
 };
+
+// A user of the host by its numbers alone: ownership and permissions need
+// no entry in the user database.
+struct HostUser {
+  uid_t Uid;
+  gid_t Gid;
+  std::vector<gid_t> Groups;  // the supplementary groups
+};
+
+// Runs `action` in a child process that works as `user` (real, effective
+// and saved ids, and its groups) and gives back the number of the numbered
+// error it raised: 0 for none, 1 for anything else it threw. -1 where this
+// process may not become another user (it is not root).
+int asUser(const HostUser& user, const std::function<void()>& action);
 
 }  // namespace test_support
