@@ -21,8 +21,8 @@ constexpr const char* Usage =
     "Per uscire: \"fine lavoro\" nel menu principale (tasto q), poi \"si\";\n"
     "Ctrl+C in qualsiasi momento.\n"
     "\n"
-    "  --help     mostra questo testo\n"
-    "  --version  mostra la versione";
+    "  -h, --help  mostra questo testo\n"
+    "  --version   mostra la versione";
 
 }  // namespace
 
