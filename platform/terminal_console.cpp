@@ -84,6 +84,7 @@ struct TerminalConsole::State {
   SCREEN* Term = nullptr;
   bool Utf8 = false;
   ColourDepth Depth = ColourDepth::None;
+  bool CanDim = false;  // dim text in colour: dark grey on 8 colours
   KeyDecoder Decoder{true};
   Clock::time_point LastInput;
   bool Finished = false;
@@ -178,6 +179,11 @@ void TerminalConsole::State::setUp() {
     else if (COLORS >= 8)
       Depth = ColourDepth::Eight;
   }
+  // The bit of dim in no_color_video: the terminal cannot dim coloured text.
+  constexpr int NoColourDim = 16;
+  const int noColourVideo = tigetnum("ncv");
+  CanDim = terminfo::usable(tigetstr("dim")) &&
+           !(noColourVideo > 0 && (noColourVideo & NoColourDim) != 0);
 
   const std::string exitAlternate = terminfo::capability("rmcup");
   HasAlternateScreen = !exitAlternate.empty();
@@ -273,7 +279,7 @@ void TerminalConsole::State::drawCell(int row, int col, Cell cell) {
   if (!screenPosition(row, col, y, x)) return;
   const auto ch = static_cast<unsigned char>(cell & 0xFF);
   const auto attr = static_cast<unsigned char>(cell >> 8);
-  const CellStyle style = styleOf(attr, Depth);
+  const CellStyle style = styleOf(attr, Depth, CanDim);
   // The pair is keyed by what it shows, so that 8-colour terminals share pairs.
   const int key = Depth == ColourDepth::Eight ? ((style.Fg & 7) | (style.Bg << 3)) : (attr & 0x7F);
   const int pair = pairFor(style, key);
@@ -281,6 +287,7 @@ void TerminalConsole::State::drawCell(int row, int col, Cell cell) {
   if (style.Bold) attrs |= A_BOLD;
   if (style.Blink) attrs |= A_BLINK;
   if (style.Reverse) attrs |= A_REVERSE;
+  if (style.Dim) attrs |= A_DIM;
   if (Utf8) {
     wchar_t glyph[2] = {static_cast<wchar_t>(ch == 0 ? U' ' : Cp437[ch]), L'\0'};
     cchar_t cc;
@@ -490,6 +497,7 @@ std::string TerminalConsole::State::screenAsText() const {
   const std::string bold = terminfo::capability("bold");
   const std::string blink = terminfo::capability("blink");
   const std::string reverse = terminfo::capability("rev");
+  const std::string dim = terminfo::capability("dim");
   const char* setaf = tigetstr("setaf");
   const char* setab = tigetstr("setab");
   const bool autoWrapEarly = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
@@ -514,9 +522,10 @@ std::string TerminalConsole::State::screenAsText() const {
       const unsigned char ch = Target.charAt(row, col);
       const unsigned char attr = Target.attrAt(row, col);
       if (attr != lastAttr) {
-        const CellStyle style = styleOf(attr, Depth);
+        const CellStyle style = styleOf(attr, Depth, CanDim);
         out += sgr0;
         if (style.Bold) out += bold;
+        if (style.Dim) out += dim;
         if (style.Blink) out += blink;
         if (style.Reverse) out += reverse;
         if (style.Fg >= 0 && terminfo::usable(setaf))
