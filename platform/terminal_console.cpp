@@ -41,11 +41,16 @@ using Clock = std::chrono::steady_clock;
 // An Esc that starts no sequence within this time is the Esc key.
 constexpr auto EscDelay = std::chrono::milliseconds(25);
 
+// How often a program in the background looks whether it has been brought
+// forward: soon enough that the screen is back as the shell gives way.
+constexpr int AwayLookMs = 50;
+
 const char* const SizeNotice = "Finestra troppo piccola: servono almeno 80 x 24 caratteri";
 
 // The signal side of the terminal: what the handlers and the console share.
 using terminal_signals::Active;
 using terminal_signals::afterDrawing;
+using terminal_signals::Away;
 using terminal_signals::dieBy;
 using terminal_signals::Drawing;
 using terminal_signals::Original;
@@ -346,6 +351,15 @@ void TerminalConsole::State::handleEvents() {
     while (::read(WakePipe[0], drain, sizeof drain) > 0) {
     }
   }
+  // Stopped or in the background, the terminal is not ours to draw on:
+  // what waits is done when it is taken again, which asks for all of it.
+  // fg gives a job that runs in the background the terminal without a
+  // SIGCONT: only a look tells.
+  if (Away) {
+    if (!terminal_signals::inForeground()) return;
+    terminal_signals::takeBack();
+    if (Away) return;
+  }
   if (ResizePending) {
     ResizePending = 0;
     layOut();
@@ -379,6 +393,13 @@ void TerminalConsole::State::readInput(bool keep) {
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // Sent to the background between the look and the read: the read fails
+  // (SIGTTIN is ignored) instead of stopping the process, and the keys stay
+  // for whoever has the terminal now.
+  if (n < 0 && errno == EIO && !terminal_signals::inForeground()) {
+    Away = 1;
+    return;
+  }
   // End of input: the terminal has gone. Waiting for keys that cannot come
   // would spin for ever, so the program ends as on a hang-up.
   dieBy(SIGHUP);
@@ -388,7 +409,7 @@ void TerminalConsole::present(const VideoMemory& screen) {
   if (Impl->Finished) return;
   Impl->Target = screen;
   Impl->handleEvents();
-  Impl->draw(screen);
+  if (!Away) Impl->draw(screen);
 }
 
 std::string TerminalConsole::pollKey(int timeoutMs) {
@@ -401,8 +422,12 @@ std::string TerminalConsole::pollKey(int timeoutMs) {
     s.handleEvents();
     const Clock::time_point now = Clock::now();
     const bool shown = s.Mode != State::Layout::TooSmall;
-    // Keys read before the notice came wait until the screen is back.
-    if (shown) {
+    // Away, the terminal is not read: in the background a read would stop
+    // the process, and restarted after SIGCONT it would wait for a key
+    // before the screen came back, and take that key. Keys read before
+    // wait until the terminal is ours again, as they wait for the notice.
+    const bool ours = !Away;
+    if (shown && ours) {
       const bool quiet = s.Decoder.waiting() && now - s.LastInput >= EscDelay;
       std::string key = s.Decoder.next(quiet);
       if (!key.empty()) return key;
@@ -414,13 +439,16 @@ std::string TerminalConsole::pollKey(int timeoutMs) {
       waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(
                                     std::max(deadline - now, Clock::duration::zero()))
                                     .count());
-    if (shown && s.Decoder.waiting()) {
+    if (shown && ours && s.Decoder.waiting()) {
       auto escLeft = std::chrono::ceil<std::chrono::milliseconds>(
           std::max(s.LastInput + EscDelay - now, Clock::duration::zero()));
       waitMs = waitMs < 0 ? static_cast<int>(escLeft.count())
                           : std::min(waitMs, static_cast<int>(escLeft.count()));
     }
-    struct pollfd fds[2] = {{TtyIn, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+    // A negative descriptor is left out by poll; SIGCONT, which takes the
+    // terminal again, ends the wait in any case.
+    if (!ours) waitMs = waitMs < 0 ? AwayLookMs : std::min(waitMs, AwayLookMs);
+    struct pollfd fds[2] = {{ours ? TtyIn : -1, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
     int ready = ::poll(fds, WakePipe[0] >= 0 ? 2 : 1, waitMs);
     polled = true;
     if (ready < 0) {
@@ -444,9 +472,11 @@ void TerminalConsole::State::waitFor(double seconds) {
     const Clock::time_point now = Clock::now();
     if (now >= deadline) return;
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    int waitMs = static_cast<int>(left.count());
+    if (Away) waitMs = std::min(waitMs, AwayLookMs);
     // Keys typed meanwhile stay in the terminal's buffer for the next key wait.
     struct pollfd fd = {WakePipe[0], POLLIN, 0};
-    ::poll(&fd, WakePipe[0] >= 0 ? 1 : 0, static_cast<int>(left.count()));
+    ::poll(&fd, WakePipe[0] >= 0 ? 1 : 0, waitMs);
   }
 }
 
@@ -472,6 +502,7 @@ void TerminalConsole::wait(double seconds) {
 }
 
 void TerminalConsole::State::ring() {
+  if (Away) return;
   Drawing = 1;
   beep();
   afterDrawing();
@@ -563,8 +594,11 @@ void TerminalConsole::finish(EndMode mode) {
   // What the program wrote last stays, also when no key wait showed it.
   if (!Restored) present(Screen);
   s.Finished = true;
+  // Ending in the background, the terminal is the shell's: setting it from
+  // here would stop the process (SIGTTOU) on its way out.
+  if (Away) Restored = 1;
   if (!Restored) s.leave(mode);
-  ::tcsetattr(TtyIn, TCSADRAIN, &Original);
+  if (!Away) ::tcsetattr(TtyIn, TCSADRAIN, &Original);
   terminal_signals::disarm();
   if (s.Term != nullptr) {
     delscreen(s.Term);
