@@ -14,6 +14,10 @@ from tmux_harness import Tmux, program
 ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 # TERM, and whether it dims coloured text.
 EIGHT_COLOUR_TERMINALS = [("screen", True), ("xterm", True), ("linux", False)]
+# tunedport's menu entries and whether they can be chosen without a project
+# ("carica...", under the bar, is in the bar's colours).
+ENTRIES = [("salva...", False), ("visualizza", False), ("nuovo nome...", False),
+           ("calcolo Fb...", True), ("fine lavoro", True)]
 
 
 class DimTest(unittest.TestCase):
@@ -22,25 +26,59 @@ class DimTest(unittest.TestCase):
         self.addCleanup(t.close)
         return t
 
+    def wait_cells(self, t, wrong, what):
+        """Waits until `wrong` (rows, cells -> a list of faults) finds none;
+        the faults of the last look are the failure's message."""
+        faults = []
+        def right():
+            faults[:] = wrong(t.capture(), t.cells())
+            return not faults
+        try:
+            t.wait_until(right, what=what)
+        except AssertionError as e:
+            self.fail(f"{faults}\n{e}")
+
     def test_dark_grey_in_the_colour_grid(self):
-        for term, dims in EIGHT_COLOUR_TERMINALS:
-            with self.subTest(term=term):
-                t = self.tmux()
-                t.start([program("screen_probe")], term=term)
-                t.wait_for("Prova del terminale")
-                cells = t.cells()
+        def wrong(dims):
+            def faults(rows, cells):
+                out = []
+                if "Prova del terminale" not in rows[1]:
+                    return ["no probe screen"]
                 for bg in range(8):
                     # The grid: row 5 + background, column 42 + 2 * foreground.
                     row = cells[4 + bg]
                     grey = row[41 + 2 * 8]
-                    self.assertEqual((grey.char, grey.fg, grey.bg, grey.bold, grey.dim),
-                                     ("8", 0, ANSI[bg], False, dims), f"dark grey on {bg}")
+                    if (grey.char, grey.fg, grey.bg, grey.bold, grey.dim) != \
+                            ("8", 0, ANSI[bg], False, dims):
+                        out.append(f"dark grey on {bg}: {grey}")
                     for fg in range(9, 16):
                         bright = row[41 + 2 * fg]
-                        self.assertEqual((bright.fg, bright.bold, bright.dim),
-                                         (ANSI[fg & 7], True, False), f"colour {fg} on {bg}")
+                        if (bright.fg, bright.bold, bright.dim) != (ANSI[fg & 7], True, False):
+                            out.append(f"colour {fg} on {bg}: {bright}")
+                return out
+            return faults
+        for term, dims in EIGHT_COLOUR_TERMINALS:
+            with self.subTest(term=term):
+                t = self.tmux()
+                t.start([program("screen_probe")], term=term)
+                self.wait_cells(t, wrong(dims), f"the colour grid on {term}")
 
     def test_menu_entries_that_cannot_be_chosen(self):
+        def wrong(dims):
+            def faults(rows, cells):
+                out = []
+                for text, enabled in ENTRIES:
+                    row = next((i for i, r in enumerate(rows) if text in r), None)
+                    if row is None:
+                        return [f"no {text!r}"]
+                    start = rows[row].index(text)
+                    shown = cells[row][start:start + len(text)]
+                    # Monochrome without a definition file: black on white.
+                    looks = {(c.fg, c.bg, c.bold, c.dim) for c in shown}
+                    if looks != {(0, 7, False, dims and not enabled)}:
+                        out.append(f"{text}: {looks}")
+                return out
+            return faults
         for term, dims in EIGHT_COLOUR_TERMINALS:
             with self.subTest(term=term):
                 folder = tempfile.mkdtemp(prefix="tunedport-dim-")
@@ -50,20 +88,7 @@ class DimTest(unittest.TestCase):
                         shell_wrapper=f"cd {folder} && {{command}}; exec sleep 1000")
                 t.wait_for("premere un tasto  per iniziare")
                 t.send_keys("x")
-                rows = t.wait_for("fine lavoro")
-                cells = t.cells()
-                # Without a project "salva...", "visualizza" and "nuovo
-                # nome..." cannot be chosen; the others can ("carica...", under
-                # the bar, is in the bar's colours).
-                for text, enabled in [("salva...", False),
-                                      ("visualizza", False), ("nuovo nome...", False),
-                                      ("calcolo Fb...", True), ("fine lavoro", True)]:
-                    row = next(i for i, r in enumerate(rows) if text in r)
-                    start = rows[row].index(text)
-                    shown = cells[row][start:start + len(text)]
-                    # Monochrome without a definition file: black on white.
-                    self.assertEqual({(c.fg, c.bg, c.bold) for c in shown}, {(0, 7, False)}, text)
-                    self.assertEqual({c.dim for c in shown}, {dims and not enabled}, text)
+                self.wait_cells(t, wrong(dims), f"the main menu on {term}")
 
 
 if __name__ == "__main__":

@@ -46,7 +46,14 @@ class JobControlTest(unittest.TestCase):
         return self.wait_form()
 
     def wait_form(self):
-        rows = self.t.wait_for(FIELD + "0 ")
+        """The form drawn whole: its title, the field, the status line."""
+        def drawn():
+            rows = self.t.capture()
+            text = "\n".join(rows)
+            whole = ("CALCOLO Fb" in text and FIELD + "0 " in text
+                     and rows[24].rstrip().endswith("ESC  uscita"))
+            return rows if whole else None
+        rows = self.t.wait_until(drawn, what="the form")
         self.assertEqual(self.t.info("#{alternate_on}"), "1")
         return rows
 
