@@ -16,8 +16,8 @@ constexpr const char* Usage =
     "Per uscire: Ctrl+C durante una domanda; dopo i risultati il programma\n"
     "termina da solo e li lascia sullo schermo.\n"
     "\n"
-    "  --help     mostra questo testo\n"
-    "  --version  mostra la versione";
+    "  -h, --help  mostra questo testo\n"
+    "  --version   mostra la versione";
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // the width of its straight centre found step by step, then the panels that
 // build its flared walls.
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -35,6 +36,11 @@ constexpr int FormTop = 3, FormLeft = 10, FormLast = 7;
 constexpr int ProgressTop = 5, ProgressLeft = 10, ProgressHeight = 7, ProgressWidth = 23;
 constexpr int ResultTop = 5, ResultLeft = 10, ResultHeight = 14, ResultWidth = 55;
 constexpr int PanelLeft = 10, PanelWidth = 46;
+// The tallest window the work area holds (rows 2 to 22, as openWindow fits
+// a window) has room inside its frame for the heading and 18 panels; a
+// longer table is shown a page of 18 at a time.
+constexpr int TallestWindow = 21;
+constexpr int PanelsPerPage = TallestWindow - 3;
 constexpr int TextCol = 2;
 
 struct Field {
@@ -171,28 +177,101 @@ void firstResultLoop() {
 }
 
 // The top row that centres the table on the work area, a half to the even
-// row; openWindow moves a table too tall for the screen.
+// row.
 int panelTop(int panels) {
   return common::roundCount((19 - panels) / 2.0 + 1);
 }
 
-void showPanels() {
+int panelPages(int panels) {
+  return panels <= PanelsPerPage ? 1 : (panels + PanelsPerPage - 1) / PanelsPerPage;
+}
+
+// The panel window on page `page` of `pages`: a table that fits has the
+// window of its own size and the plain title, a longer one the tallest
+// window on every page and the page in its title.
+void openPanelPage(int page, int pages) {
   const ProjectRecord& p = Project;
-  tk::openWindow(panelTop(p.NPan), PanelLeft, p.NPan + 3, PanelWidth, Config.WinFg, Config.WinBg,
-                 Title);
+  const int panels = pages == 1 ? p.NPan : PanelsPerPage;
+  std::string title(Title);
+  if (pages > 1) title += " " + std::to_string(page) + "/" + std::to_string(pages);
+  tk::openWindow(panelTop(panels), PanelLeft, panels + 3, PanelWidth, Config.WinFg, Config.WinBg,
+                 title);
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   const int result = Config.ResultColour;
   tk::printNumberInWindow(1, TextCol, "Altezza pannelli [mm]:####    Lung_. Spess_.", p.As, fg, bg);
-  // The search makes at most 20 panels, whose rows reach row 23 at most (the
-  // window's shadow row, restored with it); a project file may hold up to
-  // 50, and the rows that would fall below row 23 are not drawn.
-  const int lastRow = 23 - tk::Windows.CurrentWindow.Top - 1;
-  for (int i = 1; i <= p.NPan && i <= lastRow; ++i) {
+  const int first = (page - 1) * PanelsPerPage + 1;
+  const int last = std::min(int{p.NPan}, first + PanelsPerPage - 1);
+  for (int i = first; i <= last; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    tk::printNumberInWindow(1 + i, TextCol, "Pannello  n_.##         [mm] :", Real(i), fg, bg);
+    tk::printNumberInWindow(2 + i - first, TextCol, "Pannello  n_.##         [mm] :", Real(i), fg,
+                            bg);
     tk::printNumberInWindow(0, 0, "####  ", p.PanL[k], result, bg);
     tk::printNumberInWindow(0, 0, "####.#", p.PanS[k], result, bg);
   }
+}
+
+void turnToPage(int page, int pages) {
+  tk::closeWindow();
+  openPanelPage(page, pages);
+}
+
+// Every panel on paper as the pages show them, one after the other: the
+// inside of the first page (the heading and its panels), then the panel
+// rows of each further page. The page on the screen is drawn again after.
+void printEveryPanel(int shown, int pages) {
+  for (int page = 1; page <= pages; ++page) {
+    turnToPage(page, pages);
+    const tk::WindowRecord& w = tk::Windows.CurrentWindow;
+    const int panels = std::min(Project.NPan - (page - 1) * PanelsPerPage, PanelsPerPage);
+    tk::printScreenRect(page == 1 ? w.Top + 1 : w.Top + 2, w.Left + 1, w.Top + 1 + panels,
+                        w.Left + w.Width - 2);
+  }
+  turnToPage(shown, pages);
+}
+
+// The page keys in the status line's place for moving, as the arrows are
+// shown there for a form.
+void showPageHints() {
+  auto hint = [](int col, std::string_view label, std::string_view description) {
+    tk::printAt(25, col, label, 0, 7);
+    tk::printAt(0, 0, description, 7, 0);
+  };
+  hint(1, " PgUp ", " precedente ");
+  hint(19, " PgDn ", " successiva          ");
+}
+
+void showPanelHints() {
+  tk::clearStatusLine();
+  showPageHints();
+  tk::showKeyHints(3);
+  tk::showEscHint(1);
+}
+
+// The result-screen loop of a table of several pages: PgDn and PgUp turn
+// them (a beep past the first or the last), P prints every panel, any other
+// key closes the window and goes back to the main menu.
+[[noreturn]] void panelPagesLoop(int pages) {
+  int page = 1;
+  showPanelHints();
+  for (;;) {
+    const std::string key = tk::readKey();
+    if (isPrintKey(key)) {
+      shell::printReport([&] { printEveryPanel(page, pages); });
+      showPanelHints();
+    } else if (key == tk::KeyPgDn || key == tk::KeyPgUp) {
+      const int next = key == tk::KeyPgDn ? page + 1 : page - 1;
+      if (next < 1 || next > pages) {
+        tk::beep();
+        continue;
+      }
+      page = next;
+      turnToPage(page, pages);
+    } else {
+      break;
+    }
+  }
+  tk::closeWindow();
+  shell::returnToMenu();
 }
 
 }  // namespace
@@ -207,8 +286,10 @@ void exponentialDuct() {
 void showExponentialDuct() {
   showDuct();
   firstResultLoop();
-  showPanels();
-  shell::resultScreenLoop();
+  const int pages = panelPages(Project.NPan);
+  openPanelPage(1, pages);
+  if (pages == 1) shell::resultScreenLoop();
+  panelPagesLoop(pages);
 }
 
 }  // namespace design

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "condotto esponenziale..." on the scripted console: the form, the search's
 // progress step by step, the messages that send the user back to the form,
-// the two result windows, Esc, "visualizza" and the printed reports.
+// the two result windows, the pages of a long panel table, Esc, "visualizza"
+// and the printed reports.
 
 #include <gtest/gtest.h>
 
@@ -471,28 +472,157 @@ TEST_F(ExponentialDuctTest, VisualizzaShowsBothWindowsFromTheRecord) {
   test_support::expectText(14, WindowLeft, "└");
 }
 
-TEST_F(ExponentialDuctTest, APanelTableTooLongForTheScreenStaysAboveTheSeparator) {
-  // A project file may hold up to 50 panels; the search never makes more
-  // than 20. What does not fit above row 24 is not drawn, and closing the
-  // window leaves the screen as it was.
+// A table longer than 18 panels: the tallest window, rows 2 to 22, holds
+// the heading on row 3 and panels on rows 4 to 21; its title names the page.
+constexpr int PagedTop = 2, PagedBottom = 22, PerPage = 18;
+
+// The record of a project file with `n` panels, each 10 mm thick and as
+// long as 400 mm less its number.
+void loadPanels(int n) {
   Project.ProjectType = 5;
   Project.As = 20;
-  Project.NPan = 50;
-  for (std::size_t i = 1; i <= 50; ++i) {
+  Project.NPan = static_cast<common::Integer>(n);
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
     Project.PanL[i] = static_cast<common::Real>(400 - i);
     Project.PanS[i] = 10;
   }
-  tk::initScreen(7, 0, 1);
-  const VideoMemory before = platform::Screen;
-  Console.keys("xy");
-  EXPECT_TRUE(toMenu([] { shell::showProject(); }));
-  const VideoMemory* panels = panelScreen(Console.Shown, 2);
-  ASSERT_NE(panels, nullptr);
-  expectTextIn(*panels, 23, TextCol, panelLine(20, "380", "10.0"));
-  for (int col = 1; col <= 80; ++col) EXPECT_EQ(panels->at(24, col), before.at(24, col)) << col;
-  for (int row = 1; row <= 23; ++row)
-    for (int col = 1; col <= 80; ++col)
-      ASSERT_EQ(platform::Screen.at(row, col), before.at(row, col)) << row << "," << col;
+}
+
+// The last screen shown with the panel window on `page` ("1/2"): its title
+// of 25 characters starts at column 10 + (46 - 25) / 2, to the even 20.
+const VideoMemory* pageShown(const std::vector<VideoMemory>& shown, const std::string& page) {
+  return lastWith(shown, PagedTop, 20, "CONDOTTO ESPONENZIALE " + page);
+}
+
+const std::string PageHints = " PgUp  precedente  PgDn  successiva          ";
+
+TEST_F(ExponentialDuctTest, TablesThatFitShowWholeLongerOnesTurnInPagesInsideTheFrame) {
+  struct Case {
+    int Panels;
+    int Pages;     // 1: the window of the table's own size, the plain title
+    int LastRows;  // the panels of the last page
+  };
+  const Case cases[] = {{17, 1, 17}, {18, 1, 18}, {19, 2, 1}, {20, 2, 2},
+                        {36, 2, 18}, {37, 3, 1},  {50, 3, 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Panels) + " panels");
+    fresh();
+    loadPanels(c.Panels);
+    tk::initScreen(7, 0, 1);
+    const VideoMemory before = platform::Screen;
+    Console.keys("x");  // on from the first result
+    for (int page = 2; page <= c.Pages; ++page) Console.key(dos::PgDn);
+    Console.keys("y");  // closes the panels
+    EXPECT_TRUE(toMenu([] { shell::showProject(); }));
+    EXPECT_EQ(beeps(), 0);
+    // Closed, the window leaves the screen as it was.
+    EXPECT_TRUE(rowsAsBefore(before)) << test_support::dump();
+
+    if (c.Pages == 1) {
+      // Top row (19 - n) / 2 + 1 to the even row: 2 for 17 and for 18.
+      const VideoMemory* panels = panelScreen(Console.Shown, PagedTop);
+      ASSERT_NE(panels, nullptr);
+      expectTextIn(*panels, PagedTop, WindowLeft,
+                   "┌" + test_support::repeat("─", 11) + "CONDOTTO ESPONENZIALE" +
+                       test_support::repeat("─", 12) + "┐");
+      expectTextIn(*panels, PagedTop + 1 + c.Panels, TextCol,
+                   panelLine(c.Panels, std::to_string(400 - c.Panels), "10.0"));
+      expectTextIn(*panels, PagedTop + c.Panels + 2, WindowLeft,
+                   "└" + test_support::repeat("─", PanelWidth - 2) + "┘");
+      expectTextIn(*panels, 25, 1, std::string(45, ' '));
+      continue;
+    }
+    for (int page = 1; page <= c.Pages; ++page) {
+      SCOPED_TRACE("page " + std::to_string(page));
+      const std::string number = std::to_string(page) + "/" + std::to_string(c.Pages);
+      const VideoMemory* shown = pageShown(Console.Shown, number);
+      ASSERT_NE(shown, nullptr);
+      expectTextIn(*shown, PagedTop, WindowLeft, "┌" + test_support::repeat("─", 9) + "C");
+      expectTextIn(*shown, PagedTop + 1, TextCol, "Altezza pannelli [mm]:  20    Lung. Spess.");
+      const int first = (page - 1) * PerPage + 1;
+      const int rows = page == c.Pages ? c.LastRows : PerPage;
+      for (int i = 0; i < rows; ++i)
+        expectTextIn(*shown, PagedTop + 2 + i, TextCol,
+                     panelLine(first + i, std::to_string(400 - first - i), "10.0"));
+      for (int row = PagedTop + 2 + rows; row < PagedBottom; ++row)
+        expectTextIn(*shown, row, WindowLeft, "│" + std::string(PanelWidth - 2, ' ') + "│");
+      // Every panel inside the frame, and nothing drawn below it.
+      expectTextIn(*shown, PagedBottom, WindowLeft,
+                   "└" + test_support::repeat("─", PanelWidth - 2) + "┘");
+      for (int col = 1; col <= 80; ++col) {
+        EXPECT_EQ(shown->charAt(23, col), before.charAt(23, col)) << col;
+        EXPECT_EQ(shown->at(24, col), before.at(24, col)) << col;
+      }
+      // The page keys where the arrows stand for a form, then print and Esc.
+      expectTextIn(*shown, 25, 1, PageHints);
+      EXPECT_EQ(shown->attrAt(25, 1), tk::textAttr(0, 7));
+      EXPECT_EQ(shown->attrAt(25, 7), tk::textAttr(7, 0));
+      EXPECT_EQ(shown->attrAt(25, 19), tk::textAttr(0, 7));
+      EXPECT_EQ(shown->attrAt(25, 25), tk::textAttr(7, 0));
+      expectTextIn(*shown, 25, 46, " P  stampa             ESC  uscita");
+    }
+  }
+}
+
+TEST_F(ExponentialDuctTest, NineteenPanelsTurnBackAndForthAndBeepPastTheEnds) {
+  // The example whose panel 19 fell on the bottom frame and 20 below it.
+  typeForm({"50", "18", "300", "1", "100", "200", "10", "1"}, 2);
+  Console.keys("x");
+  Console.key(dos::PgUp);                 // before the first: a beep
+  Console.key(dos::PgDn).key(dos::PgDn);  // the second, then past the last
+  Console.key(dos::PgUp);                 // the first again
+  EXPECT_FALSE(toMenu([] { exponentialDuct(); }));
+  ASSERT_EQ(Project.NPan, 19);
+  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(tk::Windows.OpenWindows, 1);
+
+  const VideoMemory* first = pageShown(Console.Shown, "1/2");
+  const VideoMemory* second = pageShown(Console.Shown, "2/2");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  expectTextIn(*first, PagedTop, WindowLeft,
+               "┌" + test_support::repeat("─", 9) + "CONDOTTO ESPONENZIALE 1/2" +
+                   test_support::repeat("─", 10) + "┐");
+  expectTextIn(*first, PagedTop + 1, TextCol, "Altezza pannelli [mm]: 100    Lung. Spess.");
+  expectTextIn(*first, PagedTop + 2, TextCol, panelLine(1, "297", "10.0"));
+  expectTextIn(*first, PagedTop + 19, TextCol, panelLine(18, "134", "10.0"));
+  expectTextIn(*first, PagedBottom, WindowLeft,
+               "└" + test_support::repeat("─", PanelWidth - 2) + "┘");
+  expectTextIn(*second, PagedTop + 1, TextCol, "Altezza pannelli [mm]: 100    Lung. Spess.");
+  expectTextIn(*second, PagedTop + 2, TextCol, panelLine(19, "1", "9.4"));
+  expectTextIn(*second, PagedTop + 3, WindowLeft, "│" + std::string(PanelWidth - 2, ' ') + "│");
+  // Back on the first page, the screen is the first page again, cell for
+  // cell; the page keys stayed on the status line throughout.
+  EXPECT_EQ(cellsOf(platform::Screen, PagedTop, WindowLeft, 21, PanelWidth),
+            cellsOf(*first, PagedTop, WindowLeft, 21, PanelWidth));
+  test_support::expectText(25, 1, PageHints);
+}
+
+TEST_F(ExponentialDuctTest, PPrintsEveryPanelOfEveryPageInOneReport) {
+  loadPanels(40);  // three pages: 18, 18 and 4 panels
+  Console.keys("x").key(dos::PgDn);
+  Console.keys("P").keys("ab");  // "allineare la carta" takes two keys
+  EXPECT_FALSE(toMenu([] { shell::showProject(); }));
+  ASSERT_EQ(Printer.Printed.size(), 1u);
+  // The heading and the rules once; the inside of the window as the pages
+  // show it, the heading row once, then the 40 panels in order, each row
+  // centred as the window's rows are (46 columns: 17 blanks before each).
+  std::string expected =
+      "\x0e            PROGETTO CONDOTTO\x14\r\n" + std::string(80, '-') + "\r\n";
+  auto row = [&](const std::string& text) {
+    expected +=
+        std::string(17, ' ') + " " + text + std::string(PanelWidth - 3 - text.size(), ' ') + "\r\n";
+  };
+  row("Altezza pannelli [mm]:  20    Lung. Spess.");
+  for (int i = 1; i <= 40; ++i) row(panelLine(i, std::to_string(400 - i), "10.0"));
+  expected += std::string(80, '=') + "\r\n";
+  EXPECT_EQ(Printer.Printed[0], expected);
+  // The page shown before printing is shown again, with the page keys.
+  ASSERT_EQ(tk::Windows.OpenWindows, 1);
+  test_support::expectText(PagedTop, 20, "CONDOTTO ESPONENZIALE 2/3");
+  test_support::expectText(PagedTop + 2, TextCol, panelLine(19, "381", "10.0"));
+  test_support::expectText(PagedTop + 19, TextCol, panelLine(36, "364", "10.0"));
+  test_support::expectText(25, 1, PageHints);
 }
 
 TEST_F(ExponentialDuctTest, PPrintsEachWindow) {

@@ -17,8 +17,8 @@ constexpr const char* Usage =
     "Per uscire: Ctrl+C durante una domanda; dopo i risultati R ricomincia il\n"
     "calcolo, qualsiasi altro tasto termina il programma.\n"
     "\n"
-    "  --help     mostra questo testo\n"
-    "  --version  mostra la versione";
+    "  -h, --help  mostra questo testo\n"
+    "  --version   mostra la versione";
 
 }  // namespace
 

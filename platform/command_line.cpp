@@ -10,8 +10,10 @@ std::optional<int> commandLine(int argc, const char* const* argv, std::string_vi
                                std::string_view version, std::ostream& out) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i] != nullptr ? argv[i] : "";
-    if (argument != "--help" && argument != "--version") continue;
-    out << (argument == "--help" ? usage : version) << '\n';
+    // -h is what most users try first.
+    const bool help = argument == "--help" || argument == "-h";
+    if (!help && argument != "--version") continue;
+    out << (help ? usage : version) << '\n';
     out.flush();
     // A usage text that never arrived (a closed pipe, a full disk) is a
     // failure, not a success.

@@ -41,11 +41,16 @@ using Clock = std::chrono::steady_clock;
 // An Esc that starts no sequence within this time is the Esc key.
 constexpr auto EscDelay = std::chrono::milliseconds(25);
 
+// How often a program in the background looks whether it has been brought
+// forward: soon enough that the screen is back as the shell gives way.
+constexpr int AwayLookMs = 50;
+
 const char* const SizeNotice = "Finestra troppo piccola: servono almeno 80 x 24 caratteri";
 
 // The signal side of the terminal: what the handlers and the console share.
 using terminal_signals::Active;
 using terminal_signals::afterDrawing;
+using terminal_signals::Away;
 using terminal_signals::dieBy;
 using terminal_signals::Drawing;
 using terminal_signals::Original;
@@ -84,6 +89,7 @@ struct TerminalConsole::State {
   SCREEN* Term = nullptr;
   bool Utf8 = false;
   ColourDepth Depth = ColourDepth::None;
+  bool CanDim = false;  // dim text in colour: dark grey on 8 colours
   KeyDecoder Decoder{true};
   Clock::time_point LastInput;
   bool Finished = false;
@@ -178,6 +184,11 @@ void TerminalConsole::State::setUp() {
     else if (COLORS >= 8)
       Depth = ColourDepth::Eight;
   }
+  // The bit of dim in no_color_video: the terminal cannot dim coloured text.
+  constexpr int NoColourDim = 16;
+  const int noColourVideo = tigetnum("ncv");
+  CanDim = terminfo::usable(tigetstr("dim")) &&
+           !(noColourVideo > 0 && (noColourVideo & NoColourDim) != 0);
 
   const std::string exitAlternate = terminfo::capability("rmcup");
   HasAlternateScreen = !exitAlternate.empty();
@@ -273,7 +284,7 @@ void TerminalConsole::State::drawCell(int row, int col, Cell cell) {
   if (!screenPosition(row, col, y, x)) return;
   const auto ch = static_cast<unsigned char>(cell & 0xFF);
   const auto attr = static_cast<unsigned char>(cell >> 8);
-  const CellStyle style = styleOf(attr, Depth);
+  const CellStyle style = styleOf(attr, Depth, CanDim);
   // The pair is keyed by what it shows, so that 8-colour terminals share pairs.
   const int key = Depth == ColourDepth::Eight ? ((style.Fg & 7) | (style.Bg << 3)) : (attr & 0x7F);
   const int pair = pairFor(style, key);
@@ -281,6 +292,7 @@ void TerminalConsole::State::drawCell(int row, int col, Cell cell) {
   if (style.Bold) attrs |= A_BOLD;
   if (style.Blink) attrs |= A_BLINK;
   if (style.Reverse) attrs |= A_REVERSE;
+  if (style.Dim) attrs |= A_DIM;
   if (Utf8) {
     wchar_t glyph[2] = {static_cast<wchar_t>(ch == 0 ? U' ' : Cp437[ch]), L'\0'};
     cchar_t cc;
@@ -339,6 +351,15 @@ void TerminalConsole::State::handleEvents() {
     while (::read(WakePipe[0], drain, sizeof drain) > 0) {
     }
   }
+  // Stopped or in the background, the terminal is not ours to draw on:
+  // what waits is done when it is taken again, which asks for all of it.
+  // fg gives a job that runs in the background the terminal without a
+  // SIGCONT: only a look tells.
+  if (Away) {
+    if (!terminal_signals::inForeground()) return;
+    terminal_signals::takeBack();
+    if (Away) return;
+  }
   if (ResizePending) {
     ResizePending = 0;
     layOut();
@@ -372,6 +393,13 @@ void TerminalConsole::State::readInput(bool keep) {
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // Sent to the background between the look and the read: the read fails
+  // (SIGTTIN is ignored) instead of stopping the process, and the keys stay
+  // for whoever has the terminal now.
+  if (n < 0 && errno == EIO && !terminal_signals::inForeground()) {
+    Away = 1;
+    return;
+  }
   // End of input: the terminal has gone. Waiting for keys that cannot come
   // would spin for ever, so the program ends as on a hang-up.
   dieBy(SIGHUP);
@@ -381,7 +409,7 @@ void TerminalConsole::present(const VideoMemory& screen) {
   if (Impl->Finished) return;
   Impl->Target = screen;
   Impl->handleEvents();
-  Impl->draw(screen);
+  if (!Away) Impl->draw(screen);
 }
 
 std::string TerminalConsole::pollKey(int timeoutMs) {
@@ -394,8 +422,12 @@ std::string TerminalConsole::pollKey(int timeoutMs) {
     s.handleEvents();
     const Clock::time_point now = Clock::now();
     const bool shown = s.Mode != State::Layout::TooSmall;
-    // Keys read before the notice came wait until the screen is back.
-    if (shown) {
+    // Away, the terminal is not read: in the background a read would stop
+    // the process, and restarted after SIGCONT it would wait for a key
+    // before the screen came back, and take that key. Keys read before
+    // wait until the terminal is ours again, as they wait for the notice.
+    const bool ours = !Away;
+    if (shown && ours) {
       const bool quiet = s.Decoder.waiting() && now - s.LastInput >= EscDelay;
       std::string key = s.Decoder.next(quiet);
       if (!key.empty()) return key;
@@ -407,13 +439,16 @@ std::string TerminalConsole::pollKey(int timeoutMs) {
       waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(
                                     std::max(deadline - now, Clock::duration::zero()))
                                     .count());
-    if (shown && s.Decoder.waiting()) {
+    if (shown && ours && s.Decoder.waiting()) {
       auto escLeft = std::chrono::ceil<std::chrono::milliseconds>(
           std::max(s.LastInput + EscDelay - now, Clock::duration::zero()));
       waitMs = waitMs < 0 ? static_cast<int>(escLeft.count())
                           : std::min(waitMs, static_cast<int>(escLeft.count()));
     }
-    struct pollfd fds[2] = {{TtyIn, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+    // A negative descriptor is left out by poll; SIGCONT, which takes the
+    // terminal again, ends the wait in any case.
+    if (!ours) waitMs = waitMs < 0 ? AwayLookMs : std::min(waitMs, AwayLookMs);
+    struct pollfd fds[2] = {{ours ? TtyIn : -1, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
     int ready = ::poll(fds, WakePipe[0] >= 0 ? 2 : 1, waitMs);
     polled = true;
     if (ready < 0) {
@@ -437,9 +472,11 @@ void TerminalConsole::State::waitFor(double seconds) {
     const Clock::time_point now = Clock::now();
     if (now >= deadline) return;
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    int waitMs = static_cast<int>(left.count());
+    if (Away) waitMs = std::min(waitMs, AwayLookMs);
     // Keys typed meanwhile stay in the terminal's buffer for the next key wait.
     struct pollfd fd = {WakePipe[0], POLLIN, 0};
-    ::poll(&fd, WakePipe[0] >= 0 ? 1 : 0, static_cast<int>(left.count()));
+    ::poll(&fd, WakePipe[0] >= 0 ? 1 : 0, waitMs);
   }
 }
 
@@ -465,6 +502,7 @@ void TerminalConsole::wait(double seconds) {
 }
 
 void TerminalConsole::State::ring() {
+  if (Away) return;
   Drawing = 1;
   beep();
   afterDrawing();
@@ -490,6 +528,7 @@ std::string TerminalConsole::State::screenAsText() const {
   const std::string bold = terminfo::capability("bold");
   const std::string blink = terminfo::capability("blink");
   const std::string reverse = terminfo::capability("rev");
+  const std::string dim = terminfo::capability("dim");
   const char* setaf = tigetstr("setaf");
   const char* setab = tigetstr("setab");
   const bool autoWrapEarly = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
@@ -514,9 +553,10 @@ std::string TerminalConsole::State::screenAsText() const {
       const unsigned char ch = Target.charAt(row, col);
       const unsigned char attr = Target.attrAt(row, col);
       if (attr != lastAttr) {
-        const CellStyle style = styleOf(attr, Depth);
+        const CellStyle style = styleOf(attr, Depth, CanDim);
         out += sgr0;
         if (style.Bold) out += bold;
+        if (style.Dim) out += dim;
         if (style.Blink) out += blink;
         if (style.Reverse) out += reverse;
         if (style.Fg >= 0 && terminfo::usable(setaf))
@@ -554,8 +594,11 @@ void TerminalConsole::finish(EndMode mode) {
   // What the program wrote last stays, also when no key wait showed it.
   if (!Restored) present(Screen);
   s.Finished = true;
+  // Ending in the background, the terminal is the shell's: setting it from
+  // here would stop the process (SIGTTOU) on its way out.
+  if (Away) Restored = 1;
   if (!Restored) s.leave(mode);
-  ::tcsetattr(TtyIn, TCSADRAIN, &Original);
+  if (!Away) ::tcsetattr(TtyIn, TCSADRAIN, &Original);
   terminal_signals::disarm();
   if (s.Term != nullptr) {
     delscreen(s.Term);

@@ -18,6 +18,7 @@ volatile sig_atomic_t Restored = 0;
 volatile sig_atomic_t Drawing = 0;
 volatile sig_atomic_t ResizePending = 0;
 volatile sig_atomic_t RedrawPending = 0;
+volatile sig_atomic_t Away = 0;
 
 int TtyIn = 0, TtyOut = 1;
 int WakePipe[2] = {-1, -1};
@@ -26,9 +27,9 @@ struct termios Program;
 
 namespace {
 
-volatile sig_atomic_t PendingSignal = 0;  // a termination that waits for the drawing to end
-volatile sig_atomic_t PendingStop = 0;    // a SIGTSTP that waits for the drawing to end
-volatile sig_atomic_t HandedBack = 0;     // given up for a stop, to be taken again
+volatile sig_atomic_t PendingSignal = 0;    // a termination that waits for the drawing to end
+volatile sig_atomic_t PendingStop = 0;      // a SIGTSTP that waits for the drawing to end
+volatile sig_atomic_t PendingTakeBack = 0;  // a SIGCONT that waits for the drawing to end
 
 // Both rendered through tputs beforehand, padding included, so that the
 // handlers only write bytes.
@@ -39,7 +40,7 @@ std::size_t SetupLength = 0;
 
 constexpr int TerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
-constexpr int OtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int OtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH, SIGTTIN};
 
 struct sigaction Previous[NSIG];
 std::terminate_handler PreviousTerminate = nullptr;
@@ -68,6 +69,9 @@ void writeAll(int fd, const char* data, std::size_t length) {
 void restoreNow() {
   if (!Active || Restored) return;
   Restored = 1;
+  // Handed back already, or the shell's: and setting it from the
+  // background would stop the process (SIGTTOU).
+  if (Away) return;
   writeAll(TtyOut, RestoreSequence, RestoreLength);
   ::tcsetattr(TtyIn, TCSADRAIN, &Original);
 }
@@ -86,15 +90,25 @@ void dieBy(int sig) {
   ::_exit(128 + sig);  // a signal whose default is to be ignored
 }
 
-namespace {
-
-// Async-signal-safe: take the terminal again after the process was stopped.
-void setUpAgain() {
-  if (!Active || Restored || !HandedBack) return;
-  // Only the foreground job may set the terminal; a job continued in the
-  // background gets another SIGCONT when it is brought forward.
-  if (::tcgetpgrp(TtyIn) != ::getpgrp()) return;
-  HandedBack = 0;
+// In the foreground the terminal is set up and drawn whole again, whether
+// this process handed it back for Ctrl+Z or was stopped by a signal it
+// cannot catch (SIGSTOP), after which the shell set the terminal its own
+// way.
+void takeBack() {
+  if (!Active || Restored) return;
+  // Only the foreground job may set the terminal; a job that goes on in the
+  // background (bg, kill -CONT) keeps away from it until it is brought
+  // forward (fg).
+  if (!inForeground()) {
+    Away = 1;
+    return;
+  }
+  if (Drawing) {
+    PendingTakeBack = 1;
+    wake();
+    return;
+  }
+  Away = 0;
   ::tcsetattr(TtyIn, TCSADRAIN, &Program);
   writeAll(TtyOut, SetupSequence, SetupLength);
   RedrawPending = 1;
@@ -102,14 +116,16 @@ void setUpAgain() {
   wake();
 }
 
+namespace {
+
 // Async-signal-safe: stop as SIGTSTP would, with the terminal handed back,
 // and take it again on continuing.
 void stopNow() {
   int saved = errno;
-  if (Active && !Restored && !HandedBack) {
+  if (Active && !Restored && !Away) {
     writeAll(TtyOut, RestoreSequence, RestoreLength);
     ::tcsetattr(TtyIn, TCSADRAIN, &Original);
-    HandedBack = 1;
+    Away = 1;
   }
   struct sigaction action {
   }, ours{};
@@ -125,7 +141,7 @@ void stopNow() {
   // Here after SIGCONT, or at once: the kernel discards the stop of an
   // orphaned process group (a program started as a terminal's first
   // process), and then no SIGCONT ever comes to take the terminal back.
-  setUpAgain();
+  takeBack();
   errno = saved;
 }
 
@@ -153,7 +169,7 @@ void onStop(int) {
 
 void onContinue(int) {
   int saved = errno;
-  setUpAgain();
+  takeBack();
   errno = saved;
 }
 
@@ -207,6 +223,14 @@ void afterDrawing() {
     PendingStop = 0;
     stopNow();
   }
+  if (PendingTakeBack) {
+    PendingTakeBack = 0;
+    takeBack();
+  }
+}
+
+bool inForeground() {
+  return ::tcgetpgrp(TtyIn) == ::getpgrp();
 }
 
 void rememberDispositions() {
@@ -228,7 +252,8 @@ void arm() {
   Restored = 0;
   PendingSignal = 0;
   PendingStop = 0;
-  HandedBack = 0;
+  PendingTakeBack = 0;
+  Away = 0;
   Active = 1;
 
   stack_t stack{};
@@ -240,6 +265,10 @@ void arm() {
   install(SIGTSTP, onStop, SA_RESTART);
   install(SIGCONT, onContinue, SA_RESTART);
   install(SIGWINCH, onResize, SA_RESTART);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGTTIN, &ignore, nullptr);
   PreviousTerminate = std::set_terminate(onTerminate);
   static bool atExitInstalled = false;
   if (!atExitInstalled) atExitInstalled = std::atexit(restoreAtExit) == 0;

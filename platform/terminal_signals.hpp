@@ -21,6 +21,11 @@ extern volatile sig_atomic_t Restored;  // the terminal is back as it was
 extern volatile sig_atomic_t Drawing;   // ncurses is writing: restoring now would garble
 extern volatile sig_atomic_t ResizePending;
 extern volatile sig_atomic_t RedrawPending;
+// The terminal is not the program's now: handed back for a stop, or the
+// process goes on in the background. Nothing is drawn or read meanwhile;
+// SIGCONT in the foreground takes the terminal again, and so does the
+// console once it finds itself brought forward (takeBack).
+extern volatile sig_atomic_t Away;
 
 extern int TtyIn, TtyOut;
 extern int WakePipe[2];          // the self-pipe: the read end wakes the main loop
@@ -40,8 +45,10 @@ void keepSequences(const std::string& restore, const std::string& setup);
 // Opens the self-pipe and installs the handlers: termination signals
 // restore the terminal and end the process as the signal would (once the
 // drawing has ended), crashes restore it and re-raise, SIGTSTP hands it
-// back and SIGCONT takes it again, SIGWINCH asks for a new layout; and
-// std::terminate and exit restore it too.
+// back and SIGCONT takes it again (or, in the background, notes that it is
+// away), SIGWINCH asks for a new layout; and std::terminate and exit
+// restore it too. SIGTTIN is ignored, so that a read from the terminal in
+// the background fails (EIO) instead of stopping the process.
 void arm();
 
 // The handling as rememberDispositions found it, std::terminate's handler
@@ -55,8 +62,20 @@ void closeWakePipe();
 // has gone takes.
 void writeAll(int fd, const char* data, std::size_t length);
 
-// Async-signal-safe: the terminal back as the program found it.
+// Async-signal-safe: the terminal back as the program found it (unless it
+// is away, and so no longer the program's to set).
 void restoreNow();
+
+// Async-signal-safe: whether the process is the terminal's foreground job.
+bool inForeground();
+
+// Async-signal-safe: in the foreground, the terminal set up again (its
+// mode, the alternate screen, the cursor hidden) and a redraw of the whole
+// screen asked for; in the background, the terminal noted as away. SIGCONT
+// does this; so does the console when it finds itself brought forward
+// without one (fg gives a job that runs in the background the terminal
+// and no signal).
+void takeBack();
 
 // Async-signal-safe: ends the process by `sig`, as if it had not been
 // caught, with the terminal back.

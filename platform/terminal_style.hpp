@@ -9,7 +9,7 @@ namespace platform {
 enum class ColourDepth {
   Direct,   // any RGB colour: the exact VGA colours
   Sixteen,  // the 16 ANSI colours
-  Eight,    // 8 colours: bright foregrounds through bold
+  Eight,    // 8 colours: bright foregrounds through bold, dark grey dim
   None,     // no colours: a light background through reverse video
 };
 
@@ -21,6 +21,7 @@ struct CellStyle {
   bool Bold = false;
   bool Blink = false;
   bool Reverse = false;
+  bool Dim = false;
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
@@ -35,7 +36,9 @@ inline constexpr std::int32_t VgaRgb[16] = {
 // counts red before blue).
 inline constexpr int AnsiOfDos[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-constexpr CellStyle styleOf(unsigned char attr, ColourDepth depth) {
+// How `attr` shows on a terminal of `depth` colours; `canDim` tells whether
+// the terminal can dim text in colour.
+constexpr CellStyle styleOf(unsigned char attr, ColourDepth depth, bool canDim) {
   const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
   CellStyle style;
   style.Blink = (attr & 0x80) != 0;
@@ -51,7 +54,12 @@ constexpr CellStyle styleOf(unsigned char attr, ColourDepth depth) {
     case ColourDepth::Eight:
       style.Fg = AnsiOfDos[fg & 7];
       style.Bg = AnsiOfDos[bg];
-      style.Bold = fg >= 8;
+      // Bold makes the bright colours, but dark grey (8) is what marks a
+      // menu entry that cannot be chosen: in bold it would stand out instead
+      // of fading, so it is dimmed black, or plain black where the terminal
+      // cannot dim.
+      style.Bold = fg > 8;
+      style.Dim = fg == 8 && canDim;
       break;
     case ColourDepth::None:
       style.Bold = fg >= 8;

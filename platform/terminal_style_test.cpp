@@ -33,7 +33,7 @@ TEST(TerminalStyle, AttributesOnEachKindOfTerminal) {
       {0x1E, Eight, {3, 4, true}},
       // dark grey on black: the window shadow
       {0x08, Sixteen, {8, 0}},
-      {0x08, Eight, {0, 0, true}},
+      {0x08, Eight, {0, 0, false, false, false, true}},
       // bit 7 blinks, with the colour of the low bits
       {0xF0, Sixteen, {0, 7, false, true}},
       {0x87, Direct, {0xAAAAAA, 0x000000, false, true}},
@@ -45,14 +45,39 @@ TEST(TerminalStyle, AttributesOnEachKindOfTerminal) {
       {0x8F, None, {-1, -1, true, true}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(styleOf(c.Attr, c.Depth), c.Style)
+    EXPECT_EQ(styleOf(c.Attr, c.Depth, true), c.Style)
         << "attribute " << int(c.Attr) << " depth " << int(c.Depth);
+}
+
+// Dark grey marks what cannot be chosen: on 8 colours it fades (dim) where
+// the terminal can dim and is plain black where not, never bold, on every
+// background and blinking too; every other bright colour keeps its bold.
+TEST(TerminalStyle, DarkGreyOnEightColoursFadesInsteadOfStandingOut) {
+  for (const bool canDim : {true, false}) {
+    for (int bg = 0; bg < 8; ++bg) {
+      for (const int blink : {0, 0x80}) {
+        const auto attr = static_cast<unsigned char>(blink | bg << 4 | 8);
+        const CellStyle grey = styleOf(attr, ColourDepth::Eight, canDim);
+        EXPECT_EQ(grey, (CellStyle{0, AnsiOfDos[bg], false, blink != 0, false, canDim}))
+            << "background " << bg << (canDim ? ", can dim" : "");
+        for (int fg = 9; fg < 16; ++fg) {
+          const CellStyle bright =
+              styleOf(static_cast<unsigned char>(attr - 8 + fg), ColourDepth::Eight, canDim);
+          EXPECT_TRUE(bright.Bold && !bright.Dim) << "colour " << fg << " on " << bg;
+        }
+      }
+    }
+  }
+  // Where the terminal has the colour itself, nothing is dimmed.
+  for (const ColourDepth depth : {ColourDepth::Direct, ColourDepth::Sixteen, ColourDepth::None})
+    for (int attr = 0; attr < 256; ++attr)
+      EXPECT_FALSE(styleOf(static_cast<unsigned char>(attr), depth, true).Dim) << attr;
 }
 
 TEST(TerminalStyle, EveryDosColourHasItsOwnAnsiColour) {
   bool seen[16] = {};
   for (int dos = 0; dos < 16; ++dos) {
-    int ansi = styleOf(static_cast<unsigned char>(dos), ColourDepth::Sixteen).Fg;
+    int ansi = styleOf(static_cast<unsigned char>(dos), ColourDepth::Sixteen, true).Fg;
     ASSERT_TRUE(ansi >= 0 && ansi < 16);
     EXPECT_FALSE(seen[ansi]) << dos;
     seen[ansi] = true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 // tunedport itself: start-up, the title screen, the main menu and what its
@@ -44,6 +45,9 @@ void mainLoop();
 // heading, a rule of "-", the window's inside and a rule of "=" as one job.
 // Nothing is printed when the check fails or the user cancels.
 void printReport();
+// The same report with `body` in the window's place, for a window that
+// shows its rows a page at a time: `body` prints every row.
+void printReport(const std::function<void()>& body);
 
 // What the main menu runs and what "visualizza" shows. A missing entry
 // (nullptr) is a procedure not there yet: choosing it leads straight back

@@ -2,6 +2,7 @@
 // What every result screen shares: "visualizza", the wait for P or the way
 // back, and the printed report.
 
+#include <functional>
 #include <string>
 
 #include "record/project.hpp"
@@ -56,10 +57,14 @@ void resultScreenLoop() {
 }
 
 void printReport() {
+  printReport(tk::printWindow);
+}
+
+void printReport(const std::function<void()>& body) {
   if (tk::preparePrinter() != 0 || tk::Input.LastKey == tk::KeyEsc) return;
   tk::printLine("\x0e" + std::string(12, ' ') + "PROGETTO CONDOTTO" + "\x14");
   tk::printLine(std::string(ReportRule, '-'));
-  tk::printWindow();
+  body();
   tk::printLine(std::string(ReportRule, '='));
   tk::endPrintJob();
 }

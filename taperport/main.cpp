@@ -17,8 +17,8 @@ constexpr const char* Usage =
     "Per uscire: Ctrl+C durante una domanda; dopo i risultati Q termina il\n"
     "programma, R ricomincia il calcolo.\n"
     "\n"
-    "  --help     mostra questo testo\n"
-    "  --version  mostra la versione";
+    "  -h, --help  mostra questo testo\n"
+    "  --version   mostra la versione";
 
 }  // namespace
 

@@ -62,6 +62,7 @@ class Cell:
     bold: bool = False
     blink: bool = False
     reverse: bool = False
+    dim: bool = False
 
 
 class Screen(list):
@@ -84,6 +85,7 @@ class _Pen:
     bold: bool = False
     blink: bool = False
     reverse: bool = False
+    dim: bool = False
     extra: dict = field(default_factory=dict)
 
 
@@ -94,11 +96,13 @@ def _apply_sgr(pen, params):
         c = int(codes[i]) if codes[i] else 0
         if c == 0:
             pen.fg = pen.bg = None
-            pen.bold = pen.blink = pen.reverse = False
+            pen.bold = pen.blink = pen.reverse = pen.dim = False
         elif c == 1:
             pen.bold = True
+        elif c == 2:
+            pen.dim = True
         elif c == 22:
-            pen.bold = False
+            pen.bold = pen.dim = False
         elif c in (5, 6):
             pen.blink = True
         elif c == 25:
@@ -173,7 +177,7 @@ def parse_colour_capture(text, width):
                 m = re.match(r"\x1b[()][0-9A-Za-z]", line[i:])  # charset switches
                 i += m.end() if m else 1
                 continue
-            row.append(Cell(ch, pen.fg, pen.bg, pen.bold, pen.blink, pen.reverse))
+            row.append(Cell(ch, pen.fg, pen.bg, pen.bold, pen.blink, pen.reverse, pen.dim))
             i += 1
         while len(row) < width:
             row.append(Cell(" ", pen.fg, pen.bg))

@@ -18,11 +18,17 @@ constexpr const char* Usage =
     "condotti al posto di uno. I progetti si salvano in file .CNX; le\n"
     "impostazioni si leggono dalla directory di avvio (WOOF30.DEF o CANA10.DEF).\n"
     "\n"
+    "Senza file di definizione gli schermi sono monocromatici. Per i colori si\n"
+    "copia nella directory di avvio il CANA10.DEF di esempio installato con il\n"
+    "programma (man tunedport, COLORI):\n"
+    "  cp /usr/share/doc/tunedport/examples/CANA10.DEF .\n"
+    "(in /usr/local/share/doc/tunedport/examples/ se installato con cmake).\n"
+    "\n"
     "Per uscire: \"fine lavoro\" nel menu principale (tasto q), poi \"si\";\n"
     "Ctrl+C in qualsiasi momento.\n"
     "\n"
-    "  --help     mostra questo testo\n"
-    "  --version  mostra la versione";
+    "  -h, --help  mostra questo testo\n"
+    "  --version   mostra la versione";
 
 }  // namespace
 

@@ -21,6 +21,8 @@ PROGRAMS = ("tunedport", "hourglass", "taperport", "aircoil")
 PACKAGE = "tunedport"
 VERSION = "1.0"
 SKIP = 77
+# The colour definition file to copy into tunedport's start-up directory.
+EXAMPLE = "examples/CANA10.DEF"
 
 
 def expected_files(source, with_licence):
@@ -29,6 +31,7 @@ def expected_files(source, with_licence):
     doc = f"share/doc/{PACKAGE}"
     for name in ("README", "copyright", "changelog.gz") + (("COPYING",) if with_licence else ()):
         files[f"{doc}/{name}"] = 0o644
+    files[f"{doc}/{EXAMPLE}"] = 0o644
     files.update({page: 0o644 for page in man_pages(source)})
     return files
 
@@ -91,6 +94,11 @@ def check_prefix(build, source):
         if "/usr/share/common-licenses/GPL-3" not in copyright_text or \
                 not copyright_text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"):
             failures.append("copyright is no machine-readable file pointing to the system's GPL")
+
+        with open(os.path.join(prefix, "share", "doc", PACKAGE, EXAMPLE), "rb") as f, \
+                open(os.path.join(source, "packaging", EXAMPLE), "rb") as g:
+            if f.read() != g.read():
+                failures.append(f"{EXAMPLE} is not the repository's")
 
         for page in man_pages(source):
             failures += check_page(os.path.join(prefix, page), env)

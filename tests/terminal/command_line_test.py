@@ -43,7 +43,7 @@ class CommandLineTest(unittest.TestCase):
         # that the argument was ignored and the screen was to open.
         for name in PROGRAMS:
             with self.subTest(program=name):
-                ran = run(name, "qualcosa", "-h")
+                ran = run(name, "qualcosa", "-x")
                 self.assertEqual(ran.returncode, 1)
                 self.assertEqual(ran.stdout, "")
                 self.assertIn("va avviato in un terminale", ran.stderr)

@@ -227,7 +227,7 @@ class ScreenTest(ProbeCase):
         self.assertEqual((title.char, title.fg, title.bg, title.bold), ("P", 7, 1, True))
         for fg, bg in [(14, 1), (6, 0), (1, 7), (8, 0), (3, 5)]:
             cell = colour_cell(cells, fg, bg)
-            self.assertEqual((cell.fg, cell.bg, cell.bold), (ANSI[fg & 7], ANSI[bg], fg >= 8),
+            self.assertEqual((cell.fg, cell.bg, cell.bold), (ANSI[fg & 7], ANSI[bg], fg > 8),
                              f"DOS colours {fg} on {bg}")
 
 
