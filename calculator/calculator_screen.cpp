@@ -151,7 +151,8 @@ Real ValueEntry::ask(int row, int col, std::string_view prompt, const ValueCheck
     // prompt, the optimal duct): what it wrote over is given back as soon as
     // it is accepted, and only the part on the prompt's own row stays.
     const std::vector<platform::Cell> before = cellsFrom(start, platform::MaxLineEntry);
-    const std::string text = platform::enterLine(Attr, platform::MaxLineEntry);
+    const std::string text =
+        platform::enterLine(Attr, platform::MaxLineEntry, platform::DecimalComma::IsPoint);
     const int rowEnd = (start / platform::ScreenCols + 1) * platform::ScreenCols;
     const std::size_t kept = std::min(text.size(), static_cast<std::size_t>(rowEnd - start));
     giveBack(start, before, kept, before.size());
