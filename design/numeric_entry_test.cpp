@@ -217,7 +217,8 @@ TEST_F(NumericEntryTest, FileValuesTooWideStayInsideTheirFields) {
   const Case cases[] = {
       {MultipleDucts, &ProjectRecord::Dm, 3, FLT_MAX, " %3E+38", "valori ammessi da 1 a 1000"},
       {Rectangular, &ProjectRecord::Ls, 1, 1e30f, " %1E+30", "valori ammessi da 0 a 1000"},
-      {Fb, &ProjectRecord::NsFb, 1, FLT_MAX, " %3E+38", "valori ammessi da 1 a 16"},
+      // Field 0 is edited at once: it shows the text it opens with.
+      {Fb, &ProjectRecord::Vb, 0, FLT_MAX, "%3E+38 ", "valori ammessi da .1 a 1000"},
       {Length, &ProjectRecord::DMin, 4, -1e30f, "%-1E+30", "valori ammessi da 1 a 500"},
       {Exponential, &ProjectRecord::Fb, 1, 12345678, " %1E+07", "valori ammessi da 5 a 1000"},
   };
