@@ -66,7 +66,14 @@ TEST_F(LoadedValues, ValuesTheResultScreenCannotTakeNameTheErrorAndAreNotTaken) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     EXPECT_EQ(load(c.Type, c.Set), End::Menu);
-    expectMessage("errore 6 (overflow) nei valori del progetto");
+    const std::string message = "errore 6 (overflow) nei valori del progetto";
+    expectMessage(message);
+    // Said before any window of the project opens: none stands empty
+    // behind the message.
+    if (const platform::VideoMemory* s = shownOnStatusLine(message)) {
+      for (int row = 2; row <= 23; ++row)
+        EXPECT_EQ(textAt(*s, row, 1, 80), std::string(80, ' ')) << row;
+    }
     EXPECT_EQ(Project.ErrorCode, common::Err::Overflow);
     // "salva...", "visualizza" and "nuovo nome..." stay away.
     EXPECT_EQ(Project.ProjectPresent, 0);
