@@ -16,7 +16,6 @@ namespace {
 
 using calculator::Refusal;
 using calculator::writeBlanks;
-using calculator::writeNumber;
 
 constexpr unsigned char Grey = 7;  // light grey on black
 constexpr int MessageRow = 12, MessageCol = 3;
