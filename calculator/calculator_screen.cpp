@@ -105,21 +105,49 @@ void dropTypedKeys() {
   }
 }
 
-const ResultLine* firstTooWide(std::span<const ResultLine> lines) {
-  for (const ResultLine& line : lines)
-    if (static_cast<int>(formatPicture(line.Picture, line.Value, Underscore::Plain).size()) >
-        line.Room)
-      return &line;
-  return nullptr;
-}
-
 std::string tooWideText(const ResultLine& line) {
   return "Risultato troppo grande per lo schermo: " + std::string(line.Name);
 }
 
+namespace {
+
+bool tooWide(const ResultLine& line) {
+  return static_cast<int>(formatPicture(line.Picture, line.Value, Underscore::Plain).size()) >
+         line.Room;
+}
+
+// The picture's text with its numeric field (the first run of "#" with at
+// most one ".", as formatPicture finds it) as "%" and blanks.
+std::string hiddenValue(std::string_view picture) {
+  std::string text(picture);
+  std::size_t start = 0;
+  while (start < text.size() && text[start] != '#' &&
+         !(text[start] == '.' && start + 1 < text.size() && text[start + 1] == '#'))
+    ++start;
+  std::size_t end = start;
+  bool point = false;
+  while (end < text.size() && (text[end] == '#' || (text[end] == '.' && !point))) {
+    point = point || text[end] == '.';
+    text[end++] = ' ';
+  }
+  if (start < text.size()) text[start] = '%';
+  return text;
+}
+
+}  // namespace
+
+const ResultLine* firstTooWide(std::span<const ResultLine> lines) {
+  for (const ResultLine& line : lines)
+    if (tooWide(line)) return &line;
+  return nullptr;
+}
+
 void writeResults(std::span<const ResultLine> lines, unsigned char attr) {
   for (const ResultLine& line : lines)
-    writeNumber(line.Row, line.Col, line.Picture, line.Value, attr);
+    if (tooWide(line))
+      platform::writeText(line.Row, line.Col, hiddenValue(line.Picture), attr);
+    else
+      writeNumber(line.Row, line.Col, line.Picture, line.Value, attr);
 }
 
 void ProgressLines::show(int row, int col, std::string_view picture, Real value) {
@@ -151,7 +179,8 @@ Real ValueEntry::ask(int row, int col, std::string_view prompt, const ValueCheck
     // prompt, the optimal duct): what it wrote over is given back as soon as
     // it is accepted, and only the part on the prompt's own row stays.
     const std::vector<platform::Cell> before = cellsFrom(start, platform::MaxLineEntry);
-    const std::string text = platform::enterLine(Attr, platform::MaxLineEntry);
+    const std::string text =
+        platform::enterLine(Attr, platform::MaxLineEntry, platform::DecimalComma::IsPoint);
     const int rowEnd = (start / platform::ScreenCols + 1) * platform::ScreenCols;
     const std::size_t kept = std::min(text.size(), static_cast<std::size_t>(rowEnd - start));
     giveBack(start, before, kept, before.size());

@@ -75,6 +75,9 @@ struct ResultLine {
 const ResultLine* firstTooWide(std::span<const ResultLine> lines);
 // What is said instead of results that cannot be shown whole.
 std::string tooWideText(const ResultLine& line);
+// Each line at its place. A value too wide for its room hides only itself:
+// its field shows the "%" of a value that does not fit, the rest of the
+// field blank, and the text around it stays.
 void writeResults(std::span<const ResultLine> lines, unsigned char attr);
 
 // The progress lines of a search: each keeps the widest text it showed, so

@@ -46,6 +46,20 @@ TEST_F(CalculatorScreenTest, NumberFieldsRoundAndRightAlign) {
   EXPECT_EQ(rowText(7).substr(39, 10), "X %1234.5 ");
 }
 
+TEST_F(CalculatorScreenTest, AResultTooWideForItsRoomHidesOnlyItsValue) {
+  const ResultLine lines[] = {
+      {5, 40, "Freq  calcolata    = ####.## Hz ", 1e12f, 32, "frequenza"},
+      {6, 40, "Errore ottenuto    = ####.## (%)", 0.5f, 32, "errore"},
+      {7, 3, "Lato = .## mm", 1234, 13, "lato"},     // a field that starts at its point
+      {8, 3, "Lato = ###.# mm", 12345, 20, "lato"},  // wider than its field, yet in its room
+  };
+  writeResults(lines, 7);
+  EXPECT_EQ(rowText(5).substr(39, 32), "Freq  calcolata    = %       Hz ");
+  EXPECT_EQ(rowText(6).substr(39, 32), "Errore ottenuto    =    0.50 (%)");
+  EXPECT_EQ(rowText(7).substr(2, 13), "Lato = %   mm");
+  EXPECT_EQ(rowText(8).substr(2, 18), "Lato = %12345.0 mm");
+}
+
 TEST_F(CalculatorScreenTest, ValueIsTheLeadingNumberOfTheEntry) {
   ValueEntry entry(7, 12, 3);
   Console.keys("12.5 mm\r").keys("\r").keys("abc\r").keys("-5\r");

@@ -134,12 +134,9 @@ bool isPrintKey(const std::string& key) {
 }
 
 void showDuct() {
-  tk::openWindow(ResultTop, ResultLeft, ResultHeight, ResultWidth, Config.WinFg, Config.WinBg,
-                 Title);
-  const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
-  const int result = Config.ResultColour;
   const ProjectRecord& p = Project;
-  tk::printInWindow(1, TextCol, "Progetto :" + p.ProjectPath, fg, bg);
+  // The lines are worked out before the window opens: values that overflow
+  // (a project file may hold any) stop it before it shows empty.
   struct Line {
     std::string_view Picture;
     Real Value;
@@ -160,6 +157,11 @@ void showDuct() {
        common::toReal(double(p.As) * p.AMax / 100), false},
       {"Errore massimo                    [%] EMax:####.##", p.Ecal, false},
   };
+  tk::openWindow(ResultTop, ResultLeft, ResultHeight, ResultWidth, Config.WinFg, Config.WinBg,
+                 Title);
+  const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
+  const int result = Config.ResultColour;
+  tk::printInWindow(1, TextCol, "Progetto :" + p.ProjectPath, fg, bg);
   int row = 2;
   for (const Line& line : lines)
     tk::printNumberInWindow(row++, TextCol, line.Picture, line.Value, line.Result ? result : fg,

@@ -93,12 +93,15 @@ bool editSections(int rows) {
   tk::openWindow(TableTop, TableLeft, rows + 2, TableWidth, Config.WinFg, Config.WinBg,
                  "CALCOLO Fb: dimensioni condotto");
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
+  // The cells as their fields show them: a value of a project file too wide
+  // for a cell stays inside it.
   for (int i = 1; i <= rows; ++i) {
     const auto k = static_cast<std::size_t>(i);
     tk::printNumberInWindow(i, TextCol, "Sezione N\xf8 ##", static_cast<Real>(i), fg, bg);
-    tk::printNumberInWindow(0, 0, "  diametro/lunghezza (Dt/Lt) [mm]:####.##", Project.SecD[k], fg,
-                            bg);
-    tk::printNumberInWindow(0, 0, "/####.##", Project.SecL[k], fg, bg);
+    tk::printInWindow(0, 0, "  diametro/lunghezza (Dt/Lt) [mm]:", fg, bg);
+    tk::printInWindow(0, 0, tk::fieldText(CellPicture, Project.SecD[k]), fg, bg);
+    tk::printInWindow(0, 0, "/", fg, bg);
+    tk::printInWindow(0, 0, tk::fieldText(CellPicture, Project.SecL[k]), fg, bg);
   }
   tableHints(rows);
   // From here on Tab and Shift+Tab end every field of the run.

@@ -45,8 +45,10 @@ constexpr std::array<Field, 7> Fields = {{
     {"Frequenza di risonanza         [Hz] Fb  :", 1, 1000},
     {"Numero totale sezioni del condotto  Ns  :", 1, 2},
     {"Lunghezza totale condotto      [mm] Lt  :", 1, 1000},
-    {"Diametro minimo                [mm] DMin:", 1, 100},
-    {"Diametro massimo               [mm] DMax:", 1, 100},
+    // 110, 125 and 160 mm pipes are common; the section table of
+    // "calcolo Fb..." takes 500 mm as well.
+    {"Diametro minimo                [mm] DMin:", 1, 500},
+    {"Diametro massimo               [mm] DMax:", 1, 500},
     {"Errore massimo                  [%] EMax:", 0.1f, 100},
 }};
 
@@ -60,6 +62,26 @@ struct Computed {
 };
 Computed Last;
 
+constexpr std::size_t NsRow = 2;
+// What one round duct does not use: Lt, DMax and EMax.
+constexpr std::array<std::size_t, 3> TwoSectionRows = {3, 5, 6};
+
+// One section is what the count stands for once rounded as the form stores
+// it, a half to the even neighbour: 1 from just above 0.5 to just below 1.5.
+bool oneSection(Real ns) {
+  return ns > 0.5f && ns < 1.5f;
+}
+
+// With one section the fields it does not use hold any value; they are
+// ranged again as soon as the count says two.
+void lengthRanges() {
+  const bool one = oneSection(tk::ItemTable[NsRow].ItemValue);
+  for (std::size_t row : TwoSectionRows) {
+    tk::ItemTable[row].ItemMin = one ? 0 : Fields[row].Min;
+    tk::ItemTable[row].ItemMax = one ? 0 : Fields[row].Max;
+  }
+}
+
 // The form on the record's values; false when the user left it with Esc.
 bool editLengthForm() {
   record::ProjectRecord& p = Project;
@@ -67,7 +89,8 @@ bool editLengthForm() {
   for (std::size_t i = 0; i < Fields.size(); ++i)
     tk::ItemTable[i] = {
         std::string(Fields[i].Label), "", 2, values[i], Fields[i].Min, Fields[i].Max};
-  tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, "CALCOLO LUNGHEZZA");
+  tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, "CALCOLO LUNGHEZZA",
+               lengthRanges);
   if (tk::Input.LastKey == tk::KeyEsc) return false;
   p.Vb = tk::ItemTable[0].ItemValue;
   p.Fb = tk::ItemTable[1].ItemValue;

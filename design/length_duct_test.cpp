@@ -389,6 +389,85 @@ TEST_F(LengthTest, CountWithDecimalsIsRoundedHalfToEven) {
   }
 }
 
+// One section uses Vb, Fb and DMin alone: Lt, DMax and EMax take any value
+// then, and are ranged again as soon as the count says two. Both
+// diameters go up to 500 mm.
+TEST_F(LengthTest, RangesOfOneSectionAndOfTwo) {
+  enum class End { Result, Refused };
+  struct Case {
+    const char* What;
+    Form Typed;  // typed down to the field refused, or the whole form
+    End Ends;
+    std::string Message;  // of the field refused, the last one typed
+  };
+  const Case cases[] = {
+      {"one section, the unused fields at 0",
+       {"50", "30", "1", "0", "160", "0", "0"},
+       End::Result,
+       ""},
+      {"one section, the unused fields beyond their ranges",
+       {"50", "30", "1", "5000", "125", "9999", "500"},
+       End::Result,
+       ""},
+      {"two sections of 110 and 160 mm",
+       {"50", "30", "2", "1000", "110", "160", "1"},
+       End::Result,
+       ""},
+      {"two sections, Lt 0", {"50", "30", "2", "0"}, End::Refused, "valori ammessi da 1 a 1000"},
+      {"two sections, EMax 0",
+       {"50", "30", "2", "300", "50", "100", "0"},
+       End::Refused,
+       "valori ammessi da .1 a 100"},
+      {"one section, DMin 501",
+       {"50", "30", "1", "300", "501"},
+       End::Refused,
+       "valori ammessi da 1 a 500"},
+      {"two sections, DMax 501",
+       {"50", "30", "2", "300", "50", "501"},
+       End::Refused,
+       "valori ammessi da 1 a 500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fresh();
+    const bool whole = c.Typed.size() == 7;
+    for (std::size_t i = 0; i < c.Typed.size(); ++i)
+      Console.key(dos::CtrlHome).keys(c.Typed[i]).key(i + 1 < 7 ? dos::Down : dos::Enter);
+    Console.pause(5);
+    EXPECT_FALSE(toMenu([] { computeLength(); }));
+    if (c.Ends == End::Result) {
+      EXPECT_TRUE(whole);
+      expectText(ResultTop, 30, "LUNGHEZZA SEZIONI");
+      EXPECT_EQ(Project.ProjectType, 4);
+      EXPECT_EQ(Project.Lt, std::stof(c.Typed[3]));
+      EXPECT_EQ(Project.DMax, std::stof(c.Typed[5]));
+      EXPECT_EQ(Project.EMax, std::stof(c.Typed[6]));
+      EXPECT_EQ(beeps(), 0);
+    } else {
+      expectText(25, 1, c.Message);
+      const int field = static_cast<int>(c.Typed.size()) - 1;
+      expectAskedAt(FormTop + 2 * field + 2, FieldCol + static_cast<int>(c.Typed.back().size()));
+      EXPECT_EQ(beeps(), 1);
+      EXPECT_EQ(Project.ProjectType, 0);
+    }
+  }
+
+  // The count made 2 on a record of one section: Enter goes to Lt, which
+  // one section had left at 0.
+  fresh();
+  Project.Vb = 50;
+  Project.Fb = 30;
+  Project.NsLen = 1;
+  Project.Lt = 0;
+  Project.DMin = 50;
+  Project.DMax = 100;
+  Project.EMax = 1;
+  Console.key(dos::Down).key(dos::Down).key(dos::CtrlHome).keys("2\r");
+  EXPECT_FALSE(toMenu([] { computeLength(); }));
+  expectText(25, 1, "valori ammessi da 1 a 1000");
+  expectAskedAt(FormTop + 2 * 3 + 2, FieldCol + 1);
+}
+
 TEST_F(LengthTest, VisualizzaDrawsTheSameWindowFromTheRecord) {
   shell::Procedures.ResultScreens[3] = showLength;
   Project.DataDir = "C:\\CASSE\\";

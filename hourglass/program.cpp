@@ -81,10 +81,6 @@ void showResults(const Result& r, Real hr) {
       {20, 3, "Dimensione maggiore = ####.# mm X ", r.Wmax, 35, "dimensione maggiore"},
       {20, 38, "####.# mm ", hr, 43, "altezza"},
   };
-  if (const ResultLine* tooWide = calculator::firstTooWide(lines)) {
-    platform::writeText(19, 3, calculator::tooWideText(*tooWide), Grey);
-    return;
-  }
   calculator::writeResults(std::span(lines).first(7), Grey);
   platform::writeText(17, 20, "Dimensioni condotto rettangolare", Grey);
   calculator::writeResults(std::span(lines).subspan(7), Grey);
@@ -108,10 +104,6 @@ Real firstGroup(calculator::ValueEntry& entry, FirstGroup& g) {
         {14, 3, "Diam ottimale mm ####.##", o.Dopt, 37, "diametro ottimale"},
         {15, 3, "Lung ottimale mm ####.##", o.Lopt, 37, "lunghezza ottimale"},
     };
-    if (const calculator::ResultLine* tooWide = calculator::firstTooWide(lines)) {
-      entry.refuse({calculator::tooWideText(*tooWide)});
-      continue;
-    }
     calculator::writeResults(lines, Grey);
     return o.Dopt;
   }

@@ -34,7 +34,7 @@ Cell& cellAt(int number) {
 
 }  // namespace
 
-std::string enterLine(unsigned char attr, std::size_t maxLength) {
+std::string enterLine(unsigned char attr, std::size_t maxLength, DecimalComma comma) {
   const int start = cellNumber(Screen.CursorRow, Screen.CursorCol);
   const std::size_t room =
       std::min(maxLength, static_cast<std::size_t>(std::max(0, CellCount - start)));
@@ -55,6 +55,7 @@ std::string enterLine(unsigned char attr, std::size_t maxLength) {
   for (;;) {
     putCursor(start + static_cast<int>(text.size()));
     std::string key = pollKey(WaitForever);
+    if (comma == DecimalComma::IsPoint && key == ",") key = ".";
     if (key == dos::Enter) break;
     if (key == dos::Backspace || key == "\x7f" || key == dos::Left) {
       if (!text.empty()) erase(1);

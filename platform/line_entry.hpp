@@ -16,6 +16,11 @@ inline constexpr std::size_t MaxLineEntry = 255;
 // is not taken. Other keys are ignored. The hardware cursor shows during the
 // entry. Keys come from platform::pollKey. Returns the text (code page 437);
 // the cursor stays behind it.
-std::string enterLine(unsigned char attr, std::size_t maxLength = MaxLineEntry);
+//
+// An entry of a number (DecimalComma::IsPoint) takes "," as the decimal
+// point and shows it as ".": "12,5" is 12.5.
+enum class DecimalComma { Kept, IsPoint };
+std::string enterLine(unsigned char attr, std::size_t maxLength = MaxLineEntry,
+                      DecimalComma comma = DecimalComma::Kept);
 
 }  // namespace platform

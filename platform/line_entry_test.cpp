@@ -58,6 +58,17 @@ TEST_F(LineEntryTest, EditingKeys) {
   }
 }
 
+TEST_F(LineEntryTest, ANumbersCommaIsItsDecimalPoint) {
+  Keys.keys("12,5\r");
+  Screen.CursorRow = 5;
+  Screen.CursorCol = 34;
+  EXPECT_EQ(enterLine(7, MaxLineEntry, DecimalComma::IsPoint), "12.5");
+  EXPECT_EQ(rowText(5).substr(33, 5), "12.5 ");
+  // Elsewhere a comma is a comma.
+  Keys.keys("12,5\r");
+  EXPECT_EQ(enterAt(6, 34), "12,5");
+}
+
 TEST_F(LineEntryTest, EchoesInTheGivenAttributeAndShowsTheCursorMeanwhile) {
   Keys.keys("ab").key(dos::Backspace).keys("\r");
   Screen.at(5, 11) = makeCell('z', 0x4F);

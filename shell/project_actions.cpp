@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/numbered_error.hpp"
+#include "platform/video_memory.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"
@@ -53,6 +54,22 @@ void takePath(const std::string& typed) {
   p.ProjectPath = p.ProjectDir + p.ProjectName;
 }
 
+// What a value the result screens cannot take raises; none of these
+// errors has a message of its own. A printer's error, say, is not one.
+const char* valueErrorName(int number) {
+  switch (number) {
+    case common::Err::IllegalFunctionCall:
+      return "funzione non valida";
+    case common::Err::Overflow:
+      return "overflow";
+    case common::Err::SubscriptOutOfRange:
+      return "indice fuori dei limiti";
+    case common::Err::DivisionByZero:
+      return "divisione per zero";
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void loadProject() {
@@ -75,7 +92,21 @@ void loadProject() {
   shell::underFileHandler([] { storage::readProjectFile(Project.ProjectPath); });
   tk::clearStatusLine();
   record::markLoaded();
-  shell::showProject();
+  try {
+    shell::showProject();
+  } catch (const common::NumberedError& error) {
+    // Values its result screen cannot take: the project is not taken, and
+    // the error is named instead of passing unsaid.
+    const char* name = valueErrorName(error.number());
+    if (name == nullptr) throw;
+    record::forgetProject();
+    p.ErrorCode = static_cast<common::Integer>(error.number());
+    const platform::VideoMemory screen = platform::Screen;
+    tk::statusMessage(
+        1, "errore " + std::to_string(error.number()) + " (" + name + ") nei valori del progetto");
+    platform::Screen = screen;
+    shell::returnToMenu();
+  }
 }
 
 void saveProject() {

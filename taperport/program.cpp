@@ -16,7 +16,6 @@ namespace {
 
 using calculator::Refusal;
 using calculator::writeBlanks;
-using calculator::writeNumber;
 
 constexpr unsigned char Grey = 7;  // light grey on black
 constexpr int MessageRow = 12, MessageCol = 3;
@@ -61,10 +60,6 @@ void showResults(const Result& r, Real hr) {
       {14, 64, " X ###.# ", hr, 17, "altezza"},
       {16, 40, "Lung equiv a diamax =#####.## mm ", r.Lequiv, 41, "lunghezza equivalente"},
   };
-  if (const ResultLine* tooWide = calculator::firstTooWide(lines)) {
-    platform::writeText(13, 3, calculator::tooWideText(*tooWide), Grey);
-    return;
-  }
   platform::calculatorBeep();
   calculator::writeResults(lines, Grey);
   for (int row = 17; row <= 21; ++row) writeBlanks(row, 40, 20, Grey);
@@ -79,17 +74,9 @@ OptimalDuct optimalGroup(calculator::ValueEntry& entry, Design& d) {
     const Real dw = entry.ask(7, 3, DwPrompt, calculator::mustBePositive);
     const Real xw = entry.ask(8, 3, XwPrompt, calculator::mustBePositive);
     const OptimalDuct o = optimalDuct(d.Fb, d.Vb, dw, xw);
-    // Both stop at the end of the row.
-    const calculator::ResultLine lines[] = {
-        {7, 46, "Lunghezza = mm ####.##", o.Lopt, 35, "lunghezza ottimale"},
-        {8, 46, "Diametro  = mm ####.##", o.Dopt, 35, "diametro ottimale"},
-    };
-    const calculator::ResultLine* tooWide = calculator::firstTooWide(lines);
     switch (o.Outcome) {
       case OptimalDuct::Ok:
-        if (!tooWide) return o;
-        entry.refuse({calculator::tooWideText(*tooWide)});
-        break;
+        return o;
       case OptimalDuct::TooShort:
         platform::calculatorBeep();
         break;
@@ -108,8 +95,12 @@ void calculate(Profile& prof, Carry& carry) {
   const OptimalDuct o = optimalGroup(entry, d);
   d.Dopt = o.Dopt;
   platform::writeText(5, 40, "Diametro min. con sez. costante", Grey);
-  writeNumber(7, 46, "Lunghezza = mm ####.##", o.Lopt, Grey);
-  writeNumber(8, 46, "Diametro  = mm ####.##", o.Dopt, Grey);
+  // Both stop at the end of the row.
+  const calculator::ResultLine optimal[] = {
+      {7, 46, "Lunghezza = mm ####.##", o.Lopt, 35, "lunghezza ottimale"},
+      {8, 46, "Diametro  = mm ####.##", o.Dopt, 35, "diametro ottimale"},
+  };
+  calculator::writeResults(optimal, Grey);
 
   d.Angle = entry.ask(9, 3, AnglePrompt, [](Real& v) -> std::optional<Refusal> {
     if (v == 0) v = DefaultAngle;

@@ -8,6 +8,7 @@
 
 #include "common/leading_number.hpp"
 #include "common/numbered_error.hpp"
+#include "common/picture.hpp"
 #include "platform/console.hpp"
 #include "record/configuration.hpp"
 #include "toolkit/detail.hpp"
@@ -86,6 +87,74 @@ std::string from(const std::string& text, int position) {
   return text.substr(static_cast<std::size_t>(position - 1));
 }
 
+// The message of a refused value replaces row 25 until the next key.
+void showOnStatusLine(const std::string& text) {
+  if (!Input.StatusSaved) {
+    for (int col = 1; col <= platform::ScreenCols; ++col)
+      Input.StatusUnder[static_cast<std::size_t>(col - 1)] = Screen.at(platform::ScreenRows, col);
+    Input.HintsUnder = KeyHints;
+    Input.StatusSaved = true;
+  }
+  const int row = Screen.CursorRow, col = Screen.CursorCol;
+  const bool visible = Screen.CursorVisible;
+  platform::QFILL(platform::ScreenRows, 1, 1, platform::ScreenCols, ' ', textAttr(7, 0));
+  printAt(platform::ScreenRows, 1, text.substr(0, platform::ScreenCols), 23, 0);
+  detail::windowColoursCurrent();
+  Screen.CursorRow = row;
+  Screen.CursorCol = col;
+  Screen.CursorVisible = visible;
+}
+
+void restoreStatusLine() {
+  for (int col = 1; col <= platform::ScreenCols; ++col)
+    Screen.at(platform::ScreenRows, col) = Input.StatusUnder[static_cast<std::size_t>(col - 1)];
+  KeyHints = Input.HintsUnder;
+  Input.StatusSaved = false;
+}
+
+// The exponent form of a value too wide for its place, "%3E+38", with as
+// many digits as `width` leaves.
+std::string exponentText(Real value, std::size_t width) {
+  // "%", a sign, "d.", the digits and "E+nn".
+  const std::size_t fixed = 1 + (value < 0 ? 1 : 0) + 2 + 4;
+  const int digits = width > fixed ? static_cast<int>(width - fixed) : 0;
+  char number[64];
+  std::snprintf(number, sizeof number, "%%%.*E", digits, static_cast<double>(value));
+  return number;
+}
+
+// Whether a value's whole digits alone are more than a field of `width`
+// holds: cut to the field, its text would read as another number.
+bool overWide(Real value, std::size_t width) {
+  return !std::isfinite(value) || numberToText(value, 0).size() > width;
+}
+
+// The text a field opens with: three decimals, or two where three would
+// fill the picture exactly; a longer text is cut to the field by editText.
+std::string openingText(Real value, std::size_t width) {
+  if (value == 0) return "0";
+  if (overWide(value, width)) return exponentText(value, width);
+  std::string text = numberToText(value, 3);
+  if (text.size() == width) text = numberToText(value, 2);
+  return text;
+}
+
+// "valori ammessi da MIN a MAX", the limits as the field would open with
+// them. A lower limit below 0 in a field that refuses the minus sign stands
+// for "0 or more" (a range holds only when neither limit is 0): 0 is the
+// least the user can type.
+std::string rangeText(Real min, Real max, int allowMinus, std::size_t width) {
+  if (allowMinus != 1 && min < 0) min = 0;
+  return "valori ammessi da " + openingText(min, width) + " a " + openingText(max, width);
+}
+
+bool outOfRange(Real value, Real min, Real max) {
+  return min != 0 && max != 0 && (value < min || value > max);
+}
+
+std::string editTextIn(int row, int col, int width, std::string_view initial,
+                       std::string_view allowed, int capacity, bool commaIsPoint);
+
 }  // namespace
 
 std::string readKey() {
@@ -108,6 +177,7 @@ std::string readKey() {
   }
   Input.LastKey = translate(std::move(key));
   if (Input.FieldActive) setCursorCellAttr(textAttr(Input.FieldFg, Input.FieldBg));
+  if (Input.StatusSaved) restoreStatusLine();
   return Input.LastKey;
 }
 
@@ -118,6 +188,15 @@ std::string editText(int row, int col, int width, std::string_view initial,
 
 std::string editText(int row, int col, int width, std::string_view initial,
                      std::string_view allowed, int capacity) {
+  return editTextIn(row, col, width, initial, allowed, capacity, false);
+}
+
+namespace {
+
+// The field editor; with commaIsPoint a typed "," is taken as "." (the
+// numeric fields: "12,5" is 12.5, not 125).
+std::string editTextIn(int row, int col, int width, std::string_view initial,
+                       std::string_view allowed, int capacity, bool commaIsPoint) {
   width = std::max(width, 0);
   capacity = std::max(capacity, width);
   if (record::Config.ColourDisplay == 1) {
@@ -158,7 +237,8 @@ std::string editText(int row, int col, int width, std::string_view initial,
     Screen.CursorRow = row;
     Screen.CursorCol = col + p - 1 - first;
     Screen.CursorVisible = false;
-    const std::string k = readKey();
+    std::string k = readKey();
+    if (commaIsPoint && k == ",") k = ".";
     const int length = static_cast<int>(text.size());
     const int before = first;
     bool changed = false;
@@ -208,6 +288,8 @@ std::string editText(int row, int col, int width, std::string_view initial,
   return text;
 }
 
+}  // namespace
+
 std::string numberToText(Real x, int decimals) {
   decimals = std::clamp(decimals, 0, 9);
   Real scale = 1;
@@ -229,43 +311,59 @@ std::string numberToText(Real x, int decimals) {
   return s;
 }
 
+std::string fieldText(std::string_view picture, Real value) {
+  const std::string text = common::formatPicture(picture, value, common::Underscore::Literal);
+  if (text.size() <= picture.size()) return text;
+  const std::string exponent = exponentText(value, picture.size());
+  if (exponent.size() >= picture.size()) return exponent.substr(0, picture.size());
+  return std::string(picture.size() - exponent.size(), ' ') + exponent;
+}
+
 Real editNumber(int row, int col, std::string_view picture, int allowMinus, Real value, Real min,
                 Real max) {
   const std::string allowed = std::string(allowMinus == 1 ? "-" : "") + ".0123456789";
   const int width = static_cast<int>(picture.size());
-  std::string text = numberToText(value, 3);
-  if (text.size() == picture.size()) text = numberToText(value, 2);
-  if (value == 0) text = "0";
+  std::string text = openingText(value, picture.size());
+  // A value too wide for the field opens in its exponent form, which reads
+  // as no number: left as it is, it stands for the value itself.
+  const bool keepsValue = value != 0 && overWide(value, picture.size());
+  const std::string opened = text;
 
   Real result = value;
   for (;;) {
     Input.EditCursor = static_cast<int>(text.size()) + 1;
-    text = editText(Windows.CurrentWindow.Top + row, Windows.CurrentWindow.Left + col, width, text,
-                    allowed);
+    text = editTextIn(Windows.CurrentWindow.Top + row, Windows.CurrentWindow.Left + col, width,
+                      text, allowed, width, true);
     if (Input.ExitAllowed == 1 && Input.LastKey == KeyEsc) break;
-    const Real typed = common::toReal(common::leadingNumber(text));
-    if (min != 0 && max != 0 && (typed < min || typed > max)) {
+    const Real typed =
+        keepsValue && text == opened ? value : common::toReal(common::leadingNumber(text));
+    if (outOfRange(typed, min, max)) {
       beep();
+      showOnStatusLine(rangeText(min, max, allowMinus, picture.size()));
       continue;
     }
     result = typed;
     break;
   }
-  printNumberInWindow(row, col, picture, result, Windows.CurrentWindow.Fg,
-                      Windows.CurrentWindow.Bg);
+  printInWindow(row, col, fieldText(picture, result), Windows.CurrentWindow.Fg,
+                Windows.CurrentWindow.Bg);
   return result;
 }
 
 namespace {
 
-bool formInRange(int last) {
+// The first row out of its range, or -1.
+int firstOutOfRange(int last) {
   for (int i = 0; i <= last; ++i) {
     const Item& item = ItemTable[i];
-    if (item.ItemMin != 0 && item.ItemMax != 0 &&
-        (item.ItemValue < item.ItemMin || item.ItemValue > item.ItemMax))
-      return false;
+    if (outOfRange(item.ItemValue, item.ItemMin, item.ItemMax)) return i;
   }
-  return true;
+  return -1;
+}
+
+int allowMinusOf(const Item& item) {
+  const bool positiveRange = item.ItemMin >= 0 && (item.ItemMin != 0 || item.ItemMax != 0);
+  return item.ItemKind == 1 && !positiveRange ? 1 : 0;
 }
 
 int labelLength(int i) {
@@ -274,7 +372,8 @@ int labelLength(int i) {
 
 }  // namespace
 
-void editForm(int top, int left, int last, int fg, int bg, std::string_view title) {
+void editForm(int top, int left, int last, int fg, int bg, std::string_view title,
+              const FormRanges& ranges) {
   if (last < 0 || last >= ItemRows) common::raiseError(common::Err::SubscriptOutOfRange);
   const std::string& picture = Texts.NumPicture;
   const int pictureLength = static_cast<int>(picture.size());
@@ -285,7 +384,8 @@ void editForm(int top, int left, int last, int fg, int bg, std::string_view titl
   for (int i = 0; i <= last; ++i) {
     const int fgw = Windows.CurrentWindow.Fg, bgw = Windows.CurrentWindow.Bg;
     printInWindow(2 * i + 2, 2, ItemTable[i].ItemLabel, fgw, bgw);
-    printNumberInWindow(2 * i + 2, labelLength(i) + 2, picture, ItemTable[i].ItemValue, fgw, bgw);
+    printInWindow(2 * i + 2, labelLength(i) + 2, fieldText(picture, ItemTable[i].ItemValue), fgw,
+                  bgw);
   }
 
   if (last > 0) showKeyHints(0);
@@ -294,17 +394,17 @@ void editForm(int top, int left, int last, int fg, int bg, std::string_view titl
   showEscHint(1);
   // " ENTER conferma" took the action place: a later hint there draws again.
   KeyHints.Select = KeyHints.Print = false;
+  if (ranges) ranges();
 
   int i = 0;
   for (;;) {
     Item& item = ItemTable[i];
-    const bool positiveRange = item.ItemMin >= 0 && (item.ItemMin != 0 || item.ItemMax != 0);
-    const int allowMinus = item.ItemKind == 1 && !positiveRange ? 1 : 0;
-    const Real v = editNumber(2 * i + 2, labelLength(i) + 2, picture, allowMinus, item.ItemValue,
-                              item.ItemMin, item.ItemMax);
+    const Real v = editNumber(2 * i + 2, labelLength(i) + 2, picture, allowMinusOf(item),
+                              item.ItemValue, item.ItemMin, item.ItemMax);
     const std::string& k = Input.LastKey;
     if (k == KeyEsc) break;
     item.ItemValue = v;
+    if (ranges) ranges();
     bool done = false;
     if (k == KeyEnter) {
       done = true;
@@ -318,8 +418,15 @@ void editForm(int top, int left, int last, int fg, int bg, std::string_view titl
       ++i;
     }
     if (done) {
-      if (formInRange(last)) break;
-      i = 0;  // an untouched field out of its range: back to the first, silently
+      const int refused = firstOutOfRange(last);
+      if (refused < 0) break;
+      // An untouched field out of its range: the user is taken to it, told
+      // its range as when a value typed there is refused.
+      i = refused;
+      const Item& wrong = ItemTable[i];
+      beep();
+      showOnStatusLine(
+          rangeText(wrong.ItemMin, wrong.ItemMax, allowMinusOf(wrong), picture.size()));
     }
   }
 

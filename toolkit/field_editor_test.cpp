@@ -161,6 +161,133 @@ TEST_F(ToolkitFieldTest, TypedNumbers) {
   }
 }
 
+TEST_F(ToolkitFieldTest, ACommaIsTheDecimalPointShownAsAPoint) {
+  struct Case {
+    std::vector<std::string> Keys;
+    const char* Shown;  // the field as the last key left it
+    Real Result;
+  };
+  const std::string clear = dos::CtrlHome;
+  const Case cases[] = {
+      {{clear, "1", "2", ",", "5", "\r"}, "  12.50", 12.5f},
+      {{clear, ",", "2", "5", "\r"}, "   0.25", 0.25f},
+      {{clear, "1", ",", "2", ",", "3", "\r"}, "   1.20", 1.2f},  // as 1.2.3
+      {{clear, "1", "2", ",", "5"}, "12.5   ", 0},                // while edited
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (const std::string& k : c.Keys) Console.key(k);
+    Real result = 0;
+    runScript([&] { result = editInWindow(99, 0.1f, 1000); });
+    EXPECT_EQ(field(), c.Shown) << c.Keys.size();
+    EXPECT_EQ(result, c.Result) << c.Shown;
+    EXPECT_EQ(beeps(), 0) << c.Shown;
+  }
+  // Only the numbers take it: a text field refuses the comma like any
+  // character it does not allow.
+  SetUp();
+  Console.keys(",\r");
+  EXPECT_EQ(editText(3, 10, 5, "1", "0123456789."), "1");
+  EXPECT_EQ(beeps(), 1);
+}
+
+TEST_F(ToolkitFieldTest, ARefusedValueShowsItsRangeUntilTheNextKey) {
+  drawBackdrop(7, 0, 0);
+  showKeyHints(0);
+  showEscHint(1);
+  const std::string hints = cells(25, 1, 80);
+  Console.key(dos::CtrlHome).keys("2000\r");
+  runScript([&] { editInWindow(5, 0.1f, 1000); });
+  const std::string message = "valori ammessi da .1 a 1000";
+  EXPECT_EQ(cells(25, 1, 80), message + std::string(80 - message.size(), ' ')) << dump();
+  EXPECT_TRUE(attrs(25, 1, static_cast<int>(message.size()), textAttr(23, 0)));
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(field(), "2000   ");  // the text as the user left it
+  EXPECT_EQ(Screen.CursorRow, Row);
+  EXPECT_EQ(Screen.CursorCol, Col + 4);
+
+  // The next key, whatever it is, puts back the status line and is taken.
+  SetUp();
+  drawBackdrop(7, 0, 0);
+  showKeyHints(0);
+  showEscHint(1);
+  Console.key(dos::CtrlHome).keys("2000\r").key(dos::CtrlHome).keys("3");
+  runScript([&] { editInWindow(5, 0.1f, 1000); });
+  EXPECT_EQ(cells(25, 1, 80), hints) << dump();
+  EXPECT_TRUE(KeyHints.UpDown);
+  EXPECT_EQ(field(), "3      ");
+  Console.keys("\r");
+  Input.EditCursor = 2;
+  EXPECT_EQ(editNumber(2, 10, "####.##", 0, 3, 0.1f, 1000), 3);
+}
+
+TEST_F(ToolkitFieldTest, TheRangeAsTheFieldShowsItsLimits) {
+  struct Case {
+    Real Min, Max;
+    int AllowMinus;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {0.1f, 1000, 0, "valori ammessi da .1 a 1000"},
+      {1, 500, 0, "valori ammessi da 1 a 500"},
+      {5, 12.5f, 0, "valori ammessi da 5 a 12.5"},
+      {1, 123.456f, 0, "valori ammessi da 1 a 123.46"},  // three decimals would fill it
+      {-5, 5, 1, "valori ammessi da -5 a 5"},
+      // Below 0 where no minus sign can be typed: "0 or more".
+      {-1, 1000, 0, "valori ammessi da 0 a 1000"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Console.key(dos::CtrlHome).keys("9999\r");
+    runScript([&] { editInWindow(c.Min, c.Min, c.Max, c.AllowMinus); });
+    EXPECT_EQ(cells(25, 1, 40).substr(0, std::string(c.Message).size()), c.Message);
+  }
+}
+
+// A value that a project file gave and the field cannot hold: the field
+// shows it in the exponent form of an over-wide result, inside its seven
+// cells, and, left untouched, keeps it.
+TEST_F(ToolkitFieldTest, ValuesTooWideForTheFieldShowInExponentForm) {
+  struct Case {
+    Real Value;
+    const char* Opens;  // the text while edited
+    const char* Rests;  // through the picture, once left
+  };
+  const Case cases[] = {
+      {3.402823e38f, "%3E+38 ", " %3E+38"},
+      {1e30f, "%1E+30 ", " %1E+30"},
+      {-1e30f, "%-1E+30", "%-1E+30"},
+      {12345678, "%1E+07 ", " %1E+07"},
+      // Its whole digits fit: the field opens with them, as it always did.
+      {1234567, "1234567", " %1E+06"},
+      {12345.6f, "12345.6", " %1E+04"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    runScript([&] { editInWindow(c.Value); });
+    EXPECT_EQ(field(), c.Opens) << c.Value;
+    EXPECT_EQ(cells(Row, Col + 7, 3), "   ") << c.Value;  // nothing beyond the field
+
+    SetUp();
+    Console.keys("\r");
+    EXPECT_EQ(editInWindow(c.Value), c.Value);
+    EXPECT_EQ(field(), c.Rests);
+    EXPECT_EQ(cells(Row, Col + 7, 3), "   ") << c.Value;
+    EXPECT_EQ(fieldText("####.##", c.Value), c.Rests);
+  }
+  // Edited, it reads as what is typed; out of its range, it is refused.
+  Console.key(dos::CtrlHome).keys("12\r");
+  EXPECT_EQ(editInWindow(1e30f), 12);
+  SetUp();
+  Console.keys("\r");
+  runScript([&] { editInWindow(1e30f, 1, 1000); });
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(cells(25, 1, 24), "valori ammessi da 1 a 10");
+  // Values that fit show as they always did.
+  EXPECT_EQ(fieldText("####.##", 9999.99f), "9999.99");
+  EXPECT_EQ(fieldText("####.##", -999.99f), "-999.99");
+}
+
 TEST_F(ToolkitFieldTest, EscLeavesOnlyWhenAllowed) {
   Input.ExitAllowed = 1;
   Console.keys("9").key(dos::Esc);
@@ -474,24 +601,76 @@ TEST_F(ToolkitFormTest, TabInTableModeMovesOnAndFinishesOnTheLastField) {
   EXPECT_EQ(Windows.OpenWindows, 0);
 }
 
-TEST_F(ToolkitFormTest, FinalRangeTestSendsTheUserBackToTheFirstField) {
-  ItemTable[2].ItemValue = 0;
-  ItemTable[2].ItemMin = 1;
-  ItemTable[2].ItemMax = 100;
-  Console.keys("\r");
+TEST_F(ToolkitFormTest, EnterWithAFieldOutOfRangeGoesToItAndShowsTheRange) {
   runScript([&] { form(); });
-  EXPECT_EQ(fieldOfCursor(), 0);
+  const std::string hints = cells(25, 1, 80);
+  // Fields 1 and 2 out of their ranges: Enter goes to the first of them.
+  const auto twoOutOfRange = [&] {
+    SetUp();
+    ItemTable[1].ItemMin = ItemTable[2].ItemMin = 1;
+    ItemTable[1].ItemMax = ItemTable[2].ItemMax = 100;
+    ItemTable[1].ItemValue = 200;
+    ItemTable[2].ItemValue = 0;
+    Console.keys("\r");
+  };
+  twoOutOfRange();
+  runScript([&] { form(); });
+  EXPECT_EQ(fieldOfCursor(), 1);
   EXPECT_EQ(Windows.OpenWindows, 1);
-  EXPECT_EQ(beeps(), 0);  // no message, no sound
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(cells(25, 1, 26), "valori ammessi da 1 a 100 ") << dump();
+
+  // The next key brings the form's hints back.
+  twoOutOfRange();
+  Console.key(dos::CtrlHome).keys("5");
+  runScript([&] { form(); });
+  EXPECT_EQ(cells(25, 1, 80), hints) << dump();
+
+  // Mended, Enter goes on to the next one out of range, the last field.
+  twoOutOfRange();
+  Console.key(dos::CtrlHome).keys("50\r");
+  runScript([&] { form(); });
+  EXPECT_EQ(value(1), 50);
+  EXPECT_EQ(fieldOfCursor(), 2);
+  EXPECT_EQ(beeps(), 2);
+}
+
+TEST_F(ToolkitFormTest, RangesThatFollowTheValues) {
+  // Field 2 is ranged only while field 0 is not 1.
+  const auto ranges = [] {
+    const bool ranged = ItemTable[0].ItemValue != 1;
+    ItemTable[2].ItemMin = ranged ? 1 : 0;
+    ItemTable[2].ItemMax = ranged ? 100 : 0;
+  };
+  ItemTable[2].ItemValue = 500;
+  Console.key(dos::CtrlHome).keys("1\r");
+  editForm(4, 10, 2, 0, 3, "FORM", ranges);
+  EXPECT_EQ(Windows.OpenWindows, 0);
+  EXPECT_EQ(value(2), 500);
+
+  // Field 0 made 2: Enter goes to field 2, where 600 is refused and 60
+  // taken.
+  SetUp();
+  ItemTable[2].ItemValue = 500;
+  Console.key(dos::CtrlHome).keys("2\r").key(dos::CtrlHome).keys("600\r");
+  runScript([&] { editForm(4, 10, 2, 0, 3, "FORM", ranges); });
+  EXPECT_EQ(fieldOfCursor(), 2);
+  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(cells(25, 1, 26), "valori ammessi da 1 a 100 ");
 
   SetUp();
-  ItemTable[2].ItemValue = 0;
-  ItemTable[2].ItemMin = 1;
-  ItemTable[2].ItemMax = 100;
-  Console.keys("\r").key(dos::Up).keys("\b5\r");
-  form();
-  EXPECT_EQ(value(2), 5);
+  ItemTable[2].ItemValue = 500;
+  Console.key(dos::CtrlHome).keys("2\r").key(dos::CtrlHome).keys("600\r");
+  Console.key(dos::CtrlHome).keys("60\r");
+  editForm(4, 10, 2, 0, 3, "FORM", ranges);
   EXPECT_EQ(Windows.OpenWindows, 0);
+  EXPECT_EQ(value(2), 60);
+}
+
+TEST_F(ToolkitFormTest, FieldsOpenWithValuesTooWideInsideTheirCells) {
+  ItemTable[1].ItemValue = 3.402823e38f;
+  runScript([&] { form(); });
+  EXPECT_EQ(cells(8, 11, 22), " Fb [Hz] : %3E+38    │") << dump();
 }
 
 TEST_F(ToolkitFormTest, MinusSignFollowsKindAndRange) {

@@ -273,6 +273,9 @@ void clearStatusLine() {
   detail::windowColoursCurrent();
   hiddenCursorAt(25, 80);
   KeyHints = {};
+  // A refused value's message that stood there is gone with the rest: the
+  // next key puts back nothing over what is drawn from now on.
+  Input.StatusSaved = false;
 }
 
 void showKeyHints(int kind) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -94,6 +95,11 @@ struct InputState {
   int FieldFg = 0, FieldBg = 7;
   bool BlinkWhite = false;  // the phase shown last
   double LastBlink = 0;     // seconds since midnight of the last change
+  // A refused value's "valori ammessi" stands on row 25 until the next key,
+  // which puts back the row (and its hints) it replaced.
+  bool StatusSaved = false;
+  std::array<platform::Cell, platform::ScreenCols> StatusUnder{};
+  KeyHintState HintsUnder;
 };
 inline InputState Input;
 
@@ -169,9 +175,24 @@ std::string editText(int row, int col, int width, std::string_view text, std::st
 std::string editText(int row, int col, int width, std::string_view text, std::string_view allowed,
                      int capacity);
 std::string numberToText(Real x, int decimals);
+// A value as a field of `picture` shows it when it is not edited: through
+// the picture, or, when that is wider than the field (a value read from a
+// file can be anything), in the exponent form of a result too wide for its
+// place, "%3E+38", right-aligned in the field's width.
+std::string fieldText(std::string_view picture, Real value);
+// In every numeric entry "," is the decimal point, shown as ".". A value
+// outside its range beeps and shows "valori ammessi da MIN a MAX" on row 25
+// until the next key.
 Real editNumber(int row, int col, std::string_view picture, int allowMinus, Real value, Real min,
                 Real max);
-void editForm(int top, int left, int last, int fg, int bg, std::string_view title);
+// Called each time the form has stored a value (and once when it opens), so
+// that a caller whose ranges depend on the values sets ItemMin and ItemMax
+// of the rows anew.
+using FormRanges = std::function<void()>;
+// Enter with a field out of its range goes to that field and shows its
+// range as editNumber does.
+void editForm(int top, int left, int last, int fg, int bg, std::string_view title,
+              const FormRanges& ranges = {});
 
 // ---------------------------------------------------------------------------
 // Menus and the yes/no question.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "aircoil/program.hpp"
 #include "hourglass/program.hpp"
@@ -99,13 +100,8 @@ const Case Cases[] = {
      20, HgClosing},
     {"widths beyond 32 bits", Hourglass, HgGroup + "500\r200\r" + tiny(37) + "\r", 19, 3,
      "Nessun risultato: altezza rettangolare troppo piccola", 0, Then::Offers, 22, 20, HgClosing},
-    {"widths too wide for their room", Hourglass, HgGroup + "500\r200\r0.001\r", 19, 3,
-     "Risultato troppo grande per lo schermo: dimensione minore", 0, Then::Offers, 22, 20,
-     HgClosing},
     {"Fb with an exponent beyond 32 bits", Hourglass, "1e40\r", 12, 3, TooLarge, 1,
      Then::AskedAgain, 5, 34, ""},
-    {"an optimal duct too wide for its room", Hourglass, "35\r60\r1e17\r6\r", 12, 3,
-     "Risultato troppo grande per lo schermo: diametro ottimale", 1, Then::AskedAgain, 5, 34, ""},
 
     // taperport.
     {"Fb of 0", Taperport, "0\r", 12, 3, NotPositive, 1, Then::AskedAgain, 5, 34, ""},
@@ -130,9 +126,6 @@ const Case Cases[] = {
     {"an angle so wide that no narrow end tunes", Taperport, TpGroup + "89\r300\r50\r", 13, 3,
      "Nessun risultato: angolo di apertura troppo grande per questo condotto", 0, Then::Offers, 21,
      50, "[Q] for exit"},
-    {"widths too wide for their room", Taperport, TpGroup + "0\r300\r0.001\r", 13, 3,
-     "Risultato troppo grande per lo schermo: lato minimo", 0, Then::Offers, 22, 50,
-     "[R] for new "},
     {"Lmax with an exponent beyond 32 bits", Taperport, TpGroup + "2\r-1E39\r", 12, 3, TooLarge, 1,
      Then::AskedAgain, 10, 28, ""},
     {"the cone would open to 90 degrees", Taperport, "50\r300\r600\r15\r89.5\r1\r50\r", 13, 3,
@@ -189,6 +182,73 @@ TEST_F(OutOfModel, RefusedWhereTypedOrReportedByTheSearch) {
     const std::string dump = platform::screenDump();
     for (const char* bad : {"NaN", "nan", "INF", "inf"})
       EXPECT_EQ(dump.find(bad), std::string::npos);
+  }
+}
+
+// A result too wide for its place hides only itself, marked with the "%"
+// of a value that does not fit; every other result stays, and the program
+// goes on as after any result.
+TEST_F(OutOfModel, AValueTooWideHidesOnlyItself) {
+  struct Case {
+    const char* What;
+    void (*Program)();
+    std::string Keys;
+    std::vector<Text> Shown;
+    int NextRow, NextCol;  // the cursor of the next question, or of the offer
+  };
+  const Case cases[] = {
+      {"hourglass: widths too wide",
+       Hourglass,
+       HgGroup + "500\r200\r0.001\r",
+       {{5, 40, "Freq  calcolata    =   35.17 Hz "},
+        {11, 40, "Rapp aree(opt/min) =    1.13    "},
+        {17, 20, "Dimensioni condotto rettangolare"},
+        {19, 3, "Dimensione minore   = %      mm X     0.0 mm "},
+        {20, 3, "Dimensione maggiore = %      mm X     0.0 mm "},
+        {22, 20, HgClosing}},
+       0,
+       0},
+      {"hourglass: an optimal duct too wide",
+       Hourglass,
+       "35\r60\r1e17\r6\r",
+       {{14, 3, "Diam ottimale mm %      "}, {15, 3, "Lung ottimale mm %      "}},
+       9,
+       34},
+      {"hourglass: an optimal length too wide",
+       Hourglass,
+       "35\r1e-13\r250\r6\r",
+       {{14, 3, "Diam ottimale mm  140.99"}, {15, 3, "Lung ottimale mm %      "}},
+       9,
+       34},
+      {"taperport: widths too wide",
+       Taperport,
+       TpGroup + "0\r300\r0.001\r",
+       {{13, 3, "Diametro minimo     =  107.84 mm "},
+        {15, 3, "Frequenza calcolata =   39.97 Hz "},
+        {13, 40, "Lato minimo = %       mm"},
+        {13, 64, " X   0.0 "},
+        {14, 40, "Lato max    = %       mm"},
+        {16, 40, "Lung equiv a diamax =  379."},
+        {21, 50, "[Q] for exit"}},
+       0,
+       0},
+      {"taperport: an optimal length too wide",
+       Taperport,
+       "40\r1e-13\r200\r5\r",
+       {{7, 46, "Lunghezza = mm %      "}, {8, 46, "Diametro  = mm   99.58"}},
+       9,
+       34},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fresh();
+    Console.keys(c.Keys);
+    EXPECT_FALSE(run(c.Program));
+    for (const Text& t : c.Shown) expectText(t.Row, t.Col, t.Shown);
+    if (c.NextRow > 0) expectAskedAt(c.NextRow, c.NextCol);
+    // No reason for a refusal, no line of "Risultato troppo grande".
+    EXPECT_TRUE(blank(12, 1, 80)) << platform::screenDump();
+    EXPECT_EQ(platform::screenDump().find("troppo grande"), std::string::npos);
   }
 }
 
