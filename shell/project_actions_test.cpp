@@ -108,8 +108,9 @@ TEST_F(ProjectActions, NewNameThenSave) {
 }
 
 // A bare name is a file of ProjectDir (else DataDir, else the current
-// directory); a path from "\" is on the root of the current drive. What is
-// saved is written, and the record names the file written.
+// directory), and so is a path typed without a drive or "\" in front; a
+// path from "\" is on the root of the current drive; "/" is typed for "\".
+// What is saved is written, and the record names the file written.
 TEST_F(ProjectActions, WhereANameIsSaved) {
   struct Case {
     const char* What;
@@ -125,10 +126,14 @@ TEST_F(ProjectActions, WhereANameIsSaved) {
        "C:\\WORK\\BOX.CNX"},
       {"from the root", "C:\\PROG\\", "C:\\DATI\\", "work", "\\BOX.CNX", "BOX.CNX", "\\",
        "\\BOX.CNX"},
-      {"a directory without \\ before it", "C:\\PROG\\", "", "work", "PROG\\BOX.CNX",
-       "prog/BOX.CNX", "\\PROG\\", "\\PROG\\BOX.CNX"},
+      {"a folder without \\ before it: in ProjectDir", "C:\\WORK\\", "", "", "PROG\\BOX.CNX",
+       "work/prog/BOX.CNX", "C:\\WORK\\PROG\\", "C:\\WORK\\PROG\\BOX.CNX"},
       {"a full path", "C:\\PROG\\", "", "work", "C:\\DATI\\BOX.CNX", "dati/BOX.CNX", "C:\\DATI\\",
        "C:\\DATI\\BOX.CNX"},
+      {"\"/\" typed for \"\\\"", "C:\\PROG\\", "", "work", "c:/dati/box", "dati/BOX.CNX",
+       "C:\\DATI\\", "C:\\DATI\\BOX.CNX"},
+      {"\"/\" in a folder of ProjectDir", "C:\\WORK\\", "", "", "prog/box", "work/prog/BOX.CNX",
+       "C:\\WORK\\PROG\\", "C:\\WORK\\PROG\\BOX.CNX"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

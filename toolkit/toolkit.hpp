@@ -193,8 +193,10 @@ inline constexpr std::string_view FileNameChars{
 inline constexpr int FileNameWidth = 64, FileNameCapacity = 255;
 
 // The file-name line of row 25: the proposed path in capitals, edited; the
-// typed path in capitals without blanks, "*.*" behind a directory and the
-// extension behind a name without ".". "" with LastKey Esc when cancelled.
+// typed path in capitals without blanks, "/" taken as "\", the proposal's
+// folder in front of a path typed without a drive or a "\" in front, "*.*"
+// behind a directory and the extension behind a name typed without ".". ""
+// with LastKey Esc when cancelled.
 std::string enterFileName(std::string_view proposed, std::string_view extension);
 // The directory listing of `path` on the whole screen, narrowed with the
 // patterns the user types until a name is typed. On return `path` holds the

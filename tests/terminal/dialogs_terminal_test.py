@@ -74,8 +74,9 @@ class ChooserTest(unittest.TestCase):
         self.t.send_text("cassa")
         self.t.send_keys("Enter")
         rows = self.t.wait_for("Scelto:")
-        self.assertEqual(rows[11], "Scelto: [CASSA.CNX]".ljust(80, "▒"), "\n".join(rows))
-        self.expect_row(rows, 25, "Ricerca |CASSA.CNX")
+        # The name typed is in the folder listed.
+        self.assertRegex(rows[11], r"^Scelto: \[C:\\.*\\CASSE\\CASSA\.CNX\]▒+$", "\n".join(rows))
+        self.assertRegex(rows[24], r"^Ricerca \|C:\\.*\\CASSE\\CASSA\.CNX *$")
         self.assertEqual(rows[2], "▒" * 80)
         self.assertEqual(rows[23], SEPARATOR)
         self.assertIn("prova dei dialoghi", rows[0])
