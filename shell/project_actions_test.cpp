@@ -188,7 +188,8 @@ TEST_F(ProjectActions, NamesThatCannotBeSaved) {
 }
 
 // A path longer than 255 characters cannot be written into the file: the
-// save is refused as a bad file name before anything is written.
+// save is refused before anything is written, with a message that says why
+// and shows the end of the path.
 TEST_F(ProjectActions, SaveUnderAPathTooLongForTheFile) {
   std::string dir = "C:\\", host;
   for (int i = 0; i < 28; ++i) {
@@ -202,7 +203,7 @@ TEST_F(ProjectActions, SaveUnderAPathTooLongForTheFile) {
   Console.keys("x");
   EXPECT_EQ(save(2), End::Menu);
   EXPECT_EQ(Project.ProjectPath, dir + "BOX.CNX");
-  expectMessage("nome del file errato");
+  expectMessage("percorso troppo lungo ..." + (dir + "BOX.CNX").substr(dir.size() + 7 - 55));
   EXPECT_EQ(Project.ProjectModified, 1);
   EXPECT_TRUE(Drive.names(host).empty());
 }
