@@ -102,7 +102,9 @@ constexpr std::array<Entry, 10> MainMenu = {{
 // console is finished then, cleared unless the companion's screen is to
 // stay.
 bool quit() {
-  if (tk::confirm(tk::Menu.SubmenuTop, tk::Menu.SubmenuLeft, Config.WinFg, Config.WinBg) == 0)
+  // Unsaved changes are lost by quitting: the question says so beside it.
+  const std::string_view note = Project.ProjectModified == 1 ? "progetto non salvato" : "";
+  if (tk::confirm(tk::Menu.SubmenuTop, tk::Menu.SubmenuLeft, Config.WinFg, Config.WinBg, note) == 0)
     return false;
   const bool companion = Project.FromCompanion == 1;
   if (!companion) {

@@ -227,27 +227,32 @@ TEST_F(TunedportTest, Quitting) {
     std::vector<std::string> Keys;
     bool Ended;
     int Reuse;  // how the menu came back: 0 a fresh window, 1 the same one
+    int Modified;
   };
   const Case cases[] = {
-      {"si", {"s"}, true, 0},
-      {"Enter on si", {"\r"}, true, 0},
-      {"no", {"n"}, false, 0},
-      {"Esc", {dos::Esc}, false, 1},
-      {"the left arrow", {dos::Left}, false, 1},
+      {"si", {"s"}, true, 0, 1},
+      {"Enter on si", {"\r"}, true, 0, 0},
+      {"no", {"n"}, false, 0, 1},
+      {"Esc", {dos::Esc}, false, 1, 0},
+      {"the left arrow", {dos::Left}, false, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     fresh();
     Console.keys("xq");
     for (const std::string& k : c.Keys) Console.key(k);
-    // The question beside the entry, "si" highlighted first, and no word
-    // about the project that was never saved.
-    Project.ProjectModified = 1;
+    Project.ProjectModified = static_cast<common::Flag>(c.Modified);
     EXPECT_EQ(start(), c.Ended);
+    // The question beside the entry, "si" highlighted first; while it is
+    // asked the status line says that changes are not saved, if so.
     const platform::VideoMemory* question = shownWith(13, 38, "◄──────OK ?──────┐");
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(test_support::textAt(*question, 15, 39, 16), " √    si    (s) ");
     EXPECT_EQ(question->attrAt(15, 39), 0x0F);
+    EXPECT_EQ(test_support::textAt(*question, 25, 1, 30), c.Modified == 1
+                                                              ? "progetto non salvato          "
+                                                              : " ↑  precedente  ↓  successivo ");
+    EXPECT_EQ(question->attrAt(25, 1), c.Modified == 1 ? 0x07 : 0x70);
     if (c.Ended) {
       // White on black, cleared, the cursor on row 2; the terminal is left
       // clean.
