@@ -133,7 +133,7 @@ void showDuct() {
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   const int result = Config.ResultColour;
   const ProjectRecord& p = Project;
-  tk::printInWindow(1, TextCol, "Progetto :" + p.ProjectPath, fg, bg);
+  shell::printProjectLine(1, TextCol, fg, bg);
   struct Line {
     std::string_view Picture;
     Real Value;
