@@ -161,7 +161,7 @@ void showDuct() {
                  Title);
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   const int result = Config.ResultColour;
-  tk::printInWindow(1, TextCol, "Progetto :" + p.ProjectPath, fg, bg);
+  shell::printProjectLine(1, TextCol, fg, bg);
   int row = 2;
   for (const Line& line : lines)
     tk::printNumberInWindow(row++, TextCol, line.Picture, line.Value, line.Result ? result : fg,

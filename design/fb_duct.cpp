@@ -149,7 +149,7 @@ void showFb() {
                  "SEZIONI MULTIPLE");
   // The window's colours as drawn: black on white on a monochrome display.
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
-  tk::printInWindow(1, TextCol, "Progetto :" + p.ProjectPath, fg, bg);
+  shell::printProjectLine(1, TextCol, fg, bg);
   tk::printNumberInWindow(2, TextCol, "Volume mobile reflex                [dmc] Vb  :####.##",
                           p.Vb, fg, bg);
   tk::printNumberInWindow(3, TextCol, "Frequenza di accordo reflex          [Hz] Fcal:####.##",

@@ -215,7 +215,7 @@ void showLength() {
   // The window's colours as drawn: black on white on a monochrome display.
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   const int result = Config.ResultColour;
-  tk::printInWindow(1, TextCol, "Progetto :" + p.ProjectPath, fg, bg);
+  shell::printProjectLine(1, TextCol, fg, bg);
   tk::printNumberInWindow(2, TextCol, "Volume mobile reflex            [dmc] Vb    :####.##", p.Vb,
                           fg, bg);
   tk::printNumberInWindow(3, TextCol, "Frequenza di risonanza cassa     [Hz] Fb    :####.##", p.Fb,

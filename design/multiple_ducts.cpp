@@ -113,7 +113,7 @@ void showMultipleDucts() {
   // The window's colours as drawn: black on white on a monochrome display.
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   const int result = Config.ResultColour;
-  tk::printInWindow(1, TextCol, "Progetto :" + p.ProjectPath, fg, bg);
+  shell::printProjectLine(1, TextCol, fg, bg);
   printLine(2, "Volume mobile reflex        [dmc] Vb :######.##", p.Vb, fg, bg);
   printLine(3, "Frequenza di risonanza       [Hz] Fb :######.##", p.Fb, fg, bg);
   printLine(4, "Diametro condotto unico      [mm] Dt :######.##", p.Dt, fg, bg);

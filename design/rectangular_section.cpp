@@ -85,7 +85,7 @@ void showRectangularSection() {
     tk::printNumberInWindow(row, TextCol, resultPicture(picture, value, LineRoom), value, colour,
                             bg);
   };
-  tk::printInWindow(1, TextCol, "Progetto :" + Project.ProjectPath, fg, bg);
+  shell::printProjectLine(1, TextCol, fg, bg);
   line(2, "Diametro condotto            [mm] Dt :######.##", Project.Dt, fg);
   line(3, "Larghezza sezione condotto   [mm] Ls :######.##", Project.Ls, result);
   line(4, "Altezza   sezione condotto   [mm] As :######.##", Project.As, result);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/errors.hpp"
 
+#include <new>
 #include <string_view>
 
 #include "common/numbered_error.hpp"
+#include "platform/scripted_console.hpp"
 #include "platform/video_memory.hpp"
 #include "record/project.hpp"
 #include "toolkit/toolkit.hpp"
@@ -27,16 +29,37 @@ constexpr int MaxNestedReports = 8;
 std::string aboutPath(const std::string& before, const std::string& path,
                       const std::string& after) {
   const std::size_t room = platform::ScreenCols - before.size() - after.size();
-  if (path.size() <= room) return before + path + after;
-  const std::string_view ellipsis = "...";
-  return before + std::string(ellipsis) + path.substr(path.size() - (room - ellipsis.size())) +
-         after;
+  return before + toolkit::fitPath(path, room) + after;
+}
+
+// A bad file name, or a path longer than a path may be (which the disk and
+// the project file both refuse as a bad name): then the message says so.
+std::string badName(const std::string& path) {
+  if (path.size() > static_cast<std::size_t>(toolkit::FileNameCapacity))
+    return aboutPath("percorso troppo lungo ", path, "");
+  return "nome del file errato";
 }
 
 }  // namespace
 
 void returnToMenu() {
   throw ReturnToMenu();
+}
+
+common::NumberedError currentFailure() {
+  try {
+    throw;
+  } catch (const common::NumberedError& error) {
+    return error;
+  } catch (const std::bad_alloc&) {
+    return common::NumberedError(Err::OutOfMemory);
+  } catch (const ReturnToMenu&) {
+    throw;
+  } catch (const platform::ScriptExhausted&) {
+    throw;
+  } catch (...) {
+    return common::NumberedError(UnknownFailure);
+  }
 }
 
 std::string errorMessage(int number) {
@@ -57,7 +80,7 @@ std::string errorMessage(int number) {
     case Err::InputPastEnd:
       return aboutPath("file ", p.ProjectPath, " incompatibile con Canalix");
     case Err::BadFileName:
-      return "nome del file errato";
+      return badName(p.ProjectPath);
     case Err::TooManyFiles:
       return "troppi file nella directory corrente";
     case Err::DeviceUnavailable:
@@ -98,8 +121,8 @@ void handleError(const common::NumberedError& error) {
     try {
       reportError();
       return;
-    } catch (const common::NumberedError& again) {
-      nested = again;
+    } catch (...) {
+      nested = currentFailure();
       current = &nested;
     }
   }

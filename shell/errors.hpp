@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "common/numbered_error.hpp"
 
@@ -19,7 +20,9 @@
 // - the file handler, around one project-file read or write
 //   (underFileHandler): handleError, and the action ends there.
 //
-// No error ends the program.
+// No error ends the program. Running out of memory (std::bad_alloc) counts
+// as error 7 and any other exception as an error without text, at each of
+// the three handlers.
 namespace shell {
 
 // Going back to the main menu on purpose, from wherever a procedure is. It is
@@ -30,6 +33,18 @@ class ReturnToMenu : public std::exception {
 };
 
 [[noreturn]] void returnToMenu();
+
+// The number an exception that is no numbered error is reported under: it
+// has no text, so the user sees nothing but the main menu again. (BASIC's
+// "internal error".)
+inline constexpr int UnknownFailure = 51;
+
+// The numbered error the exception in flight counts as, to be called in a
+// catch (...) block: itself, 7 for std::bad_alloc, UnknownFailure for
+// anything else. What is no failure of the program is thrown on at once:
+// ReturnToMenu, and the end of a test's key script, which unwinds the
+// program back to its test.
+common::NumberedError currentFailure();
 
 struct ErrorState {
   // The device that reported the last hardware error, for the messages of
@@ -53,17 +68,24 @@ void reportError();
 // is reported is reported the same way in its turn.
 void handleError(const common::NumberedError& error);
 
-// Runs one project-file read or write under the file handler: a numbered
-// error is reported and the action ends there, back at the main menu
-// (ReturnToMenu); none of its remaining steps runs.
-template <class Action>
-void underFileHandler(Action&& action) {
+// Runs one project-file read or write under the file handler: a failure is
+// reported and the action ends there, back at the main menu (ReturnToMenu);
+// none of its remaining steps runs. beforeReport puts right what the
+// message is to name.
+template <class Action, class BeforeReport>
+void underFileHandler(Action&& action, BeforeReport&& beforeReport) {
   try {
     action();
-  } catch (const common::NumberedError& error) {
-    handleError(error);
+  } catch (...) {
+    const common::NumberedError failure = currentFailure();
+    beforeReport();
+    handleError(failure);
     returnToMenu();
   }
+}
+template <class Action>
+void underFileHandler(Action&& action) {
+  underFileHandler(std::forward<Action>(action), [] {});
 }
 
 }  // namespace shell

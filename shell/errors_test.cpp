@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ using record::Project;
 
 namespace Err = common::Err;
 using platform::Screen;
+using test_support::repeat;
 
 class ErrorsTest : public ShellTest<> {
  protected:
@@ -113,6 +116,26 @@ TEST_F(ErrorsTest, APathThatJustFitsTheLineIsShownWholeOneMoreLosesItsStart) {
   }
 }
 
+// A path longer than 255 characters is refused as a bad name (64): the
+// message says what is wrong with it and shows its end, the file's name.
+TEST_F(ErrorsTest, APathTooLongIsSaidSo) {
+  const std::string dir = "C:\\" + repeat("DDDDDDDD\\", 27);
+  const struct {
+    std::string Path, Message;
+  } cases[] = {
+      {dir + "BOX.CNX",  // 253 characters: a bad name for another reason
+       "nome del file errato"},
+      {dir + "BOXES.CNX", "nome del file errato"},  // 255
+      {dir + "BOXES1.CNX",                          // 256
+       "percorso troppo lungo ..." + repeat("DDDDDDDD\\", 5) + "BOXES1.CNX"},
+  };
+  for (const auto& c : cases) {
+    Project.ProjectPath = c.Path;
+    EXPECT_EQ(errorMessage(64), c.Message) << c.Path.size();
+  }
+  EXPECT_EQ(errorMessage(64).size(), 80u);
+}
+
 TEST_F(ErrorsTest, ReportBeepsBlinksWaitsForAKeyAndRestoresTheScreen) {
   drawSomething();
   const platform::VideoMemory before = Screen;
@@ -203,6 +226,67 @@ TEST_F(ErrorsTest, TheFileHandlerReportsAndEndsTheActionThere) {
   underFileHandler([&] { done = true; });
   EXPECT_TRUE(done);
   EXPECT_EQ(Console.Polls, 1);
+}
+
+// The file handler takes every failure: memory as 7, with its message and
+// its key; anything else as an error without text, neither message nor key.
+// Going back to the menu and the end of a test's script are no failures.
+TEST_F(ErrorsTest, TheFileHandlerTakesEveryFailure) {
+  struct Case {
+    const char* What;
+    void (*Throw)();
+    int Number;
+    std::string Shown;
+  };
+  const Case cases[] = {
+      {"no memory", [] { throw std::bad_alloc(); }, 7, "MEMORIA INSUFFICIENTE"},
+      {"a library's exception", [] { throw std::out_of_range("basic_string::substr"); }, 51, ""},
+      {"no exception of the library", [] { throw 42; }, 51, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    SetUp();
+    Console.keys("x");
+    bool rest = false;
+    EXPECT_THROW(underFileHandler([&] {
+                   c.Throw();
+                   rest = true;
+                 }),
+                 ReturnToMenu);
+    EXPECT_FALSE(rest);
+    EXPECT_EQ(Project.ErrorCode, c.Number);
+    EXPECT_EQ(Console.keysLeft(), c.Shown.empty() ? 1u : 0u);
+    if (!c.Shown.empty()) {
+      EXPECT_EQ(test_support::textAt(Console.LastPresented, 25, 1, 80),
+                c.Shown + std::string(80 - c.Shown.size(), ' '));
+    }
+  }
+  SetUp();
+  Project.ErrorCode = 0;
+  EXPECT_THROW(underFileHandler([] { returnToMenu(); }), ReturnToMenu);
+  EXPECT_THROW(underFileHandler([] { throw platform::ScriptExhausted(); }),
+               platform::ScriptExhausted);
+  EXPECT_EQ(Project.ErrorCode, 0);
+}
+
+// Memory that runs out while a message is shown: 7, reported in its turn.
+class KeyboardOutOfMemory : public platform::ScriptedConsole {
+ public:
+  std::string pollKey(int timeoutMs) override {
+    if (Failures-- > 0) throw std::bad_alloc();
+    return ScriptedConsole::pollKey(timeoutMs);
+  }
+  int Failures = 1;
+};
+
+TEST_F(ErrorsTest, MemoryRunningOutWhileAMessageIsShownIsReportedInItsTurn) {
+  KeyboardOutOfMemory keyboard;
+  keyboard.keys("x");
+  platform::setConsole(&keyboard);
+  handleError(common::NumberedError(Err::DiskFull));
+  EXPECT_EQ(Project.ErrorCode, 7);
+  EXPECT_EQ(test_support::textAt(keyboard.LastPresented, 25, 1, 21), "MEMORIA INSUFFICIENTE");
+  EXPECT_EQ(keyboard.keysLeft(), 0u);
 }
 
 }  // namespace

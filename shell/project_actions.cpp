@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/project_actions.hpp"
 
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "common/numbered_error.hpp"
+#include "platform/console.hpp"
+#include "platform/disk.hpp"
 #include "platform/video_memory.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
@@ -22,6 +26,18 @@ using record::Project;
 constexpr std::string_view Extension = ".CNX";
 constexpr int SaveChoice = 2;  // "salva..."; "nuovo nome..." is 4
 
+// How long the warning of a changed project stays, at least, before the
+// name entry takes the line: long enough to be read.
+constexpr double WarningSeconds = 1.5;
+constexpr double SecondsPerDay = 86400;
+
+// The question before a file is replaced, centred on the screen: the menu
+// of "OK ?" is 18 columns wide (its labels of 8 and the frame) and 4 rows
+// high.
+constexpr int ReplaceWidth = 18, ReplaceHeight = 4;
+constexpr int ReplaceTop = (platform::ScreenRows - ReplaceHeight) / 2 + 1;
+constexpr int ReplaceLeft = (platform::ScreenCols - ReplaceWidth) / 2 + 1;
+
 // Esc ends the chooser while it runs; the menu takes it away again on every
 // way out, an error in the listing included.
 class EscAllowed {
@@ -32,25 +48,25 @@ class EscAllowed {
   EscAllowed& operator=(const EscAllowed&) = delete;
 };
 
-// The directory a project is looked for and saved in.
+// The directory a project is looked for and saved in: the last one that
+// exists. A folder typed wrong, or removed since, must not be where every
+// later "carica..." and "salva..." fails at once.
 void settleProjectDir() {
   record::ProjectRecord& p = Project;
-  if (p.ProjectDir.empty()) p.ProjectDir = p.DataDir;
-  if (p.ProjectDir.empty()) p.ProjectDir = tk::currentDrive() + tk::currentDir();
+  if (tk::directoryExists(p.ProjectDir) == 1) return;
+  if (tk::directoryExists(p.DataDir) == 1)
+    p.ProjectDir = p.DataDir;
+  else
+    p.ProjectDir = tk::currentDrive() + tk::currentDir();
 }
 
-// The path typed or chosen becomes the project's name and directory. A bare
-// name stays in ProjectDir: taken as it stands it would be the current
-// directory's file now and the root's (dirPart "\") at the next save. The
-// path used is rebuilt from the two parts for the same reason.
+// The path typed or chosen becomes the project's name and directory, and
+// the path used is rebuilt from the two, so that what the screens show as
+// the project's path is the file itself.
 void takePath(const std::string& typed) {
   record::ProjectRecord& p = Project;
-  if (typed.find_first_of("\\:") == std::string::npos) {
-    p.ProjectName = typed;
-  } else {
-    p.ProjectName = tk::namePart(typed);
-    p.ProjectDir = tk::dirPart(typed);
-  }
+  p.ProjectName = tk::namePart(typed);
+  p.ProjectDir = tk::dirPart(typed);
   p.ProjectPath = p.ProjectDir + p.ProjectName;
 }
 
@@ -68,6 +84,60 @@ const char* valueErrorName(int number) {
       return "divisione per zero";
   }
   return nullptr;
+}
+
+// The warning of a changed project stays until it can have been read, or
+// until a key: that key was typed for the name entry, which gets it.
+void holdWarning(double shownAt) {
+  platform::Console& console = platform::console();
+  for (;;) {
+    double elapsed = console.secondsSinceMidnight() - shownAt;
+    if (elapsed < 0) elapsed += SecondsPerDay;  // past midnight
+    if (elapsed >= WarningSeconds) return;
+    const int left = static_cast<int>(std::ceil((WarningSeconds - elapsed) * 1000));
+    std::string key = platform::pollKey(left);
+    if (!key.empty()) {
+      tk::Input.PendingKey = std::move(key);
+      return;
+    }
+  }
+}
+
+// The project type a project file holds, from its first line ("1.0",3),
+// or 0 when that line is no such thing.
+int projectTypeIn(const std::string& path) {
+  platform::disk::InputFile file(path);
+  constexpr std::size_t FirstLineRoom = 300;  // a version item and a type
+  std::string line;
+  for (int c = file.get(); c >= 0 && c != '\r' && c != '\n' && line.size() < FirstLineRoom;
+       c = file.get())
+    line += static_cast<char>(c);
+  auto skipBlanks = [&line](std::size_t at) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    return at;
+  };
+  std::size_t at = skipBlanks(0);
+  if (at == line.size() || line[at] != '"') return 0;
+  at = line.find('"', at + 1);
+  if (at == std::string::npos) return 0;
+  at = skipBlanks(at + 1);
+  if (at == line.size() || line[at] != ',') return 0;
+  at = skipBlanks(at + 1);
+  int type = 0;
+  const std::size_t digits = at;
+  for (; at < line.size() && line[at] >= '0' && line[at] <= '9' && type < 100; ++at)
+    type = type * 10 + (line[at] - '0');
+  if (at == digits || skipBlanks(at) != line.size()) return 0;
+  return type;
+}
+
+// Whether saving replaces a file that is not this project's own: a file is
+// there, and it is not the one the project was last loaded from or saved
+// to, or it no longer holds a project of the project's type.
+bool replacesAnotherFile(const std::string& path) {
+  if (platform::disk::fileLength(path) < 0) return false;
+  return platform::disk::hostPath(path) != ProjectFiles.OwnFile ||
+         projectTypeIn(path) != Project.ProjectType;
 }
 
 }  // namespace
@@ -89,7 +159,15 @@ void loadProject() {
     tk::clearStatusLine();
     shell::returnToMenu();
   }
-  shell::underFileHandler([] { storage::readProjectFile(Project.ProjectPath); });
+  // The file's line 2 replaces ProjectPath with the path the file was
+  // written under; a message about the file names the one chosen.
+  const std::string chosen = p.ProjectPath;
+  shell::underFileHandler(
+      [&chosen] {
+        storage::readProjectFile(chosen);
+        ProjectFiles.OwnFile = platform::disk::hostPath(chosen);
+      },
+      [&chosen] { Project.ProjectPath = chosen; });
   tk::clearStatusLine();
   record::markLoaded();
   try {
@@ -112,21 +190,41 @@ void loadProject() {
 void saveProject() {
   record::ProjectRecord& p = Project;
   if (!p.ProjectName.empty() && p.ProjectModified == 1) {
-    // Shown while the beep sounds; the name entry takes the line after it.
     tk::clearStatusLine();
     tk::printAt(25, 1, "ATTENZIONE :il progetto e' stato variato", 23, 0);
     tk::showEscHint(1);
+    const double shownAt = platform::console().secondsSinceMidnight();
     tk::beep();
+    holdWarning(shownAt);
   }
   settleProjectDir();
+  const std::string oldName = p.ProjectName, oldDir = p.ProjectDir;
   p.ProjectPath = p.ProjectDir + p.ProjectName;
   p.ProjectPath = tk::enterFileName(p.ProjectPath, Extension);
   tk::clearStatusLine();
   if (p.ProjectPath.empty()) shell::returnToMenu();  // Esc: nothing named, nothing written
   takePath(p.ProjectPath);
   if (p.MenuChoice == SaveChoice) {
+    // The existence test examines the path's drive: the disk messages name
+    // the drive saved to.
+    storage::fileExists(p.ProjectPath);
+    bool ask = false;
+    shell::underFileHandler([&ask] { ask = replacesAnotherFile(Project.ProjectPath); });
+    if (ask && tk::confirm(ReplaceTop, ReplaceLeft, record::Config.WinFg, record::Config.WinBg,
+                           "file esistente: sostituire ?") == 0) {
+      // Nothing written, and nothing named either: the project is where
+      // it was, unsaved.
+      p.ProjectName = oldName;
+      p.ProjectDir = oldDir;
+      p.ProjectPath = p.ProjectDir + p.ProjectName;
+      tk::clearStatusLine();
+      shell::returnToMenu();
+    }
     tk::statusText("Registrazione |" + p.ProjectPath);
-    shell::underFileHandler([] { storage::writeProjectFile(Project.ProjectPath); });
+    shell::underFileHandler([] {
+      storage::writeProjectFile(Project.ProjectPath);
+      ProjectFiles.OwnFile = platform::disk::hostPath(Project.ProjectPath);
+    });
     record::markSaved();
   }
   tk::clearStatusLine();

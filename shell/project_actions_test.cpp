@@ -108,8 +108,9 @@ TEST_F(ProjectActions, NewNameThenSave) {
 }
 
 // A bare name is a file of ProjectDir (else DataDir, else the current
-// directory); a path from "\" is on the root of the current drive. What is
-// saved is written, and the record names the file written.
+// directory), and so is a path typed without a drive or "\" in front; a
+// path from "\" is on the root of the current drive; "/" is typed for "\".
+// What is saved is written, and the record names the file written.
 TEST_F(ProjectActions, WhereANameIsSaved) {
   struct Case {
     const char* What;
@@ -125,10 +126,16 @@ TEST_F(ProjectActions, WhereANameIsSaved) {
        "C:\\WORK\\BOX.CNX"},
       {"from the root", "C:\\PROG\\", "C:\\DATI\\", "work", "\\BOX.CNX", "BOX.CNX", "\\",
        "\\BOX.CNX"},
-      {"a directory without \\ before it", "C:\\PROG\\", "", "work", "PROG\\BOX.CNX",
-       "prog/BOX.CNX", "\\PROG\\", "\\PROG\\BOX.CNX"},
+      {"a folder without \\ before it: in ProjectDir", "C:\\WORK\\", "", "", "PROG\\BOX.CNX",
+       "work/prog/BOX.CNX", "C:\\WORK\\PROG\\", "C:\\WORK\\PROG\\BOX.CNX"},
+      {"a bare name when ProjectDir is gone", "C:\\GONE\\", "C:\\DATI\\", "work", "BOX",
+       "dati/BOX.CNX", "C:\\DATI\\", "C:\\DATI\\BOX.CNX"},
       {"a full path", "C:\\PROG\\", "", "work", "C:\\DATI\\BOX.CNX", "dati/BOX.CNX", "C:\\DATI\\",
        "C:\\DATI\\BOX.CNX"},
+      {"\"/\" typed for \"\\\"", "C:\\PROG\\", "", "work", "c:/dati/box", "dati/BOX.CNX",
+       "C:\\DATI\\", "C:\\DATI\\BOX.CNX"},
+      {"\"/\" in a folder of ProjectDir", "C:\\WORK\\", "", "", "prog/box", "work/prog/BOX.CNX",
+       "C:\\WORK\\PROG\\", "C:\\WORK\\PROG\\BOX.CNX"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -155,15 +162,15 @@ TEST_F(ProjectActions, WhereANameIsSaved) {
 }
 
 // Names that cannot be saved: the message, nothing written, the project
-// still changed. Another drive names the drive the last existence test
-// examined (here C:, where start-up looked); a directory typed comes back
-// as a pattern, which names no file.
+// still changed. Another drive is named in its message, as the save looked
+// there; a directory typed comes back as a pattern, which names no file.
 TEST_F(ProjectActions, NamesThatCannotBeSaved) {
   struct Case {
     std::string Typed, Message;
   };
   const Case cases[] = {
-      {"A:\\BOX.CNX", "drive C: non accessibile"},
+      {"A:\\BOX.CNX", "drive A: non accessibile"},
+      {"D:\\X", "drive D: non accessibile"},
       {"C:\\PROG\\", "nome del file errato"},
       {"C:\\PROG\\A?.CNX", "nome del file errato"},
   };
@@ -183,7 +190,8 @@ TEST_F(ProjectActions, NamesThatCannotBeSaved) {
 }
 
 // A path longer than 255 characters cannot be written into the file: the
-// save is refused as a bad file name before anything is written.
+// save is refused before anything is written, with a message that says why
+// and shows the end of the path.
 TEST_F(ProjectActions, SaveUnderAPathTooLongForTheFile) {
   std::string dir = "C:\\", host;
   for (int i = 0; i < 28; ++i) {
@@ -197,7 +205,7 @@ TEST_F(ProjectActions, SaveUnderAPathTooLongForTheFile) {
   Console.keys("x");
   EXPECT_EQ(save(2), End::Menu);
   EXPECT_EQ(Project.ProjectPath, dir + "BOX.CNX");
-  expectMessage("nome del file errato");
+  expectMessage("percorso troppo lungo ..." + (dir + "BOX.CNX").substr(dir.size() + 7 - 55));
   EXPECT_EQ(Project.ProjectModified, 1);
   EXPECT_TRUE(Drive.names(host).empty());
 }
@@ -252,9 +260,9 @@ TEST_F(ProjectActions, FailedSavesLeaveTheOldFile) {
     const std::vector<std::string> before = c.Host.empty() ? drive.names() : drive.names(c.Host);
     storage::testing::fillProject(Project, 3);
     record::markComputed(3);
-    Project.ProjectDir = c.Dir;
     Project.ProjectName = "BOX.CNX";
-    Console.keys("\r");
+    enter(c.Dir + "BOX.CNX");
+    if (!c.Host.empty()) Console.keys("s");  // the old file replaced: yes
     Console.keys("x");
     End end;
     {
@@ -382,7 +390,9 @@ TEST_F(ProjectActions, MissingOrEmptyFile) {
 // A file that stops matching: its message, the flags as before the load,
 // the values read until then in the record, the type the file's.
 TEST_F(ProjectActions, FileThatDoesNotMatch) {
-  const std::string head = "\"1.0\",4\r\n\"C:\\BAD.CNX\",55,2,3\r\n4,5,6,0,0\r\n";
+  // Written elsewhere once: the message names the file chosen, not the
+  // path that the file holds.
+  const std::string head = "\"1.0\",4\r\n\"C:\\ALTROVE\\VECCHIO.CNX\",55,2,3\r\n4,5,6,0,0\r\n";
   struct Case {
     const char* What;
     std::string Text;
@@ -406,11 +416,213 @@ TEST_F(ProjectActions, FileThatDoesNotMatch) {
     Console.keys("x");
     EXPECT_EQ(act(loadProject), End::Menu);
     expectMessage("file C:\\BAD.CNX incompatibile con Canalix");
+    EXPECT_EQ(Project.ProjectPath, "C:\\BAD.CNX");
     EXPECT_EQ(Project.ProjectPresent, 1);
     EXPECT_EQ(Project.ProjectModified, 1);
     EXPECT_EQ(Project.ProjectType, c.Type);
     EXPECT_EQ(Project.Vb, c.Vb);
     EXPECT_EQ(LastShown.Type, 0);
+  }
+}
+
+// After a failed load or save, the next "carica..." and "salva..." start
+// from the last folder that exists: ProjectDir, else DataDir, else the
+// current directory. A folder typed wrong no longer fails them at once.
+TEST_F(ProjectActions, AfterAFailureTheNextStartsFromAFolderThatExists) {
+  struct Case {
+    const char* What;
+    bool Load;
+    std::string Typed, Message;
+    bool DataDirThere;
+    std::string Next;  // the folder the next load lists and the next save proposes
+  };
+  const Case cases[] = {
+      {"a load from a folder typed wrong", true, "many\\p1",
+       "file C:\\PROG\\MANY\\P1.CNX non trovato", true, "C:\\DATI\\"},
+      {"a load of a missing file", true, "none", "file C:\\PROG\\NONE.CNX non trovato", true,
+       "C:\\PROG\\"},
+      {"a save to a missing folder", false, "c:\\nodir\\box",
+       "percorso C:\\NODIR\\BOX.CNX non esistente", true, "C:\\DATI\\"},
+      {"a save to a missing folder, DataDir gone too", false, "nodir\\box",
+       "percorso C:\\PROG\\NODIR\\BOX.CNX non esistente", false, "C:\\WORK\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    again();
+    Drive.makeDir("work");
+    Drive.makeDir("prog");
+    Drive.makeFile("prog/P1.CNX", WorkedExample);
+    std::filesystem::remove_all(Drive.at("dati"));
+    if (c.DataDirThere) Drive.makeDir("dati");
+    Drive.enter("work");
+    Project.DataDir = "C:\\DATI\\";
+    Project.ProjectDir = "C:\\PROG\\";
+    record::markComputed(2);
+    enter(c.Typed);
+    Console.keys("x");  // the message's key
+    EXPECT_EQ(c.Load ? act(loadProject) : save(2), End::Menu);
+    expectMessage(c.Message);
+
+    // Both actions again, each ended with Esc where it proposes its folder.
+    tk::Input.ExitAllowed = 1;
+    Console.Shown.clear();
+    Console.key(dos::Esc);
+    EXPECT_EQ(act(loadProject), End::Menu);
+    ASSERT_NE(shownOnStatusLine("Nome file |" + c.Next + "*.*"), nullptr) << dump();
+    EXPECT_EQ(Project.ProjectDir, c.Next);
+    tk::Input.ExitAllowed = 1;
+    Project.ProjectPresent = 1;
+    Console.key(dos::Esc);
+    EXPECT_EQ(save(2), End::Menu);
+    ASSERT_NE(shownOnStatusLine("Nome file |" + c.Next + Project.ProjectName), nullptr) << dump();
+  }
+}
+
+// Saving onto a file that exists asks first, unless it is the project's
+// own file (last loaded from or saved to) and still holds a project of its
+// type. "no" or Esc writes nothing and leaves the project unsaved, under
+// the name it had.
+TEST_F(ProjectActions, OverwritingAsksFirst) {
+  const std::string other = WorkedExample;  // a rectangular section, type 2
+  struct Case {
+    const char* What;
+    int Type;                         // of the project saved
+    bool Own;                         // CASSA.CNX loaded first
+    std::string Meanwhile;            // CASSA.CNX written over by another after the load
+    std::vector<std::string> Answer;  // empty: no question
+    bool Written;
+  };
+  const Case cases[] = {
+      {"another project's file: si", 5, false, "", {"s"}, true},
+      {"another project's file: no", 5, false, "", {"n"}, false},
+      {"another project's file: Esc", 5, false, "", {dos::Esc}, false},
+      {"another project's file of the same type", 2, false, "", {"\r"}, true},
+      {"the project's own file", 2, true, "", {}, true},
+      {"the own file, the project now of another type", 5, true, "", {"n"}, false},
+      {"the own file, since holding another type",
+       2,
+       true,
+       storage::testing::crlfLines({"\"1.0\",3", "\"C:\\CASSA.CNX\",1,2,3"}),
+       {"s"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    again();
+    Drive.makeFile("CASSA.CNX", other);
+    Drive.makeFile("ALTRO.CNX", other);
+    if (c.Own) {
+      enter("cassa");
+      ASSERT_EQ(act(loadProject), End::Menu);
+      ASSERT_EQ(LastShown.Type, 2);
+      tk::Input.ExitAllowed = 1;
+      if (!c.Meanwhile.empty()) Drive.makeFile("CASSA.CNX", c.Meanwhile);
+    } else {
+      Project.ProjectName = "ALTRO.CNX";
+    }
+    const std::string before = Drive.contents("CASSA.CNX");
+    storage::testing::fillProject(Project, c.Type);
+    record::markComputed(c.Type);
+    Console.Shown.clear();
+    enter("cassa");
+    for (const std::string& k : c.Answer) Console.key(k);
+    EXPECT_EQ(save(2), End::Menu);
+    EXPECT_EQ(Console.keysLeft(), 0u);
+
+    const platform::VideoMemory* asked = shownOnStatusLine("file esistente: sostituire ?");
+    ASSERT_EQ(asked != nullptr, !c.Answer.empty()) << dump();
+    if (asked) {
+      // "OK ?" in the middle of the screen, "si" highlighted first.
+      EXPECT_EQ(textAt(*asked, 11, 32, 18), "┌──────OK ?──────┐");
+      EXPECT_EQ(textAt(*asked, 13, 33, 16), " √    si    (s) ");
+      EXPECT_EQ(asked->attrAt(13, 33), tk::textAttr(15, 0));
+      EXPECT_EQ(textAt(*asked, 25, 1, 45), "file esistente: sostituire ?                 ");
+    }
+    const std::string after = Drive.contents("CASSA.CNX");
+    if (c.Written) {
+      EXPECT_NE(after, before);
+      EXPECT_EQ(after.substr(0, 9), "\"1.0\"," + std::to_string(c.Type) + "\r\n");
+      EXPECT_EQ(Project.ProjectModified, 0);
+      EXPECT_EQ(Project.ProjectName, "CASSA.CNX");
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(Project.ProjectModified, 1);
+      EXPECT_EQ(Project.ProjectName, c.Own ? "CASSA.CNX" : "ALTRO.CNX");
+      EXPECT_EQ(Project.ProjectPath, "C:\\" + Project.ProjectName);
+    }
+    EXPECT_EQ(Drive.names(), (std::vector<std::string>{"ALTRO.CNX", "CASSA.CNX"}));
+    EXPECT_TRUE(statusLineBlank()) << dump();
+    EXPECT_EQ(tk::Windows.OpenWindows, 0);
+
+    // Saved once, the file is the project's own: no question the next time.
+    if (c.Written) {
+      Project.ProjectModified = 1;
+      Console.Shown.clear();
+      Console.keys("\r");
+      EXPECT_EQ(save(2), End::Menu);
+      EXPECT_EQ(shownOnStatusLine("file esistente: sostituire ?"), nullptr);
+      EXPECT_EQ(Project.ProjectModified, 0);
+    }
+  }
+}
+
+// The console of the warning's test: the scripted clock, and each screen
+// shown with the time it was shown at.
+class TimedConsole : public platform::ScriptedConsole {
+ public:
+  void present(const platform::VideoMemory& screen) override {
+    ScriptedConsole::present(screen);
+    Shown.push_back({now(), screen});
+  }
+  // When a text first stood at the start of the status line; -1 never.
+  double firstShown(const std::string& text) const {
+    for (const auto& [time, screen] : Shown)
+      if (textAt(screen, 25, 1, static_cast<int>(text.size())) == text) return time;
+    return -1;
+  }
+  std::vector<std::pair<double, platform::VideoMemory>> Shown;
+};
+
+// The warning of a changed project stays 1.5 s before the name entry takes
+// its line, or until a key, which the name entry then gets.
+TEST_F(ProjectActions, TheWarningStaysUntilReadOrAKey) {
+  struct Case {
+    const char* What;
+    double Pause;  // before the keys
+    std::vector<std::string> Keys;
+    double ShownMin, ShownMax;
+    std::vector<std::string> Written;
+  };
+  const Case cases[] = {
+      {"no key: 1.5 s", 5, {"\r"}, 1.5, 1.6, {"BOX.CNX"}},
+      // The first key clears the field: it reached the name entry.
+      {"a key at once", 0, {dos::CtrlHome, "n", "e", "w", "\r"}, 0, 0.5, {"BOX.CNX", "NEW.CNX"}},
+      {"a key after a second", 1, {dos::Esc}, 1.0, 1.1, {"BOX.CNX"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    again();
+    TimedConsole timed;
+    platform::setConsole(&timed);
+    for (const std::string& name : Drive.names()) std::filesystem::remove(Drive.at(name));
+    Drive.makeFile("BOX.CNX", WorkedExample);
+    timed.key(dos::CtrlHome).keys("box\r");
+    ASSERT_EQ(act(loadProject), End::Menu);
+    tk::Input.ExitAllowed = 1;
+    record::markComputed(2);
+    timed.Shown.clear();
+    if (c.Pause > 0) timed.pause(c.Pause);
+    for (const std::string& k : c.Keys) timed.key(k);
+    EXPECT_EQ(save(2), End::Menu);
+    const double warned = timed.firstShown(Warning);
+    const double named = timed.firstShown("Nome file |");
+    ASSERT_GE(warned, 0);
+    ASSERT_GE(named, 0);
+    EXPECT_GE(named - warned, c.ShownMin);
+    EXPECT_LE(named - warned, c.ShownMax);
+    EXPECT_EQ(timed.keysLeft(), 0u);
+    EXPECT_EQ(Drive.names(), c.Written);
+    platform::setConsole(&Console);
   }
 }
 

@@ -2,11 +2,13 @@
 #pragma once
 
 // The shell's tests, and the design procedures', run from the state the
-// shell starts with: the toolkit's and the error state. The procedure table
-// is the test's to set (tests/support/program puts tunedport's back).
+// shell starts with: the toolkit's, the error state and the project's own
+// file. The procedure table is the test's to set (tests/support/program puts
+// tunedport's back).
 
 #include "platform/scripted_console.hpp"
 #include "shell/errors.hpp"
+#include "shell/project_actions.hpp"
 #include "tests/support/console/scenario.hpp"
 #include "toolkit/toolkit_testing.hpp"
 
@@ -16,6 +18,7 @@ struct ShellState {
   static void reset() {
     toolkit::ToolkitState::reset();
     Errors = {};
+    ProjectFiles = {};
   }
 };
 

@@ -102,7 +102,9 @@ constexpr std::array<Entry, 10> MainMenu = {{
 // console is finished then, cleared unless the companion's screen is to
 // stay.
 bool quit() {
-  if (tk::confirm(tk::Menu.SubmenuTop, tk::Menu.SubmenuLeft, Config.WinFg, Config.WinBg) == 0)
+  // Unsaved changes are lost by quitting: the question says so beside it.
+  const std::string_view note = Project.ProjectModified == 1 ? "progetto non salvato" : "";
+  if (tk::confirm(tk::Menu.SubmenuTop, tk::Menu.SubmenuLeft, Config.WinFg, Config.WinBg, note) == 0)
     return false;
   const bool companion = Project.FromCompanion == 1;
   if (!companion) {
@@ -127,13 +129,20 @@ bool runEntry(int entry) {
   return false;
 }
 
-// One pass of the main loop: the menu, then the entry chosen.
-bool menuPass() {
+// Failures that are no numbered error and come before the menu has taken a
+// choice, one after the other: the menu itself cannot run (the keyboard is
+// gone), and after this many the failure ends the program after all.
+constexpr int MaxMenuFailures = 3;
+
+// One pass of the main loop: the menu, then the entry chosen. `chosen` is
+// set once the menu has given its answer.
+bool menuPass(bool& chosen) {
   tk::Input.ExitAllowed = 0;
   fillMainMenu();
   Project.MenuChoice = static_cast<common::Integer>(
       tk::showMenu(MenuTop, MenuLeft, Config.WinFg, Config.WinBg, "CONDOTTO DI ACCORDO", MenuLast,
                    Project.MenuChoice));
+  chosen = true;
   if (tk::Input.LastKey == tk::KeyEsc) return false;
   tk::Input.ExitAllowed = 1;
   return runEntry(Project.MenuChoice);
@@ -181,13 +190,19 @@ void fillMainMenu() {
 }
 
 void mainLoop() {
+  int menuFailures = 0;
   for (;;) {
+    bool chosen = false;
     try {
-      if (menuPass()) return;
-    } catch (const common::NumberedError& error) {
-      handleError(error);
-      abandonProcedure();
+      if (menuPass(chosen)) return;
     } catch (const ReturnToMenu&) {
+      abandonProcedure();
+    } catch (...) {
+      const common::NumberedError failure = currentFailure();
+      const bool unknown = failure.number() == UnknownFailure;
+      menuFailures = chosen || !unknown ? 0 : menuFailures + 1;
+      if (menuFailures >= MaxMenuFailures) throw;
+      handleError(failure);
       abandonProcedure();
     }
   }
@@ -198,7 +213,15 @@ void run() {
   tk::Texts.NumPicture = "####.##";
   Project.MenuChoice = 1;
   Project.FromCompanion = 0;
-  storage::readStartupFiles();  // under the start-up handler
+  try {
+    storage::readStartupFiles();  // under the start-up handler
+  } catch (...) {
+    // The start-up handler takes every failure as it takes the numbered
+    // errors: without a word, start-up going on at the title screen. What
+    // is no failure goes on its way.
+    static_cast<void>(currentFailure());
+    storage::makeTitleReadable();
+  }
   titleScreen();
   if (Project.FromCompanion == 0) {
     Project.MenuChoice = 1;

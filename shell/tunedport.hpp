@@ -41,6 +41,12 @@ void mainLoop();
 // goes back to the main menu (ReturnToMenu).
 [[noreturn]] void resultScreenLoop();
 
+// "Progetto :" and ProjectPath at row, col of the current window, on that
+// one row: a path too long for it is shortened from its start behind "...",
+// so that the file name stays whole (and the print-out, a copy of the
+// window, shows the same).
+void printProjectLine(int row, int col, int fg, int bg);
+
 // The report of the current window: the paper and printer check, then the
 // heading, a rule of "-", the window's inside and a rule of "=" as one job.
 // Nothing is printed when the check fails or the user cancels.

@@ -2,8 +2,10 @@
 // What every result screen shares: "visualizza", the wait for P or the way
 // back, and the printed report.
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "record/project.hpp"
 #include "shell/errors.hpp"
@@ -54,6 +56,16 @@ void resultScreenLoop() {
   while (isPrintKey(tk::readKey())) printReport();
   tk::closeWindow();
   returnToMenu();
+}
+
+void printProjectLine(int row, int col, int fg, int bg) {
+  constexpr std::string_view Label = "Progetto :";
+  // The columns from col to the last one inside the frame.
+  const int room = tk::Windows.CurrentWindow.Width - 1 - col - static_cast<int>(Label.size());
+  tk::printInWindow(row, col,
+                    std::string(Label) + tk::fitPath(Project.ProjectPath,
+                                                     static_cast<std::size_t>(std::max(room, 0))),
+                    fg, bg);
 }
 
 void printReport() {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -225,27 +227,32 @@ TEST_F(TunedportTest, Quitting) {
     std::vector<std::string> Keys;
     bool Ended;
     int Reuse;  // how the menu came back: 0 a fresh window, 1 the same one
+    int Modified;
   };
   const Case cases[] = {
-      {"si", {"s"}, true, 0},
-      {"Enter on si", {"\r"}, true, 0},
-      {"no", {"n"}, false, 0},
-      {"Esc", {dos::Esc}, false, 1},
-      {"the left arrow", {dos::Left}, false, 1},
+      {"si", {"s"}, true, 0, 1},
+      {"Enter on si", {"\r"}, true, 0, 0},
+      {"no", {"n"}, false, 0, 1},
+      {"Esc", {dos::Esc}, false, 1, 0},
+      {"the left arrow", {dos::Left}, false, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     fresh();
     Console.keys("xq");
     for (const std::string& k : c.Keys) Console.key(k);
-    // The question beside the entry, "si" highlighted first, and no word
-    // about the project that was never saved.
-    Project.ProjectModified = 1;
+    Project.ProjectModified = static_cast<common::Flag>(c.Modified);
     EXPECT_EQ(start(), c.Ended);
+    // The question beside the entry, "si" highlighted first; while it is
+    // asked the status line says that changes are not saved, if so.
     const platform::VideoMemory* question = shownWith(13, 38, "◄──────OK ?──────┐");
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(test_support::textAt(*question, 15, 39, 16), " √    si    (s) ");
     EXPECT_EQ(question->attrAt(15, 39), 0x0F);
+    EXPECT_EQ(test_support::textAt(*question, 25, 1, 30), c.Modified == 1
+                                                              ? "progetto non salvato          "
+                                                              : " ↑  precedente  ↓  successivo ");
+    EXPECT_EQ(question->attrAt(25, 1), c.Modified == 1 ? 0x07 : 0x70);
     if (c.Ended) {
       // White on black, cleared, the cursor on row 2; the terminal is left
       // clean.
@@ -470,6 +477,78 @@ TEST_F(TunedportTest, PrinterFailingDuringTheReport) {
     EXPECT_EQ(barEntry(), 7);
     EXPECT_EQ(Project.ProjectPresent, 1);  // the record keeps what it had
   }
+}
+
+// What a procedure throws that is no numbered error: running out of memory
+// is error 7, with its message; anything else an error without text. The
+// program goes on at the main menu either way, the record as it was.
+void outOfMemory() {
+  markComputed(3);
+  throw std::bad_alloc();
+}
+void libraryFailure() {
+  markComputed(3);
+  throw std::length_error("basic_string::_M_create");
+}
+void outOfMemoryInAFileAction() {
+  markComputed(3);
+  underFileHandler([] { throw std::bad_alloc(); });
+}
+
+TEST_F(TunedportTest, FailuresThatAreNoNumberedErrors) {
+  struct Case {
+    const char* What;
+    Procedure Action;
+    int Number;
+    std::string Message;
+  };
+  const Case cases[] = {
+      {"no memory", outOfMemory, 7, "MEMORIA INSUFFICIENTE"},
+      {"no memory in a file action", outOfMemoryInAFileAction, 7, "MEMORIA INSUFFICIENTE"},
+      {"a library's exception", libraryFailure, 51, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fresh();
+    Procedures.MenuActions[6] = c.Action;  // "calcolo Fb..."
+    Console.keys("xf");
+    if (!c.Message.empty()) Console.keys("z");  // the message's key
+    Console.keys("f");                          // and once more: the program goes on
+    if (!c.Message.empty()) Console.keys("z");
+    EXPECT_FALSE(start());
+    EXPECT_EQ(Console.keysLeft(), 0u);
+    EXPECT_EQ(Project.ErrorCode, c.Number);
+    int messages = 0;
+    for (const platform::VideoMemory& s : Console.Shown)
+      if (test_support::textAt(s, 25, 1, 21) == "MEMORIA INSUFFICIENTE") ++messages;
+    EXPECT_EQ(messages, c.Message.empty() ? 0 : 2);
+    ASSERT_TRUE(menuShown()) << dump();
+    EXPECT_EQ(barEntry(), 7);
+    EXPECT_EQ(Project.ProjectPresent, 1);
+  }
+}
+
+// A keyboard that cannot be read any more: the menu cannot go on, and after
+// a few tries the failure ends the program instead of a loop without end.
+class DeadKeyboard : public test_support::RecordingConsole {
+ public:
+  std::string pollKey(int timeoutMs) override {
+    if (keysLeft() == 0) {
+      ++Failures;
+      throw std::runtime_error("cannot wait for the keyboard");
+    }
+    return RecordingConsole::pollKey(timeoutMs);
+  }
+  int Failures = 0;
+};
+
+TEST_F(TunedportTest, AKeyboardThatFailsForGoodEndsTheProgram) {
+  DeadKeyboard keyboard;
+  platform::setConsole(&keyboard);
+  keyboard.keys("x");
+  EXPECT_THROW(start(), std::runtime_error);
+  EXPECT_EQ(keyboard.Failures, 3);
+  platform::setConsole(&Console);
 }
 
 // After the whole screen was painted over and given back, the clock is

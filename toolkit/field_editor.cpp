@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "common/leading_number.hpp"
 #include "common/numbered_error.hpp"
@@ -161,8 +162,11 @@ std::string readKey() {
   Input.LastKey.clear();
   platform::Console& con = platform::console();
   bool blinked = false;  // no change of the blink phase yet in this call
-  std::string key;
-  for (;;) {
+  std::string key = std::exchange(Input.PendingKey, {});
+  // A key read ahead is taken as if it came now: the screen it answers is
+  // shown first.
+  if (!key.empty()) con.present(platform::Screen);
+  while (key.empty()) {
     const double now = con.secondsSinceMidnight();
     const std::string time = con.timeOfDay().substr(0, 5);
     if (Input.ClockShown == 1 && time != Input.ShownTime) detail::drawClock(time);
@@ -173,7 +177,6 @@ std::string readKey() {
       blinked = true;
     }
     key = platform::pollKey(pollTimeout(now));
-    if (!key.empty()) break;
   }
   Input.LastKey = translate(std::move(key));
   if (Input.FieldActive) setCursorCellAttr(textAttr(Input.FieldFg, Input.FieldBg));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,21 @@ void printListing(const std::string& path) {
   lineEnd();
 }
 
+bool fromDriveOrRoot(std::string_view path) {
+  return (path.size() >= 2 && path[1] == ':') || (!path.empty() && path.front() == '\\');
+}
+
+// A name typed without a drive or a "\" in front is a name in the folder
+// that the line proposed, not one on the root, which is where dirPart
+// would put it. A proposal without a folder of its own leaves it as typed.
+std::string inProposedFolder(std::string_view proposed, const std::string& typed) {
+  if (fromDriveOrRoot(typed)) return typed;
+  const std::string shown = removeBlanks(capitals(proposed));
+  const std::size_t last = shown.find_last_of("\\:");
+  if (last == std::string::npos || !fromDriveOrRoot(shown)) return typed;
+  return shown.substr(0, last + 1) + typed;
+}
+
 void drawChooser(const std::string& path, std::string_view title) {
   const int fg = record::Config.TitleFg, bg = record::Config.TitleBg;
   initScreen(fg, bg, 0);
@@ -133,6 +149,9 @@ void drawChooser(const std::string& path, std::string_view title) {
 std::string enterFileName(std::string_view proposed, std::string_view extension) {
   clearStatusLine();
   statusText("Nome file |");
+  // "/" is typed as the separator of the host's own paths, and taken as the
+  // separator of ours.
+  static const std::string typing = std::string(FileNameChars) + "/";
   std::string t = capitals(proposed);
   for (;;) {
     t = removeBlanks(t);
@@ -140,7 +159,7 @@ std::string enterFileName(std::string_view proposed, std::string_view extension)
     // A proposed path longer than the usual room is shown and kept whole:
     // cut, it would name another file.
     const int capacity = std::max(FileNameCapacity, static_cast<int>(t.size()));
-    t = editText(PromptRow, FieldCol, FileNameWidth, t, FileNameChars, capacity);
+    t = editText(PromptRow, FieldCol, FileNameWidth, t, typing, capacity);
     const std::string& k = Input.LastKey;
     if (k == KeyUp || k == KeyDown) {
       beep();
@@ -153,12 +172,19 @@ std::string enterFileName(std::string_view proposed, std::string_view extension)
       continue;
     }
     t = removeBlanks(capitals(t));
+    std::replace(t.begin(), t.end(), '/', '\\');
     if (hasBadChars(t) == 1) {
       beep();
       continue;
     }
-    if (dirPart(t) == t) t += "*.*";
-    if (t.find('.') == std::string::npos) t += extension;
+    // The extension goes behind a name typed without one, whatever dots
+    // the folder put in front of it holds.
+    const bool dotTyped = t.find('.') != std::string::npos;
+    t = inProposedFolder(proposed, t);
+    if (dirPart(t) == t)
+      t += "*.*";
+    else if (!dotTyped)
+      t += extension;
     return t;
   }
 }
@@ -187,6 +213,11 @@ void chooseFile(std::string& path, std::string_view extension, int /*fg*/, int /
     // The error's handler reports it on the screen the chooser took over
     // and goes on from there: it gets that screen back first, as on every
     // other way out. The error itself is not the chooser's to handle.
+    giveBack();
+    throw;
+  } catch (const std::bad_alloc&) {
+    // A listing too long for the memory left: the handler reports it as
+    // error 7, on the screen as it was.
     giveBack();
     throw;
   }

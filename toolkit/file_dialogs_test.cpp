@@ -75,7 +75,23 @@ TEST_F(ToolkitFileNameTest, TypedNames) {
       {"C:\\X.CNX", {dos::Up, dos::Down, "\r"}, "C:\\X.CNX", 2},
       {"C:\\X.CNX", {clear, "\r", "\r"}, "C:\\X.CNX", 1},  // empty: the proposal again
       {"a;b", {"\r", dos::Home, dos::Right, dos::Del, "\r"}, "AB.CNX", 1},
-      {"C:\\X", {"/", "|", dos::F1, "\r"}, "C:\\X.CNX", 3},
+      {"C:\\X", {"|", dos::F1, "\r"}, "C:\\X.CNX", 2},
+      // "/" is taken as "\", as the host writes its paths.
+      {"C:\\X", {clear, "c:/prg/box", "\r"}, "C:\\PRG\\BOX.CNX", 0},
+      {"C:\\X", {clear, "/prg/", "\r"}, "\\PRG\\*.*", 0},
+      // A path typed without a drive or "\" in front is in the proposal's
+      // folder; one from the root or with a drive as typed.
+      {"C:\\PRG\\CASSA.CNX", {clear, "box", "\r"}, "C:\\PRG\\BOX.CNX", 0},
+      {"C:\\PRG\\CASSA.CNX", {clear, "many\\p1", "\r"}, "C:\\PRG\\MANY\\P1.CNX", 0},
+      {"C:\\PRG\\CASSA.CNX", {clear, "sub/", "\r"}, "C:\\PRG\\SUB\\*.*", 0},
+      {"C:\\PRG\\CASSA.CNX", {clear, "..\\box.cnx", "\r"}, "C:\\PRG\\..\\BOX.CNX", 0},
+      {"C:\\PRG\\CASSA.CNX", {clear, "\\box", "\r"}, "\\BOX.CNX", 0},
+      {"C:\\PRG\\CASSA.CNX", {clear, "d:box", "\r"}, "D:BOX.CNX", 0},
+      {"\\PRG\\*.*", {clear, "*.cnx", "\r"}, "\\PRG\\*.CNX", 0},
+      {"C:\\A.B\\X.CNX",
+       {clear, "y", "\r"},
+       "C:\\A.B\\Y.CNX",
+       0},  // the folder's dot is no extension
       {"X",
        {clear, "\x9c", "1", "\r"},
        "\x9c"
@@ -279,10 +295,10 @@ TEST_F(ToolkitChooserTest, ANameEndsTheChooserWithTheScreenBack) {
   Console.keys("\bCNX\r").key(dos::CtrlHome).keys("cassa\r");
   std::string path = "C:\\*.*";
   choose(path);
-  EXPECT_EQ(path, "CASSA.CNX");
+  EXPECT_EQ(path, "C:\\CASSA.CNX");  // in the folder listed
   EXPECT_EQ(Input.LastKey, KeyEnter);
   for (int c = 0; c < 24 * 80; ++c) ASSERT_EQ(Screen.Cells[c], Before.Cells[c]) << c;
-  EXPECT_EQ(row(25), padded("Ricerca |CASSA.CNX", 80));
+  EXPECT_EQ(row(25), padded("Ricerca |C:\\CASSA.CNX", 80));
   EXPECT_TRUE(attrs(25, 1, 80, 0x07));
 }
 
@@ -290,7 +306,7 @@ TEST_F(ToolkitChooserTest, TheAliasShownCanBeTyped) {
   Console.key(dos::CtrlHome).keys("pr~qy9rg.cnx\r");
   std::string path = "C:\\*.*";
   choose(path);
-  EXPECT_EQ(path, "PR~QY9RG.CNX");
+  EXPECT_EQ(path, "C:\\PR~QY9RG.CNX");
   EXPECT_EQ(beeps(), 0);
   EXPECT_EQ(fileExists(path).Exists, 1);
 }
@@ -303,6 +319,21 @@ TEST_F(ToolkitChooserTest, TypingADirectoryListsIt) {
   EXPECT_EQ(row(4), padded(".           <DIR> ..          <DIR> TUBO    .CNX      ", 80)) << dump();
   expectFreeBytes(5);
   EXPECT_EQ(cells(25, 1, 21), "Nome file |C:\\PRG\\*.*");
+}
+
+// Names and patterns typed without a folder are in the folder listed last,
+// wherever the current directory is.
+TEST_F(ToolkitChooserTest, RelativeNamesAreInTheFolderListed) {
+  write("prg/sub/basso.cnx", "1.0\r\n");
+  platform::disk::mount(Root.string(), (Root / "prg").string());
+  Console.key(dos::CtrlHome).keys("c:\\prg\\sub\\\r");  // a folder, listed
+  Console.key(dos::CtrlHome).keys("..\\*.cnx\r");       // a pattern beside it
+  Console.key(dos::CtrlHome).keys("tubo\r");
+  std::string path = "C:\\*.*";
+  choose(path);
+  EXPECT_EQ(path, "C:\\PRG\\SUB\\..\\TUBO.CNX");
+  EXPECT_EQ(fileExists(path).Exists, 1);
+  EXPECT_EQ(Console.keysLeft(), 0u);
 }
 
 TEST_F(ToolkitChooserTest, EscGivesTheScreenBackUnchanged) {

@@ -86,9 +86,20 @@ int leave(int level, int entry) {
   return entry;
 }
 
-}  // namespace
+// A text of the caller's at column 1 of the status line, over the arrows'
+// hints, which the user then reads first: why the question is asked. The
+// other hints stay beside it.
+void showNote(std::string_view note) {
+  if (note.empty()) return;
+  constexpr int NoteRoom = 45;  // up to the Enter hint at column 46
+  printAt(25, 1, std::string(NoteRoom, ' '), 7, 0);
+  printAt(25, 1, note.substr(0, NoteRoom), 7, 0);
+  // The arrows' hints are gone: the next menu draws them again.
+  KeyHints.UpDown = KeyHints.LeftRight = false;
+}
 
-int showMenu(int top, int left, int fg, int bg, std::string_view title, int last, int selected) {
+int menu(int top, int left, int fg, int bg, std::string_view title, int last, int selected,
+         std::string_view note) {
   if (Menu.MenuLevel >= 2) return 0;
   if (last < 0 || last >= ItemRows) common::raiseError(common::Err::SubscriptOutOfRange);
   // Reusing needs a menu window to reuse.
@@ -136,6 +147,7 @@ int showMenu(int top, int left, int fg, int bg, std::string_view title, int last
     showEscHint(1);
   else
     showEscHint(2, backArrow);
+  showNote(note);
 
   int current = selected == 0 ? 1 : selected;
   if (current < 1 || current > last + 1) current = 1;  // no such entry
@@ -179,14 +191,20 @@ int showMenu(int top, int left, int fg, int bg, std::string_view title, int last
   }
 }
 
-int confirm(int top, int left, int fg, int bg) {
+}  // namespace
+
+int showMenu(int top, int left, int fg, int bg, std::string_view title, int last, int selected) {
+  return menu(top, left, fg, bg, title, last, selected, {});
+}
+
+int confirm(int top, int left, int fg, int bg, std::string_view note) {
   ItemTable[0].ItemLabel = "   no   ";
   ItemTable[0].ItemHotkey = "n";
   ItemTable[0].ItemKind = 1;
   ItemTable[1].ItemLabel = "   si   ";
   ItemTable[1].ItemHotkey = "s";
   ItemTable[1].ItemKind = 1;
-  const int n = showMenu(top, left, fg, bg, "OK ?", 1, 2);
+  const int n = menu(top, left, fg, bg, "OK ?", 1, 2, note);
   if (Input.LastKey == KeyEsc) return 0;
   return n == 2 ? 1 : 0;
 }

@@ -265,6 +265,26 @@ TEST_F(ToolkitQuitTest, EscHintShowsTheBackArrowWhenEscIsAllowed) {
   EXPECT_EQ(cells(25, 64, 16), " ESC o ←  uscita");
 }
 
+// A note of the caller's stands at column 1 of the status line, in place of
+// the arrows' hints, while the question is asked; the menu that comes back
+// draws those hints again.
+TEST_F(ToolkitQuitTest, ANoteOnTheStatusLineWhileTheQuestionIsAsked) {
+  Input.ExitAllowed = 1;
+  runScript([&] { confirm(Menu.SubmenuTop, Menu.SubmenuLeft, 0, 3, "progetto non salvato"); });
+  EXPECT_EQ(cells(25, 1, 80), std::string("progetto non salvato") + std::string(25, ' ') +
+                                  " Enter  seleziona  ESC o ←  uscita ")
+      << dump();
+  EXPECT_TRUE(attrs(25, 1, 45, 0x07));
+  EXPECT_EQ(cells(13, 38, 18), "◄──────OK ?──────┐");  // the question as without a note
+
+  SetUp();
+  Input.ExitAllowed = 1;
+  Console.key(dos::Esc);
+  EXPECT_EQ(confirm(Menu.SubmenuTop, Menu.SubmenuLeft, 0, 3, "progetto non salvato"), 0);
+  runScript([&] { mainMenu(10); });
+  EXPECT_EQ(cells(25, 1, 30), " ↑  precedente  ↓  successivo ") << dump();
+}
+
 TEST_F(ToolkitQuitTest, ThirdLevelDrawsNothing) {
   ItemTable[0] = {"sotto   ", "", 3};
   Console.keys("\r");

@@ -3,6 +3,7 @@
 
 #include "toolkit/paths.hpp"
 
+#include "common/numbered_error.hpp"
 #include "platform/disk.hpp"
 
 namespace toolkit {
@@ -52,6 +53,13 @@ std::string removeBlanks(std::string_view text) {
   return t;
 }
 
+std::string fitPath(std::string_view path, std::size_t room) {
+  if (path.size() <= room) return std::string(path);
+  constexpr std::string_view Ellipsis = "...";
+  if (room <= Ellipsis.size()) return std::string(path.substr(path.size() - room));
+  return std::string(Ellipsis) + std::string(path.substr(path.size() - (room - Ellipsis.size())));
+}
+
 int hasBadChars(std::string_view name) {
   for (char ch : name)
     if (static_cast<unsigned char>(ch) <= 32 || RefusedInNames.find(ch) != std::string_view::npos)
@@ -82,6 +90,21 @@ FileCheck fileExists(std::string_view path) {
   // The length is asked for without opening the file for writing, so that
   // the test never leaves an empty file behind.
   return {drive.Drive, platform::disk::fileLength(path) > 0 ? 1 : 0};
+}
+
+int directoryExists(std::string_view path) {
+  if (path.empty()) return 0;
+  std::string dir(path);
+  // Ending in "\" the path names the directory itself, not a name in it.
+  if (dir.back() != '\\' && dir.back() != ':') dir += '\\';
+  try {
+    platform::disk::hostPath(dir);
+  } catch (const common::NumberedError&) {
+    // Only a question: a directory that cannot be reached does not exist
+    // for the one who asks.
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace toolkit

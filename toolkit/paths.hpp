@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ std::string currentDrive();
 std::string currentDir();
 
 std::string removeBlanks(std::string_view text);
+// The path as it fits `room` characters: whole when it does, else its end
+// behind "...", so that the file name, which matters most, stays whole.
+std::string fitPath(std::string_view path, std::size_t room);
 // 1 when the name holds one of / [ ] | < > + = ; , " or a character of code
 // 0 to 32 (control characters and the blank), else 0.
 int hasBadChars(std::string_view name);
@@ -48,5 +52,8 @@ struct FileCheck {
   int Exists;
 };
 FileCheck fileExists(std::string_view path);
+// Whether the path names a directory that exists (1) or not (0): a missing
+// one, a file, an unreachable drive. Creates nothing and raises nothing.
+int directoryExists(std::string_view path);
 
 }  // namespace toolkit

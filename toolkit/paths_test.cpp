@@ -52,6 +52,29 @@ TEST(ToolkitPaths, RemoveBlanks) {
   for (const auto& [text, result] : cases) EXPECT_EQ(removeBlanks(text), result) << text;
 }
 
+// A path too long for its room loses its start, never its file name.
+TEST(ToolkitPaths, FitPath) {
+  struct Case {
+    const char* Path;
+    std::size_t Room;
+    const char* Fitted;
+  };
+  const Case cases[] = {
+      {"C:\\PRG\\A.CNX", 12, "C:\\PRG\\A.CNX"},  // exactly its room: whole
+      {"C:\\PRG\\A.CNX", 11, "...RG\\A.CNX"},
+      {"C:\\PRG\\A.CNX", 50, "C:\\PRG\\A.CNX"},
+      {"C:\\PROGETTI\\CASSE\\BASSO.CNX", 16, "...SSE\\BASSO.CNX"},
+      {"C:\\PRG\\A.CNX", 3, "CNX"},  // no room even for the dots
+      {"C:\\PRG\\A.CNX", 0, ""},
+      {"", 5, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string fitted = fitPath(c.Path, c.Room);
+    EXPECT_EQ(fitted, c.Fitted) << c.Path << " in " << c.Room;
+    EXPECT_LE(fitted.size(), c.Room);
+  }
+}
+
 TEST(ToolkitPaths, HasBadCharsRefusesTheListAndCodes0To32) {
   const std::string refused = "/[]|<>+=;,\"";
   for (int code = 0; code < 256; ++code) {
@@ -166,6 +189,31 @@ TEST_F(ToolkitDiskTest, FileExists) {
   EXPECT_EQ(hostEntries(), before);
   EXPECT_TRUE(fs::exists(Root / "VUOTO.CNX"));
   EXPECT_EQ(fs::file_size(Root / "VUOTO.CNX"), 0u);
+}
+
+TEST_F(ToolkitDiskTest, DirectoryExists) {
+  write("prg/basso.cnx", "x");
+  write("progetto_grande/x.cnx", "x");  // shown as PR~EFK1J
+  fs::create_directories(Root / "casse");
+  platform::disk::mount(Root.string(), (Root / "casse").string());
+  const std::pair<const char*, int> cases[] = {
+      {"C:\\PRG\\", 1},
+      {"C:\\PRG", 1},
+      {"\\prg\\", 1},
+      {"C:\\", 1},
+      {"\\", 1},
+      {"C:", 1},  // the current directory
+      {"..\\PRG\\", 1},
+      {"C:\\PR~EFK1J\\", 1},
+      {"C:\\MANCA\\", 0},
+      {"PRG\\", 0},               // below the current directory, where there is none
+      {"C:\\PRG\\BASSO.CNX", 0},  // a file
+      {"A:\\", 0},
+      {"", 0},
+  };
+  const std::vector<std::string> before = hostEntries();
+  for (const auto& [path, exists] : cases) EXPECT_EQ(directoryExists(path), exists) << path;
+  EXPECT_EQ(hostEntries(), before);
 }
 
 TEST_F(ToolkitDiskTest, FileExistsOnAnUnreachableDriveNamesIt) {

@@ -83,7 +83,10 @@ struct KeyHintState {
 inline KeyHintState KeyHints;
 
 struct InputState {
-  std::string LastKey;    // the key that ended the last input; KeyEsc: cancelled
+  std::string LastKey;  // the key that ended the last input; KeyEsc: cancelled
+  // A key read ahead, as the console gave it, that the next readKey takes
+  // before it polls: a key that ended a wait was meant for what comes next.
+  std::string PendingKey;
   int ExitAllowed = 0;    // 1: Esc ends fields, forms and menus
   int TableMode = 0;      // 1: Tab and Shift+Tab end a field too
   int EditCursor = 0;     // where the next editText starts (1-based, 0 counts as 1)
@@ -198,7 +201,9 @@ void editForm(int top, int left, int last, int fg, int bg, std::string_view titl
 // Menus and the yes/no question.
 
 int showMenu(int top, int left, int fg, int bg, std::string_view title, int last, int selected);
-int confirm(int top, int left, int fg, int bg);
+// "OK ?" with "no" and "si"; 1 for yes. A note, when given, stands at
+// column 1 of the status line while the question is asked.
+int confirm(int top, int left, int fg, int bg, std::string_view note = {});
 
 // ---------------------------------------------------------------------------
 // File-name entry and the file chooser (the path utilities: paths.hpp).
@@ -214,8 +219,10 @@ inline constexpr std::string_view FileNameChars{
 inline constexpr int FileNameWidth = 64, FileNameCapacity = 255;
 
 // The file-name line of row 25: the proposed path in capitals, edited; the
-// typed path in capitals without blanks, "*.*" behind a directory and the
-// extension behind a name without ".". "" with LastKey Esc when cancelled.
+// typed path in capitals without blanks, "/" taken as "\", the proposal's
+// folder in front of a path typed without a drive or a "\" in front, "*.*"
+// behind a directory and the extension behind a name typed without ".". ""
+// with LastKey Esc when cancelled.
 std::string enterFileName(std::string_view proposed, std::string_view extension);
 // The directory listing of `path` on the whole screen, narrowed with the
 // patterns the user types until a name is typed. On return `path` holds the

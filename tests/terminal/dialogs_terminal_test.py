@@ -87,7 +87,9 @@ class ChooserTest(unittest.TestCase):
         self.t.send_keys("C-Home")
         self.t.send_text("cassa")
         self.t.send_keys("Enter")
-        self.wait_chosen("CASSA.CNX", "Ricerca |CASSA.CNX")
+        # The name typed is in the folder listed.
+        chosen = "C:" + os.path.realpath(self.work).upper().replace("/", "\\") + "\\CASSA.CNX"
+        self.wait_chosen(chosen, "Ricerca |" + chosen)
 
         self.t.send_text("x")
         self.t.wait_for("FINE 0")
