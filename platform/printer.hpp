@@ -46,6 +46,10 @@ class Printer {
  public:
   virtual ~Printer() = default;
 
+  // Whether the device's driver is there at all: a printer whose driver
+  // cannot be found is never asked for its status, and nothing is sent to
+  // it. Asking may load the driver.
+  virtual bool present() { return true; }
   // The status byte of the port now.
   virtual std::uint8_t status() = 0;
 
@@ -102,6 +106,7 @@ class RecordingPrinter : public Printer {
  public:
   // The status while no fault has been hit; the fault's own bits after.
   std::uint8_t Status = PrinterStatus::Ready;
+  bool Present = true;               // what present() answers
   std::string Bytes;                 // every byte the port took, across reports
   std::string Job;                   // the bytes of the report under way
   std::vector<std::string> Printed;  // the reports ended with endJob, in order
@@ -113,6 +118,7 @@ class RecordingPrinter : public Printer {
   void failAt(std::size_t n, PrinterFault fault);
   void repair();
 
+  bool present() override { return Present; }
   std::uint8_t status() override;
 
  protected:

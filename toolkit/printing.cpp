@@ -35,6 +35,12 @@ int preparePrinter() {
   // else was left unfinished must not print at the head of this one.
   platform::printer().cancelJob();
   clearStatusLine();
+  // A printer whose library is missing cannot print whatever the paper:
+  // the user learns so at once, not after aligning it.
+  if (!platform::printer().present()) {
+    statusMessage(1, "stampa non disponibile: libreria CUPS assente");
+    return 255;
+  }
   statusMessage(1, "allineare la carta");
   if (readKey() == KeyEsc) return 0;
   clearStatusLine();

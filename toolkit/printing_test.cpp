@@ -226,6 +226,29 @@ TEST_F(ToolkitPrintingTest, OnlyStatus90HexIsReady) {
   }
 }
 
+TEST_F(ToolkitPrintingTest, APrinterWithoutItsLibrarySaysSoAtOnceAndPrintsNothing) {
+  resultWindow();
+  Printer.Present = false;  // the status alone would be ready
+  // The message blinks until a key; no paper is asked for.
+  runScript([] { printReport(); });
+  expectTextIn(Console.LastPresented, 25, 1, "stampa non disponibile: libreria CUPS assente");
+  EXPECT_EQ(Console.LastPresented.attrAt(25, 1), textAttr(23, 0));
+  EXPECT_EQ(test_support::textAt(Console.LastPresented, 25, 46, 35), std::string(35, ' '));
+
+  fresh();
+  resultWindow();
+  Printer.Present = false;
+  Console.keys("xy");
+  EXPECT_EQ(preparePrinter(), 255);
+  EXPECT_EQ(Console.keysLeft(), 1u);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_TRUE(test_support::blank(25, 1, 80)) << dump();
+  // The window stays as it was, and nothing reached the port.
+  EXPECT_EQ(cells(5, 6, 5), "─────");
+  EXPECT_TRUE(Printer.Bytes.empty());
+  EXPECT_TRUE(Printer.Printed.empty());
+}
+
 // What the handler then shows for each number is the shell's (its tests, and
 // the program's own report test, cover it).
 TEST_F(ToolkitPrintingTest, APrinterFailureDuringTheReportRaisesItsErrorAndPrintsNothing) {

@@ -241,7 +241,9 @@ void chooseFile(std::string& path, std::string_view extension, int fg, int bg,
 // the report to print. A printer failure on the way raises 27, 57 or 24 and
 // the report is thrown away unprinted.
 
-// "allineare la carta", two keys (Esc as the second cancels: 0 with LastKey
+// A printer that is not present (its library missing): "stampa non
+// disponibile: libreria CUPS assente", a key, and 255. Else "allineare la
+// carta", two keys (Esc as the second cancels: 0 with LastKey
 // Esc), then the printer's status: 0 when it is ready (status byte exactly
 // 90 hex), else "errore sulla stampante" and 255.
 int preparePrinter();

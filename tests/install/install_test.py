@@ -7,8 +7,8 @@ prefix: installs the build into a temporary prefix and checks every file
 there, its mode, the four programs started from it with --version away from
 the build tree, and each man page rendered by man and read by lexgrog
 without a warning. package: makes the .deb of the same build with CPack and
-checks its files, their owners and modes, and its Depends. Exits 77 (skipped)
-only when a tool the part needs is not installed."""
+checks its files, their owners and modes, its Depends and its Recommends.
+Exits 77 (skipped) only when a tool the part needs is not installed."""
 
 import os
 import re
@@ -142,15 +142,23 @@ def check_package(build, source):
         deb = os.path.join(temp, debs[0])
 
         fields = {f: run(["dpkg-deb", "-f", deb, f]).stdout.strip()
-                  for f in ("Package", "Version", "Section", "Priority", "Maintainer", "Depends")}
+                  for f in ("Package", "Version", "Section", "Priority", "Maintainer", "Depends",
+                            "Recommends")}
         if (fields["Package"], fields["Version"]) != (PACKAGE, VERSION) or not all(fields.values()):
             failures.append(f"control fields: {fields}")
         depends = {re.match(r"[\w.+-]+", d.strip()).group(0): d.strip()
                    for d in fields["Depends"].split(",") if d.strip()}
-        for needed in ("libc6", "libncursesw6", "libcups2"):
+        for needed in ("libc6", "libncursesw6"):
             if needed not in depends:
                 failures.append(f"Depends lacks {needed}: {fields['Depends']}")
-        allowed = re.compile(r"(libc6|libncursesw6|libtinfo6|libcups2|libstdc\+\+6|libgcc-s1"
+        # The print library is loaded at the first print: a system without it
+        # still runs the programs, so it is recommended, never depended on.
+        if re.search(r"\blibcups", fields["Depends"]):
+            failures.append(f"Depends names the print library: {fields['Depends']}")
+        recommends = [r.strip() for r in fields["Recommends"].split(",")]
+        if not any(re.match(r"libcups2( \(>= [\d.]+\))?$", r) for r in recommends):
+            failures.append(f"Recommends lacks libcups2: {fields['Recommends']}")
+        allowed = re.compile(r"(libc6|libncursesw6|libtinfo6|libstdc\+\+6|libgcc-s1"
                              r"|libasan\d+|libubsan\d+)$")
         for name in depends:
             if not allowed.match(name):
