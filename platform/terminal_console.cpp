@@ -117,6 +117,7 @@ struct TerminalConsole::State {
   const char* CursorAddress = nullptr;  // cup
   const char* CursorRight = nullptr;    // cuf: n columns right
   std::string ClearAll, EnterLineDrawing, LeaveLineDrawing;
+  std::string CursorLeft, CarriageReturn;  // cub1, cr
   int NoColourVideo = 0;
   bool WrapsEarly = false;           // am without xenl: the last cell scrolls the screen
   bool MovesWithAttributes = false;  // msgr
@@ -132,6 +133,7 @@ struct TerminalConsole::State {
   void clearTerminal();
   void send();
   bool cheaperThanAMove(const VideoMemory& screen, int row, int col) const;
+  bool clearedAs(Cell cell) const;
   bool screenPosition(int row, int col, int& y, int& x) const;
   void handleEvents();
   void readInput(bool keep);
@@ -227,6 +229,8 @@ void TerminalConsole::State::setUp() {
   CursorAddress = tigetstr("cup");
   CursorRight = terminfo::usable(tigetstr("cuf")) ? tigetstr("cuf") : nullptr;
   ClearAll = terminfo::capability("clear");
+  CursorLeft = terminfo::capability("cub1");
+  CarriageReturn = terminfo::capability("cr");
   EnterLineDrawing = terminfo::capability("smacs");
   LeaveLineDrawing = terminfo::capability("rmacs");
   WrapsEarly = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
@@ -330,10 +334,18 @@ void TerminalConsole::State::moveTo(int y, int x) {
     TermPen = Pen{true, CellStyle{}, false};
   }
   std::string move = terminfo::padded(tiparm(CursorAddress, y, x));
-  // Further along the same line a relative move is shorter than an address.
-  if (CursorY == y && CursorX >= 0 && x > CursorX && CursorRight != nullptr) {
-    std::string right = terminfo::padded(tiparm(CursorRight, x - CursorX));
-    if (!right.empty() && right.size() < move.size()) move = std::move(right);
+  // On the same line a relative move is often shorter than an address:
+  // further along, n columns right; a little back, a backspace or two (the
+  // field cursor after a typed character); to the start, a carriage return.
+  if (CursorY == y && CursorX >= 0) {
+    std::string relative;
+    if (x > CursorX && CursorRight != nullptr)
+      relative = terminfo::padded(tiparm(CursorRight, x - CursorX));
+    else if (x == 0)
+      relative = CarriageReturn;
+    else if (x < CursorX && !CursorLeft.empty())
+      for (int n = CursorX - x; n > 0 && relative.size() < move.size(); --n) relative += CursorLeft;
+    if (!relative.empty() && relative.size() < move.size()) move = std::move(relative);
   }
   Out += move;
   CursorY = y;
@@ -386,6 +398,15 @@ void TerminalConsole::State::drawCell(int row, int col, Cell cell) {
   putGlyph(y, x, style, std::string_view(&glyph, 1), lineDrawing);
 }
 
+// Whether the clear has already drawn `cell`: a blank in the colours the
+// terminal was cleared with.
+bool TerminalConsole::State::clearedAs(Cell cell) const {
+  const auto ch = static_cast<unsigned char>(cell & 0xFF);
+  if (ch != ' ' && ch != 0) return false;
+  const auto attr = static_cast<unsigned char>(cell >> 8);
+  return withoutNoColourVideo(styleOf(attr, Depth, CanDim), NoColourVideo) == blankStyle(Depth);
+}
+
 // Whether an unchanged cell is better written again: the cursor stands on
 // it, a changed cell follows within a few cells, and every cell up to that
 // one is a single byte in the pen the terminal has now. A byte a cell is
@@ -423,7 +444,9 @@ void TerminalConsole::State::draw(const VideoMemory& screen) {
     for (int row = 1; row <= ScreenRows; ++row)
       for (int col = 1; col <= ScreenCols; ++col) {
         Cell cell = screen.at(row, col);
-        if (!whole && Drawn.at(row, col) == cell && !cheaperThanAMove(screen, row, col)) continue;
+        if (whole ? clearedAs(cell)
+                  : Drawn.at(row, col) == cell && !cheaperThanAMove(screen, row, col))
+          continue;
         drawCell(row, col, cell);
       }
   }
