@@ -13,6 +13,7 @@ dim not with colours: dark grey plain black)."""
 
 import unittest
 
+from seen_colours import seen_cells
 from tmux_harness import Tmux, program
 
 ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
@@ -33,10 +34,6 @@ def expected_cell(attr, term):
     return ANSI[fg & 7], ANSI[bg], fg > 8, fg == 8 and can_dim, blink
 
 
-def seen(cell):
-    return cell.char, cell.fg, cell.bg, cell.bold, cell.dim, cell.blink, cell.reverse
-
-
 class ColourTest(unittest.TestCase):
     def check_grid(self, cells, turn, term):
         wrong = []
@@ -49,11 +46,6 @@ class ColourTest(unittest.TestCase):
                 if shown != wanted:
                     wrong.append(f"attribute {attr:#04x}: {shown} instead of {wanted}")
         self.assertEqual(wrong, [], f"turn {turn:#04x} on {term}")
-
-    def still(self, screen):
-        """The cells that stay, by position."""
-        return {(y, x): seen(c) for y, row in enumerate(screen.cells)
-                for x, c in enumerate(row) if (y, x) not in MOVING}
 
     def check_terminal(self, term):
         t = Tmux()
@@ -68,15 +60,15 @@ class ColourTest(unittest.TestCase):
             screen = t.wait_screen(lambda s: self.assertIn(f"Tasto {n}: 18 ", s[16]),
                                    what=f"turn {n}")
             self.check_grid(screen.cells, (n * TURN) & 0xFF, term)
-        updated = self.still(screen)
+        updated = seen_cells(t, MOVING)
 
         # Too small and back: the screen is cleared and drawn whole.
         t.resize(60, 20)
         t.wait_for("Finestra troppo piccola")
         t.resize(80, 25)
 
-        def as_updated(s):
-            now = self.still(s)
+        def as_updated(_):
+            now = seen_cells(t, MOVING)
             # The differing cells only: a diff of the whole screen takes
             # seconds, at every look while the redraw is not yet there.
             wrong = [f"{p}: {now.get(p)} instead of {updated[p]}"
