@@ -119,9 +119,11 @@ struct TerminalConsole::State {
   std::string ClearAll, EnterLineDrawing, LeaveLineDrawing;
   std::string CursorLeft, CarriageReturn;  // cub1, cr
   int NoColourVideo = 0;
-  bool WrapsEarly = false;           // am without xenl: the last cell scrolls the screen
-  bool MovesWithAttributes = false;  // msgr
-  std::string Out;                   // the update being built
+  bool WrapsEarly = false;                // am without xenl: the last cell scrolls the screen
+  bool MovesWithAttributes = false;       // msgr
+  bool ErasesInColour = false;            // bce
+  const char* EraseCharacters = nullptr;  // ech: n cells erased, the cursor kept
+  std::string Out;                        // the update being built
 
   void setUp();
   void layOut();
@@ -134,6 +136,7 @@ struct TerminalConsole::State {
   void send();
   bool cheaperThanAMove(const VideoMemory& screen, int row, int col) const;
   bool clearedAs(Cell cell) const;
+  int eraseBlanks(const VideoMemory& screen, int row, int col, bool whole);
   bool screenPosition(int row, int col, int& y, int& x) const;
   void handleEvents();
   void readInput(bool keep);
@@ -235,6 +238,8 @@ void TerminalConsole::State::setUp() {
   LeaveLineDrawing = terminfo::capability("rmacs");
   WrapsEarly = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   MovesWithAttributes = tigetflag("msgr") > 0;
+  ErasesInColour = tigetflag("bce") > 0;
+  EraseCharacters = terminfo::usable(tigetstr("ech")) ? tigetstr("ech") : nullptr;
 
   const std::string exitAlternate = terminfo::capability("rmcup");
   HasAlternateScreen = !exitAlternate.empty();
@@ -428,6 +433,38 @@ bool TerminalConsole::State::cheaperThanAMove(const VideoMemory& screen, int row
   return false;
 }
 
+// A run of blanks to draw, from `col` on, as one erase where the terminal
+// erases in the pen's background (bce): the bar of a menu is mostly
+// blanks. Only where the erase and the move after it are shorter than the
+// blanks; returns how many cells it drew, 0 for none.
+int TerminalConsole::State::eraseBlanks(const VideoMemory& screen, int row, int col, bool whole) {
+  if (!ErasesInColour || EraseCharacters == nullptr) return 0;
+  const Cell first = screen.at(row, col);
+  const auto ch = static_cast<unsigned char>(first & 0xFF);
+  if (ch != ' ' && ch != 0) return 0;
+  const auto attr = static_cast<unsigned char>(first >> 8);
+  const CellStyle style = withoutNoColourVideo(styleOf(attr, Depth, CanDim), NoColourVideo);
+  // An erased cell takes the background alone: reverse video would be lost.
+  if (style.Reverse || style.Bg < 0) return 0;
+  int run = 0;
+  for (int c = col; c <= ScreenCols; ++c) {
+    const Cell cell = screen.at(row, c);
+    const auto cellCh = static_cast<unsigned char>(cell & 0xFF);
+    if (!whole && Drawn.at(row, c) == cell) break;
+    if ((cell >> 8) != attr || (cellCh != ' ' && cellCh != 0)) break;
+    ++run;
+  }
+  int y = 0, x = 0;
+  if (!screenPosition(row, col, y, x)) return 0;
+  const std::string erase = terminfo::padded(tiparm(EraseCharacters, run));
+  constexpr int MoveAfter = 5;  // about what the move to the next cell costs
+  if (erase.empty() || static_cast<int>(erase.size()) + MoveAfter >= run) return 0;
+  moveTo(y, x);
+  Out += changePen(TermPen, style, Strings);
+  Out += erase;  // the cursor stays where it was
+  return run;
+}
+
 void TerminalConsole::State::send() {
   writeAll(TtyOut, Out.data(), Out.size());
   Out.clear();
@@ -447,6 +484,10 @@ void TerminalConsole::State::draw(const VideoMemory& screen) {
         if (whole ? clearedAs(cell)
                   : Drawn.at(row, col) == cell && !cheaperThanAMove(screen, row, col))
           continue;
+        if (const int erased = eraseBlanks(screen, row, col, whole); erased > 0) {
+          col += erased - 1;
+          continue;
+        }
         drawCell(row, col, cell);
       }
   }
