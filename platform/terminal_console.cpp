@@ -112,7 +112,6 @@ struct TerminalConsole::State {
   // where the cursor stands (-1: not known, the next cell is addressed).
   PenStrings Strings;
   Pen TermPen;
-  bool LineDrawing = false;
   int CursorY = -1, CursorX = -1;
   const char* CursorAddress = nullptr;  // cup
   const char* CursorRight = nullptr;    // cuf: n columns right
@@ -214,7 +213,7 @@ void TerminalConsole::State::setUp() {
   CanDim = terminfo::usable(tigetstr("dim")) &&
            !(noColourVideo > 0 && (noColourVideo & NoColourDim) != 0);
 
-  NoColourVideo = tigetnum("ncv");
+  NoColourVideo = noColourVideo;
   Strings.Reset = terminfo::capability("sgr0");
   Strings.Bold = terminfo::capability("bold");
   Strings.Dim = terminfo::capability("dim");
