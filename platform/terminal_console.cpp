@@ -22,6 +22,8 @@
 #include <exception>
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "platform/cp437.hpp"
 #include "platform/key_decoder.hpp"
@@ -101,18 +103,39 @@ struct TerminalConsole::State {
   WindowSize Size;
 
   VideoMemory Target;  // the screen the program last presented
-  VideoMemory Drawn;   // what stdscr holds of it
+  VideoMemory Drawn;   // what the terminal shows of it
   bool DrawnValid = false;
   int CursorState = -1;  // what curs_set was last asked: 0, 1; -1 unknown
-  int Pairs[256] = {};   // colour pair of each style key, 0 none yet
-  int NextPair = 1;
+
+  // The terminal's own state as the bytes sent have left it, so that an
+  // update sends only what differs: the pen, the line-drawing set, and
+  // where the cursor stands (-1: not known, the next cell is addressed).
+  PenStrings Strings;
+  Pen TermPen;
+  int CursorY = -1, CursorX = -1;
+  const char* CursorAddress = nullptr;  // cup
+  const char* CursorRight = nullptr;    // cuf: n columns right
+  std::string ClearAll, EnterLineDrawing, LeaveLineDrawing;
+  std::string CursorLeft, CarriageReturn;  // cub1, cr
+  int NoColourVideo = 0;
+  bool WrapsEarly = false;                // am without xenl: the last cell scrolls the screen
+  bool MovesWithAttributes = false;       // msgr
+  bool ErasesInColour = false;            // bce
+  const char* EraseCharacters = nullptr;  // ech: n cells erased, the cursor kept
+  std::string Out;                        // the update being built
 
   void setUp();
   void layOut();
   void drawNotice();
   void draw(const VideoMemory& screen);
   void drawCell(int row, int col, Cell cell);
-  int pairFor(const CellStyle& style, int key);
+  void moveTo(int y, int x);
+  void putGlyph(int y, int x, const CellStyle& style, std::string_view text, bool lineDrawing);
+  void clearTerminal();
+  void send();
+  bool cheaperThanAMove(const VideoMemory& screen, int row, int col) const;
+  bool clearedAs(Cell cell) const;
+  int eraseBlanks(const VideoMemory& screen, int row, int col, bool whole);
   bool screenPosition(int row, int col, int& y, int& x) const;
   void handleEvents();
   void readInput(bool keep);
@@ -190,6 +213,33 @@ void TerminalConsole::State::setUp() {
   CanDim = terminfo::usable(tigetstr("dim")) &&
            !(noColourVideo > 0 && (noColourVideo & NoColourDim) != 0);
 
+  NoColourVideo = noColourVideo;
+  Strings.Reset = terminfo::capability("sgr0");
+  Strings.Bold = terminfo::capability("bold");
+  Strings.Dim = terminfo::capability("dim");
+  Strings.Blink = terminfo::capability("blink");
+  Strings.Reverse = terminfo::capability("rev");
+  if (Depth != ColourDepth::None) {
+    Strings.DefaultPair = terminfo::capability("op");
+    const char* setaf = tigetstr("setaf");
+    const char* setab = tigetstr("setab");
+    if (terminfo::usable(setaf))
+      Strings.Foreground = [setaf](std::int32_t c) { return terminfo::padded(tiparm(setaf, c)); };
+    if (terminfo::usable(setab))
+      Strings.Background = [setab](std::int32_t c) { return terminfo::padded(tiparm(setab, c)); };
+  }
+  CursorAddress = tigetstr("cup");
+  CursorRight = terminfo::usable(tigetstr("cuf")) ? tigetstr("cuf") : nullptr;
+  ClearAll = terminfo::capability("clear");
+  CursorLeft = terminfo::capability("cub1");
+  CarriageReturn = terminfo::capability("cr");
+  EnterLineDrawing = terminfo::capability("smacs");
+  LeaveLineDrawing = terminfo::capability("rmacs");
+  WrapsEarly = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  MovesWithAttributes = tigetflag("msgr") > 0;
+  ErasesInColour = tigetflag("bce") > 0;
+  EraseCharacters = terminfo::usable(tigetstr("ech")) ? tigetstr("ech") : nullptr;
+
   const std::string exitAlternate = terminfo::capability("rmcup");
   HasAlternateScreen = !exitAlternate.empty();
   terminal_signals::keepSequences(
@@ -238,12 +288,19 @@ void TerminalConsole::State::layOut() {
   // the terminal's buffer: they go too, so that none acts on a screen the
   // user did not see.
   if (wasTooSmall && Mode != Layout::TooSmall) ::tcflush(TtyIn, TCIFLUSH);
-  wattrset(stdscr, A_NORMAL);
-  wbkgdset(stdscr, ' ');
-  werase(stdscr);
+  // The next update clears the terminal and draws everything again.
   DrawnValid = false;
-  if (Mode == Layout::TooSmall) drawNotice();
 }
+
+namespace {
+
+// The colours the terminal is cleared with, and the notice drawn in: white
+// on black where there are colours (curses' first pair), plain otherwise.
+CellStyle blankStyle(ColourDepth depth) {
+  return depth == ColourDepth::None ? CellStyle{} : CellStyle{7, 0};
+}
+
+}  // namespace
 
 void TerminalConsole::State::drawNotice() {
   // The notice, word-wrapped to the width there is, in the middle.
@@ -262,21 +319,67 @@ void TerminalConsole::State::drawNotice() {
     start = end + 1;
   }
   int y = std::max(0, (Size.Rows - static_cast<int>(lines.size())) / 2);
+  const CellStyle blank = blankStyle(Depth);
   for (const std::string& line : lines) {
     if (y >= Size.Rows) break;
-    mvwaddnstr(stdscr, y++, std::max(0, (Size.Cols - static_cast<int>(line.size())) / 2),
-               line.c_str(), Size.Cols);
+    const int x = std::max(0, (Size.Cols - static_cast<int>(line.size())) / 2);
+    for (std::size_t i = 0; i < line.size() && x + static_cast<int>(i) < Size.Cols; ++i)
+      putGlyph(y, x + static_cast<int>(i), blank, std::string_view(&line[i], 1), false);
+    ++y;
   }
 }
 
-int TerminalConsole::State::pairFor(const CellStyle& style, int key) {
-  if (Depth == ColourDepth::None) return 0;
-  if (Pairs[key] != 0) return Pairs[key];
-  if (NextPair >= COLOR_PAIRS) return 0;  // the terminal has no more: its default colours
-  int pair = NextPair++;
-  if (init_extended_pair(pair, style.Fg, style.Bg) != OK) return 0;
-  Pairs[key] = pair;
-  return pair;
+void TerminalConsole::State::moveTo(int y, int x) {
+  if (CursorY == y && CursorX == x) return;
+  // Some terminals cannot move in bold or reverse: the pen goes first.
+  const CellStyle& pen = TermPen.Style;
+  if (!MovesWithAttributes && (pen.Bold || pen.Dim || pen.Blink || pen.Reverse)) {
+    Out += Strings.Reset;
+    TermPen = Pen{true, CellStyle{}, false};
+  }
+  std::string move = terminfo::padded(tiparm(CursorAddress, y, x));
+  // On the same line a relative move is often shorter than an address:
+  // further along, n columns right; a little back, a backspace or two (the
+  // field cursor after a typed character); to the start, a carriage return.
+  if (CursorY == y && CursorX >= 0) {
+    std::string relative;
+    if (x > CursorX && CursorRight != nullptr)
+      relative = terminfo::padded(tiparm(CursorRight, x - CursorX));
+    else if (x == 0)
+      relative = CarriageReturn;
+    else if (x < CursorX && !CursorLeft.empty())
+      for (int n = CursorX - x; n > 0 && relative.size() < move.size(); --n) relative += CursorLeft;
+    if (!relative.empty() && relative.size() < move.size()) move = std::move(relative);
+  }
+  Out += move;
+  CursorY = y;
+  CursorX = x;
+}
+
+void TerminalConsole::State::putGlyph(int y, int x, const CellStyle& style, std::string_view text,
+                                      bool lineDrawing) {
+  // On a terminal that wraps at once, the bottom right cell would scroll the
+  // whole screen up a line: it stays as it is.
+  if (WrapsEarly && y == Size.Rows - 1 && x == Size.Cols - 1) return;
+  moveTo(y, x);
+  Out += changePen(TermPen, style, Strings);
+  if (lineDrawing != TermPen.LineDrawing) {
+    Out += lineDrawing ? EnterLineDrawing : LeaveLineDrawing;
+    TermPen.LineDrawing = lineDrawing;
+  }
+  Out += text;
+  // After the last column the terminal may wait to wrap or may have
+  // wrapped: the next cell is addressed.
+  if (++CursorX >= Size.Cols) CursorY = CursorX = -1;
+}
+
+void TerminalConsole::State::clearTerminal() {
+  // Whatever was written before (a stop, a shell, another program) leaves
+  // the pen unknown: it is reset, then set to the colours cleared with.
+  TermPen = Pen{};
+  Out += changePen(TermPen, blankStyle(Depth), Strings);
+  Out += ClearAll;
+  CursorY = CursorX = 0;  // clear homes the cursor
 }
 
 void TerminalConsole::State::drawCell(int row, int col, Cell cell) {
@@ -284,39 +387,107 @@ void TerminalConsole::State::drawCell(int row, int col, Cell cell) {
   if (!screenPosition(row, col, y, x)) return;
   const auto ch = static_cast<unsigned char>(cell & 0xFF);
   const auto attr = static_cast<unsigned char>(cell >> 8);
-  const CellStyle style = styleOf(attr, Depth, CanDim);
-  // The pair is keyed by what it shows, so that 8-colour terminals share pairs.
-  const int key = Depth == ColourDepth::Eight ? ((style.Fg & 7) | (style.Bg << 3)) : (attr & 0x7F);
-  const int pair = pairFor(style, key);
-  attr_t attrs = A_NORMAL;
-  if (style.Bold) attrs |= A_BOLD;
-  if (style.Blink) attrs |= A_BLINK;
-  if (style.Reverse) attrs |= A_REVERSE;
-  if (style.Dim) attrs |= A_DIM;
+  const CellStyle style = withoutNoColourVideo(styleOf(attr, Depth, CanDim), NoColourVideo);
   if (Utf8) {
-    wchar_t glyph[2] = {static_cast<wchar_t>(ch == 0 ? U' ' : Cp437[ch]), L'\0'};
-    cchar_t cc;
-    setcchar(&cc, glyph, attrs, 0, &pair);
-    mvwadd_wch(stdscr, y, x, &cc);
-  } else {
-    const GlyphFallback& fallback = Cp437Fallback[ch];
-    chtype c = fallback.LineDrawing != 0
-                   ? NCURSES_ACS(fallback.LineDrawing)
-                   : static_cast<chtype>(static_cast<unsigned char>(fallback.Ascii));
-    if (c == 0) c = static_cast<chtype>(static_cast<unsigned char>(fallback.Ascii));
-    mvwaddch(stdscr, y, x, c | attrs | (pair <= 255 ? COLOR_PAIR(pair) : 0));
+    putGlyph(y, x, style, utf8Encode(ch == 0 ? U' ' : Cp437[ch]), false);
+    return;
   }
+  const GlyphFallback& fallback = Cp437Fallback[ch];
+  // The terminal's line drawing where it has the glyph, else curses' ASCII
+  // stand-in for it, else the table's own.
+  chtype c = fallback.LineDrawing != 0 ? NCURSES_ACS(fallback.LineDrawing) : 0;
+  const bool lineDrawing = (c & A_ALTCHARSET) != 0;
+  char glyph = static_cast<char>(c & A_CHARTEXT);
+  if (glyph == 0) glyph = fallback.Ascii;
+  putGlyph(y, x, style, std::string_view(&glyph, 1), lineDrawing);
+}
+
+// Whether the clear has already drawn `cell`: a blank in the colours the
+// terminal was cleared with.
+bool TerminalConsole::State::clearedAs(Cell cell) const {
+  const auto ch = static_cast<unsigned char>(cell & 0xFF);
+  if (ch != ' ' && ch != 0) return false;
+  const auto attr = static_cast<unsigned char>(cell >> 8);
+  return withoutNoColourVideo(styleOf(attr, Depth, CanDim), NoColourVideo) == blankStyle(Depth);
+}
+
+// Whether an unchanged cell is better written again: the cursor stands on
+// it, a changed cell follows within a few cells, and every cell up to that
+// one is a single byte in the pen the terminal has now. A byte a cell is
+// less than any cursor move.
+bool TerminalConsole::State::cheaperThanAMove(const VideoMemory& screen, int row, int col) const {
+  constexpr int Reach = 3;
+  int y = 0, x = 0;
+  if (!screenPosition(row, col, y, x) || y != CursorY || x != CursorX || !TermPen.Known)
+    return false;
+  for (int c = col; c <= std::min(ScreenCols, col + Reach); ++c) {
+    if (Drawn.at(row, c) != screen.at(row, c)) return true;
+    const auto ch = static_cast<unsigned char>(screen.charAt(row, c));
+    const CellStyle style =
+        withoutNoColourVideo(styleOf(screen.attrAt(row, c), Depth, CanDim), NoColourVideo);
+    const bool oneByte = Utf8 ? ch == 0 || Cp437[ch] < 0x80
+                              : Cp437Fallback[ch].LineDrawing == 0 && !TermPen.LineDrawing;
+    if (!oneByte || !(style == TermPen.Style)) return false;
+  }
+  return false;
+}
+
+// A run of blanks to draw, from `col` on, as one erase where the terminal
+// erases in the pen's background (bce): the bar of a menu is mostly
+// blanks. Only where the erase and the move after it are shorter than the
+// blanks; returns how many cells it drew, 0 for none.
+int TerminalConsole::State::eraseBlanks(const VideoMemory& screen, int row, int col, bool whole) {
+  if (!ErasesInColour || EraseCharacters == nullptr) return 0;
+  const Cell first = screen.at(row, col);
+  const auto ch = static_cast<unsigned char>(first & 0xFF);
+  if (ch != ' ' && ch != 0) return 0;
+  const auto attr = static_cast<unsigned char>(first >> 8);
+  const CellStyle style = withoutNoColourVideo(styleOf(attr, Depth, CanDim), NoColourVideo);
+  // An erased cell takes the background alone: reverse video would be lost.
+  if (style.Reverse || style.Bg < 0) return 0;
+  int run = 0;
+  for (int c = col; c <= ScreenCols; ++c) {
+    const Cell cell = screen.at(row, c);
+    const auto cellCh = static_cast<unsigned char>(cell & 0xFF);
+    if (!whole && Drawn.at(row, c) == cell) break;
+    if ((cell >> 8) != attr || (cellCh != ' ' && cellCh != 0)) break;
+    ++run;
+  }
+  int y = 0, x = 0;
+  if (!screenPosition(row, col, y, x)) return 0;
+  const std::string erase = terminfo::padded(tiparm(EraseCharacters, run));
+  constexpr int MoveAfter = 5;  // about what the move to the next cell costs
+  if (erase.empty() || static_cast<int>(erase.size()) + MoveAfter >= run) return 0;
+  moveTo(y, x);
+  Out += changePen(TermPen, style, Strings);
+  Out += erase;  // the cursor stays where it was
+  return run;
+}
+
+void TerminalConsole::State::send() {
+  writeAll(TtyOut, Out.data(), Out.size());
+  Out.clear();
 }
 
 void TerminalConsole::State::draw(const VideoMemory& screen) {
-  bool changed = !DrawnValid;
+  Out.clear();
+  const bool whole = !DrawnValid;
+  if (whole) {
+    clearTerminal();
+    if (Mode == Layout::TooSmall) drawNotice();
+  }
   if (Mode != Layout::TooSmall) {
     for (int row = 1; row <= ScreenRows; ++row)
       for (int col = 1; col <= ScreenCols; ++col) {
         Cell cell = screen.at(row, col);
-        if (DrawnValid && Drawn.at(row, col) == cell) continue;
+        if (whole ? clearedAs(cell)
+                  : Drawn.at(row, col) == cell && !cheaperThanAMove(screen, row, col))
+          continue;
+        if (const int erased = eraseBlanks(screen, row, col, whole); erased > 0) {
+          col += erased - 1;
+          continue;
+        }
         drawCell(row, col, cell);
-        changed = true;
       }
   }
   Drawn = screen;
@@ -326,22 +497,16 @@ void TerminalConsole::State::draw(const VideoMemory& screen) {
   const bool cursorShown =
       screen.CursorVisible &&
       screenPosition(screen.CursorRow, std::min(screen.CursorCol, ScreenCols), y, x);
-  if (cursorShown) {
-    leaveok(stdscr, FALSE);
-    if (getcury(stdscr) != y || getcurx(stdscr) != x) changed = true;
-    wmove(stdscr, y, x);
-  } else {
-    leaveok(stdscr, TRUE);
-  }
+  if (cursorShown) moveTo(y, x);
   const bool cursorChanged = CursorState != (cursorShown ? 1 : 0);
-  if (!changed && !cursorChanged) return;
+  if (Out.empty() && !cursorChanged) return;
   Drawing = 1;
-  if (cursorChanged) {
-    curs_set(cursorShown ? 1 : 0);
-    CursorState = cursorShown ? 1 : 0;
-  }
-  wnoutrefresh(stdscr);
-  doupdate();
+  // The cursor is hidden before the cells are drawn and shown after, so it
+  // is never seen running over the screen.
+  if (cursorChanged && !cursorShown) curs_set(0);
+  send();
+  if (cursorChanged && cursorShown) curs_set(1);
+  CursorState = cursorShown ? 1 : 0;
   afterDrawing();
 }
 
@@ -366,7 +531,6 @@ void TerminalConsole::State::handleEvents() {
   }
   if (RedrawPending) {
     RedrawPending = 0;
-    clearok(curscr, TRUE);
     DrawnValid = false;
     // curses believes the cursor is as it left it; the terminal has it hidden.
     Drawing = 1;
@@ -581,6 +745,9 @@ void TerminalConsole::State::leave(EndMode mode) {
   const std::string clearSequence =
       !HasAlternateScreen && mode == EndMode::ClearScreen ? terminfo::capability("clear") : "";
   Drawing = 1;
+  // The pen is left as the last cell had it: the shell gets the terminal's own.
+  Out = Strings.Reset + Strings.DefaultPair;
+  send();
   endwin();
   Restored = 1;  // endwin put back the settings and left the alternate screen
   afterDrawing();

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace platform {
 
@@ -67,6 +69,73 @@ constexpr CellStyle styleOf(unsigned char attr, ColourDepth depth, bool canDim) 
       break;
   }
   return style;
+}
+
+// The bits of terminfo's no_color_video (ncv) this console uses: attributes
+// that a terminal cannot show together with colours.
+inline constexpr int NoColourReverse = 4, NoColourBlink = 8, NoColourBold = 32;
+
+// `style` without the attributes a terminal of no_color_video `ncv` loses
+// where colours are set, as curses drops them (dim is already left out where
+// it cannot be shown).
+constexpr CellStyle withoutNoColourVideo(CellStyle style, int ncv) {
+  if (ncv <= 0 || (style.Fg < 0 && style.Bg < 0)) return style;
+  if ((ncv & NoColourBold) != 0) style.Bold = false;
+  if ((ncv & NoColourBlink) != 0) style.Blink = false;
+  if ((ncv & NoColourReverse) != 0) style.Reverse = false;
+  return style;
+}
+
+// The strings of the current terminal that set a pen, already padded. An
+// attribute the terminal lacks is empty, and so shows as plain text.
+struct PenStrings {
+  std::string Reset;        // sgr0: every attribute and colour off
+  std::string DefaultPair;  // op: the terminal's own colours
+  std::string Bold, Dim, Blink, Reverse;
+  std::function<std::string(std::int32_t)> Foreground, Background;  // setaf, setab
+};
+
+// What the terminal draws with. Unknown at start and after anyone else may
+// have written to the terminal (a stop, a redraw): then the first change
+// resets it.
+struct Pen {
+  bool Known = false;
+  CellStyle Style;           // Fg, Bg -1: the terminal's own colours
+  bool LineDrawing = false;  // the alternate character set (smacs) is on
+};
+
+// The bytes that take the terminal's pen from `pen` to `wanted`, and `pen`
+// updated. Attributes can only be turned off all at once (sgr0), so a reset
+// is sent only when one must go; colours that already stand are not sent
+// again, and none is reset that the next cell sets anyway.
+inline std::string changePen(Pen& pen, const CellStyle& wanted, const PenStrings& strings) {
+  std::string out;
+  const CellStyle& now = pen.Style;
+  const bool lost = (now.Bold && !wanted.Bold) || (now.Dim && !wanted.Dim) ||
+                    (now.Blink && !wanted.Blink) || (now.Reverse && !wanted.Reverse);
+  const bool colourLost = (now.Fg >= 0 && wanted.Fg < 0) || (now.Bg >= 0 && wanted.Bg < 0);
+  if (!pen.Known || lost) {
+    out += strings.Reset;
+    // sgr0 leaves the colours alone on some terminals: they go with op,
+    // unless both are set again at once.
+    if ((!pen.Known || now.Fg >= 0 || now.Bg >= 0) && (wanted.Fg < 0 || wanted.Bg < 0))
+      out += strings.DefaultPair;
+    pen = Pen{true, CellStyle{}, false};  // sgr0 leaves the line-drawing set too
+  } else if (colourLost) {
+    out += strings.DefaultPair;
+    pen.Style.Fg = pen.Style.Bg = -1;
+  }
+  CellStyle& set = pen.Style;
+  if (wanted.Bold && !set.Bold) out += strings.Bold;
+  if (wanted.Dim && !set.Dim) out += strings.Dim;
+  if (wanted.Blink && !set.Blink) out += strings.Blink;
+  if (wanted.Reverse && !set.Reverse) out += strings.Reverse;
+  if (wanted.Fg >= 0 && wanted.Fg != set.Fg && strings.Foreground)
+    out += strings.Foreground(wanted.Fg);
+  if (wanted.Bg >= 0 && wanted.Bg != set.Bg && strings.Background)
+    out += strings.Background(wanted.Bg);
+  set = wanted;
+  return out;
 }
 
 }  // namespace platform

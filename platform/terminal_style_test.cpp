@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace platform {
 namespace {
 
@@ -83,6 +85,136 @@ TEST(TerminalStyle, EveryDosColourHasItsOwnAnsiColour) {
     seen[ansi] = true;
     EXPECT_EQ(ansi >= 8, dos >= 8) << dos;
   }
+}
+
+// Strings of a made-up terminal, one letter each, colours as f<n> and b<n>;
+// a terminal that knows only those reads them back.
+PenStrings letterStrings() {
+  PenStrings s;
+  s.Reset = "R";
+  s.DefaultPair = "O";
+  s.Bold = "B";
+  s.Dim = "D";
+  s.Blink = "K";
+  s.Reverse = "V";
+  s.Foreground = [](std::int32_t c) { return "f" + std::to_string(c) + ";"; };
+  s.Background = [](std::int32_t c) { return "b" + std::to_string(c) + ";"; };
+  return s;
+}
+
+// What the terminal shows after `bytes`, starting from `shown`; as on some
+// real terminals, the reset leaves the colours as they were.
+CellStyle playedOn(CellStyle shown, const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    switch (bytes[i]) {
+      case 'R':
+        shown = CellStyle{shown.Fg, shown.Bg};
+        break;
+      case 'O':
+        shown.Fg = shown.Bg = -1;
+        break;
+      case 'B':
+        shown.Bold = true;
+        break;
+      case 'D':
+        shown.Dim = true;
+        break;
+      case 'K':
+        shown.Blink = true;
+        break;
+      case 'V':
+        shown.Reverse = true;
+        break;
+      case 'f':
+      case 'b': {
+        const std::size_t end = bytes.find(';', i);
+        const int colour = std::stoi(bytes.substr(i + 1, end - i - 1));
+        (bytes[i] == 'f' ? shown.Fg : shown.Bg) = colour;
+        i = end;
+        break;
+      }
+      default:
+        ADD_FAILURE() << "stray byte in " << bytes;
+    }
+  }
+  return shown;
+}
+
+TEST(TerminalPen, ChangesSendOnlyWhatDiffers) {
+  struct Case {
+    Pen From;
+    CellStyle To;
+    const char* Bytes;
+  };
+  const Case cases[] = {
+      // an unknown pen is reset first, whatever it may hold
+      {{}, {7, 0}, "Rf7;b0;"},
+      {{}, {}, "RO"},
+      {{}, {15, 1, true}, "RBf15;b1;"},
+      // the same cell again: nothing
+      {{true, {7, 0}}, {7, 0}, ""},
+      {{true, {0, 7, true, true}}, {0, 7, true, true}, ""},
+      // one colour differs: that colour only, no reset
+      {{true, {7, 0}}, {4, 0}, "f4;"},
+      {{true, {7, 0}}, {7, 3}, "b3;"},
+      // an attribute added is added; one taken away takes a reset, and the
+      // colours are set again after it, with no op between
+      {{true, {7, 0}}, {7, 0, true}, "B"},
+      {{true, {7, 0, true}}, {7, 0}, "Rf7;b0;"},
+      {{true, {7, 1, true, true}}, {7, 1, true}, "RBf7;b1;"},
+      {{true, {0, 0, false, false, false, true}}, {3, 0}, "Rf3;b0;"},
+      {{true, {-1, -1, false, false, true}}, {-1, -1}, "R"},
+      // the terminal's own colours come back through op
+      {{true, {7, 0}}, {}, "O"},
+      {{true, {7, 0, true}}, {}, "RO"},
+  };
+  const PenStrings strings = letterStrings();
+  for (const Case& c : cases) {
+    Pen pen = c.From;
+    EXPECT_EQ(changePen(pen, c.To, strings), c.Bytes)
+        << "to " << c.To.Fg << "/" << c.To.Bg << (c.To.Bold ? " bold" : "");
+    EXPECT_TRUE(pen.Known);
+    EXPECT_EQ(pen.Style, c.To);
+  }
+}
+
+// From every style a terminal of each kind shows to every other, what the
+// pen sends makes the terminal show exactly the wanted style.
+TEST(TerminalPen, EveryChangeEndsInTheWantedStyle) {
+  const PenStrings strings = letterStrings();
+  for (const ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Eight, ColourDepth::None}) {
+    for (int from = 0; from < 256; ++from) {
+      const CellStyle before = styleOf(static_cast<unsigned char>(from), depth, true);
+      for (int to = 0; to < 256; ++to) {
+        const CellStyle wanted = styleOf(static_cast<unsigned char>(to), depth, true);
+        Pen pen{true, before};
+        const std::string bytes = changePen(pen, wanted, strings);
+        ASSERT_EQ(playedOn(before, bytes), wanted)
+            << "attribute " << from << " to " << to << " depth " << int(depth) << ": " << bytes;
+        ASSERT_EQ(bytes.empty(), before == wanted) << from << " to " << to;
+      }
+    }
+  }
+}
+
+TEST(TerminalPen, ResetLeavesTheLineDrawingSet) {
+  const PenStrings strings = letterStrings();
+  Pen pen{true, {7, 0, true}, true};
+  changePen(pen, {7, 0}, strings);
+  EXPECT_FALSE(pen.LineDrawing);
+  pen.LineDrawing = true;
+  changePen(pen, {7, 4}, strings);
+  EXPECT_TRUE(pen.LineDrawing) << "a colour change alone keeps it";
+}
+
+TEST(TerminalPen, AttributesATerminalCannotShowInColourAreLeftOut) {
+  // The linux console's ncv (underline and dim) leaves bold and blink.
+  const CellStyle brightBlinking{7, 1, true, true};
+  EXPECT_EQ(withoutNoColourVideo(brightBlinking, 18), brightBlinking);
+  EXPECT_EQ(withoutNoColourVideo(brightBlinking, NoColourBold | NoColourBlink), (CellStyle{7, 1}));
+  // Without colours, nothing is left out.
+  const CellStyle reverse{-1, -1, true, false, true};
+  EXPECT_EQ(withoutNoColourVideo(reverse, NoColourReverse | NoColourBold), reverse);
 }
 
 }  // namespace

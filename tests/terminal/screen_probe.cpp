@@ -6,6 +6,8 @@
 //   Ctrl+E  an exception out of the program      Ctrl+T  std::terminate
 //   Ctrl+B  the calculators' beep                Ctrl+G  the attention beep
 //   Ctrl+L  a line entry                         Ctrl+W  a wait of 1 s
+//   Ctrl+R  the colour grid turned on by 0x35 attributes (blinking, bright
+//           and dark grey cells come and go, as in an ordinary update)
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +32,16 @@ constexpr unsigned char TitleColours = 0x4F;  // bright white on red
 constexpr unsigned char Plain = 0x07;
 constexpr unsigned char Separator = 0x70;  // black on light grey
 
+// Every colour pair: row 5 + background, column 42 + 2 * foreground, each
+// attribute moved on by `turn`.
+void drawColourGrid(int turn) {
+  const char* hex = "0123456789ABCDEF";
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < 16; ++fg)
+      Screen.at(5 + bg, 42 + 2 * fg) = makeCell(static_cast<unsigned char>(hex[fg]),
+                                                static_cast<unsigned char>((fg | bg << 4) + turn));
+}
+
 void drawScreen() {
   clearScreen(Plain);
   writeText(1, 1, cp437("┌"), TitleColours);
@@ -51,13 +63,8 @@ void drawScreen() {
       Screen.at(5 + high, 6 + 2 * low) =
           makeCell(static_cast<unsigned char>(high * 16 + low), Plain);
   }
-  // Every colour pair: row 5 + background, column 42 + 2 * foreground.
-  for (int bg = 0; bg < 8; ++bg) {
-    writeText(5 + bg, 39, std::string{'b', hex[bg]}, Plain);
-    for (int fg = 0; fg < 16; ++fg)
-      Screen.at(5 + bg, 42 + 2 * fg) =
-          makeCell(static_cast<unsigned char>(hex[fg]), static_cast<unsigned char>(fg | bg << 4));
-  }
+  for (int bg = 0; bg < 8; ++bg) writeText(5 + bg, 39, std::string{'b', hex[bg]}, Plain);
+  drawColourGrid(0);
   writeText(14, 42, "LAMPEGGIA", 0x8E);  // bit 7: blinking yellow on black
   writeText(14, 54, "campo", Plain);
   QFILL(24, 1, 1, 80, 0xDC, Separator);
@@ -106,11 +113,13 @@ std::string readKey() {
 void probe(bool clear) {
   drawScreen();
   int count = 0;
+  int turn = 0;
   for (;;) {
     std::string key = readKey();
     ++count;
     show(17, "Tasto " + std::to_string(count) + ": " + decimalBytes(key));
     if (key == "\x18") break;
+    if (key == "\x12") drawColourGrid(turn += 0x35);
     if (key == "\x05") throw std::runtime_error("eccezione di prova");
     if (key == "\x14") std::terminate();
     if (key == "\x02") {

@@ -181,6 +181,13 @@ class ScreenTest(ProbeCase):
         # One changed line, the clock and the blinking cell; the whole screen
         # in colour is several kilobytes.
         self.assertLess(os.path.getsize(output), 600)
+        # None of them turns an attribute off, so nothing is reset: no sgr0,
+        # no op (tmux-256color's), and the key's line is one run of text.
+        with open(output, "rb") as f:
+            data = f.read()
+        self.assertNotIn(b"\x1b[m", data)
+        self.assertNotIn(b"\x1b[39;49m", data)
+        self.assertIn(b"Tasto 1: 0 72", data)
 
     def test_ascii_fallback_without_utf8(self):
         self.start(80, 25, locale="C")
