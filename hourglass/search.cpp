@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hourglass/search.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calculator/search_guard.hpp"
@@ -64,6 +65,7 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
   r.Angle = StartAngle;
   r.Dmin = d.Dopt;
   calculator::SearchGuard<calculator::DuctSearchState> guard(maxPasses);
+  const long workLimit = calculator::passesWithinLimits(lmax);
   const auto stop = [&](Stop why) {
     r.Stopped = why;
     r.Passes = guard.passes();
@@ -80,6 +82,7 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
       if (r.Dmin <= 0) return stop(Stop::DminNotPositive);
       if (r.Angle >= 90) return stop(Stop::AngleLimit);
       if (const auto why = calculator::guardStop(guard, {r.Angle, r.Dmin})) return stop(*why);
+      if (guard.passes() > workLimit) return stop(Stop::OutOfLimits);
       if (stopAsked && stopAsked()) return stop(Stop::Interrupted);
 
       Pass p{};
@@ -104,6 +107,13 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
 
       doing = Failure::Diameter;
       if (p.Below) {
+        // A climb that cannot reach the band within the limits is given up
+        // now rather than after all its passes.
+        const double spread = std::max(prof[1], prof[lmax]) - double(r.Dmin);
+        if (guard.passes() +
+                calculator::climbPassesAtLeast(r.Dmin, spread, flo, d.Vb, lmax, k.K, p.Step) >
+            workLimit)
+          return stop(Stop::OutOfLimits);
         r.Dmin = toReal(r.Dmin + double(p.Step));
         continue;
       }
