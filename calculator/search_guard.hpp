@@ -113,7 +113,9 @@ inline std::optional<SearchStop> guardStop(SearchGuard<DuctSearchState>& guard,
 // diameter climbing for metres in 0.05 mm steps, or swinging for ever over a
 // band narrower than its step by the rounding of a 32-bit real.
 inline constexpr double MaxSliceWork = 1e8;  // a few seconds of passes
-inline constexpr int PassOverheadSlices = 50;
+// Measured: the progress lines, the clock and the look for Esc of one pass
+// take about as long as tuning 150 slices.
+inline constexpr int PassOverheadSlices = 150;
 inline long passesWithinLimits(int slices) {
   return static_cast<long>(MaxSliceWork / (std::max(slices, 0) + PassOverheadSlices));
 }
@@ -140,6 +142,20 @@ inline double climbPassesAtLeast(double dmin, double spread, double flo, double 
   const auto high = static_cast<float>(reach);
   const double ulp = double(std::nextafter(high, HUGE_VALF)) - high;
   return std::floor((reach - dmin) / (step + ulp));
+}
+
+// The passes a descent of the narrowest diameter still needs at the least,
+// for a profile whose tuning is above `fhi`: no slice is narrower than dmin,
+// so the profile tunes no lower than a straight duct of dmin, and the
+// descent goes on at least until that duct reaches the band. Each pass moves
+// dmin by at most `step` (and the rounding of a 32-bit real).
+inline double descentPassesAtLeast(double dmin, double fhi, double vb, int slices, double k,
+                                   double step) {
+  const double reach = straightDiameterFor(fhi, vb, slices, k) * (1 + 1e-4);
+  if (!(dmin > reach)) return 0;
+  const auto high = static_cast<float>(dmin);
+  const double ulp = double(std::nextafter(high, HUGE_VALF)) - high;
+  return std::floor((dmin - reach) / (step + ulp));
 }
 
 }  // namespace calculator

@@ -16,8 +16,10 @@ using common::toReal;
 // The diameter step from the signed error: a tuning above the band comes
 // down in big steps, everything below 1 % (every tuning below the band
 // included) moves by 0.05 mm.
+constexpr Real LargestStep = 5;
+
 Real stepFor(Real er) {
-  if (er >= 10) return 5;
+  if (er >= 10) return LargestStep;
   if (er >= 1) return 2;
   return 0.05f;
 }
@@ -118,6 +120,10 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
         continue;
       }
       if (above) {
+        if (guard.passes() +
+                calculator::descentPassesAtLeast(r.Dmin, fhi, d.Vb, lmax, k.K, LargestStep) >
+            workLimit)
+          return stop(Stop::OutOfLimits);
         r.Dmin = toReal(r.Dmin - double(p.Step));
         continue;
       }

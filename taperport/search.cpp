@@ -131,6 +131,13 @@ Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPa
         }
         r.Dmin = toReal(r.Dmin + double(p.Step));
       } else if (p.Moved == Move::Down) {
+        if (t >= 0 && n >= 1) {
+          const double fhi = double(d.Fb) + bandHalfWidth(d.Fb);
+          if (guard.passes() +
+                  calculator::descentPassesAtLeast(r.Dmin, fhi, d.Vb, n, k.K, LargestStep) >
+              workLimit)
+            return stop(Stop::OutOfLimits);
+        }
         r.Dmin = toReal(r.Dmin - double(p.Step));
       } else if (d.Dopt > r.Dmax) {
         r.Angle = toReal(r.Angle + double(AngleStep));
