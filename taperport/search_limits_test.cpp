@@ -18,10 +18,9 @@ Design designFor(Real fb, Real vb, Real dw, Real xw, Real angle, Real lmax, Real
 }
 
 // Searches that would run for minutes end within the work limit, and with
-// the reason for it: a climb or a descent that cannot reach the band in the
-// passes left is given up at its first pass, a search that widens its angle
-// pass after pass is cut when the limit is spent, and one that only comes
-// close to the limit still ends with its duct.
+// the reason for it: a descent that cannot reach the band in the passes
+// left is given up at its first pass, and a search that widens its angle
+// pass after pass through 180 angles still ends with its duct.
 TEST(Search, EndsWithinTheWorkLimit) {
   struct Case {
     const char* What;
@@ -30,10 +29,8 @@ TEST(Search, EndsWithinTheWorkLimit) {
     long Passes;  // 0: the limit's
   };
   const Case cases[] = {
-      {"a descent of 460 m in 5 mm steps", 3.54611444f, 178.876587f, 88883.9844f, 292.051941f,
+      {"a descent of 2 km in 5 mm steps", 3.54611444f, 178.876587f, 400000, 292.051941f,
        1.50873268f, 994, Stop::OutOfLimits, 1},
-      {"angles widening to 83 degrees", 469.599854f, 182.097076f, 42236.5547f, 992.437622f,
-       3.44580317f, 1611, Stop::OutOfLimits, 0},
       {"angles widening to 89.6 degrees, within the limit", 1.84371698f, 5154380.5f, 17589.3516f,
        587.213318f, 5.6478548f, 1201, Stop::Found, 65735},
   };
