@@ -17,9 +17,11 @@ A search still running after --timeout seconds is stopped (Esc) and shown as
   (each value log-uniform: Fb 0.1 to 1e5 Hz, Vb 1e-3 to 1e8 L, Dw 1 to 1e5
   mm, Xw 0.01 to 1000 mm, Lmax 2 to 2000 mm, Lc and the angle uniform in
   their range), running the pure search functions on each with the pass
-  bound of a million, and keeping the inputs whose searches took longest:
-  small ducts swinging over a band narrower than their step, diameters
-  climbing for metres, and angles widening to 90 degrees.
+  bound of a million, and keeping the inputs whose searches took longest
+  (bench/long_search_hunt.cpp, 3000 samples a program): small
+  ducts swinging over a band narrower than their step, diameters climbing or
+  descending for metres, and angles widening to 90 degrees. One more (long
+  2) is a variant of long 6 that spends the whole work limit of a search.
 """
 
 import argparse
@@ -46,16 +48,16 @@ CASES = [
     ("taperport worked example 1", "taperport", "40 50 200 5 0 300 50"),
     ("taperport worked example 2", "taperport", "30 40 200 4 2 250 50"),
     ("long 1 swing 93 mm", "hourglass", "13.5464535 1.03647077 29.6290989 12.6884232 93 45 60"),
-    ("long 2 swing 28 mm", "hourglass", "5.16833782 15.3923092 58.3883896 24.3783875 28 14 60"),
+    ("long 2 spends the limit", "hourglass", "4 4114767 36570 6 2000 1000 60"),
     ("long 3 swing 98 mm", "hourglass", "12.0360537 0.992607176 238.817566 24.8033218 98 77 60"),
-    ("long 4 climb 1243 mm", "hourglass", "1 36761 63103 563 1243 513 60"),
+    ("long 4 descent to 90 deg", "hourglass", "1 36761 63103 563 1243 513 60"),
     ("long 5 angle to 90", "hourglass", "2.30372715 23854520 93411.5547 4.50736046 740 429 60"),
-    ("long 6 wide angles", "hourglass", "4 4114767 36570 6 1484 606 60"),
+    ("long 6 angles to 89 deg", "hourglass", "4 4114767 36570 6 1484 606 60"),
     ("long 7 climb 1944 mm", "hourglass", "254.115051 1198.91321 72.3127594 11.4313202 1944 1186 60"),
     ("long 8 taper to 85 deg", "taperport",
      "469.599854 182.097076 42236.5547 992.437622 3.44580317 1611 50"),
-    ("long 9 taper swing", "taperport", "3.54611444 178.876587 88883.9844 292.051941 1.50873268 994 50"),
-    ("long 10 taper 1201 mm", "taperport", "1.84371698 5154380.5 17589.3516 587.213318 5.6478548 1201 50"),
+    ("long 9 taper descent", "taperport", "3.54611444 178.876587 88883.9844 292.051941 1.50873268 994 50"),
+    ("long 10 taper to 89.6 deg", "taperport", "1.84371698 5154380.5 17589.3516 587.213318 5.6478548 1201 50"),
 ]
 
 END_TEXT = {"hourglass": "[Premi un tasto", "taperport": "[Q] for exit"}
