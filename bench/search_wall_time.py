@@ -48,7 +48,7 @@ CASES = [
     ("taperport worked example 1", "taperport", "40 50 200 5 0 300 50"),
     ("taperport worked example 2", "taperport", "30 40 200 4 2 250 50"),
     ("long 1 swing 93 mm", "hourglass", "13.5464535 1.03647077 29.6290989 12.6884232 93 45 60"),
-    ("long 2 spends the limit", "hourglass", "4 4114767 36570 6 2000 1000 60"),
+    ("long 2 spends the limit", "hourglass", "4 4114767 36570 6 2000 0 60"),
     ("long 3 swing 98 mm", "hourglass", "12.0360537 0.992607176 238.817566 24.8033218 98 77 60"),
     ("long 4 descent to 90 deg", "hourglass", "1 36761 63103 563 1243 513 60"),
     ("long 5 angle to 90", "hourglass", "2.30372715 23854520 93411.5547 4.50736046 740 429 60"),

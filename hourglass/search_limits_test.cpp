@@ -34,7 +34,7 @@ TEST(Search, EndsWithinTheWorkLimit) {
   };
   const Case cases[] = {
       {"a descent of 800 m in 5 mm steps", {1, 36761, 63103, 563}, 2000, 1000, 1},
-      {"angles widening to 85 degrees", {4, 4114767, 36570, 6}, 2000, 1000, 0},
+      {"angles widening past 80 degrees", {4, 4114767, 36570, 6}, 2000, 0, 0},
   };
   Profile prof{};
   for (const Case& c : cases) {
