@@ -112,7 +112,7 @@ inline std::optional<SearchStop> guardStop(SearchGuard<DuctSearchState>& guard,
 // searches that would go further are all out of any duct builder's reach: a
 // diameter climbing for metres in 0.05 mm steps, or swinging for ever over a
 // band narrower than its step by the rounding of a 32-bit real.
-inline constexpr double MaxSliceWork = 3.5e8;  // under eight seconds of passes
+inline constexpr double MaxSliceWork = 3e8;  // some seven seconds of passes here
 // Measured: the progress lines, the clock and the look for Esc of one pass
 // take about as long as tuning 150 slices.
 inline constexpr int PassOverheadSlices = 150;
