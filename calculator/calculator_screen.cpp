@@ -74,6 +74,8 @@ std::string noResultText(SearchStop why, Failure failed, long maxPasses) {
       return text + "ricerca interrotta dopo " + std::to_string(maxPasses) + " passi";
     case SearchStop::Interrupted:
       return "Ricerca interrotta con Esc";
+    case SearchStop::OutOfLimits:
+      return text + "ricerca interrotta: nessuna soluzione entro i limiti";
     case SearchStop::ArithmeticFailure:
       switch (failed) {
         case Failure::Tuning:
@@ -103,6 +105,34 @@ bool escDuringSearch() {
 void dropTypedKeys() {
   while (!platform::keyDuringWork().empty()) {
   }
+}
+
+namespace {
+constexpr int HintRow = 25, HintCol = 1;
+constexpr int HintCols = static_cast<int>(SearchHint.size());
+constexpr double SecondsPerDay = 86400;
+}  // namespace
+
+SearchWatch::SearchWatch(unsigned char attr)
+    : Attr(attr), Start(platform::console().secondsSinceMidnight()) {}
+
+bool SearchWatch::stopAsked() {
+  if (!Shown) {
+    double ran = platform::console().secondsSinceMidnight() - Start;
+    if (ran < 0) ran += SecondsPerDay;  // the search went past midnight
+    if (ran >= HintAfter) {
+      platform::QSAVE(HintRow, HintCol, 1, HintCols, Under);
+      platform::writeText(HintRow, HintCol, SearchHint, Attr);
+      Shown = true;
+    }
+  }
+  return escDuringSearch();
+}
+
+void SearchWatch::end() {
+  if (!Shown) return;
+  platform::QREST(HintRow, HintCol, 1, HintCols, Under);
+  Shown = false;
 }
 
 std::string tooWideText(const ResultLine& line) {

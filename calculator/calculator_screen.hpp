@@ -60,6 +60,30 @@ bool escDuringSearch();
 // Drops every key typed so far (at the end of a search).
 void dropTypedKeys();
 
+// A search that runs long says how to stop it: once it has run for
+// HintAfter seconds, SearchHint stands at row 25, column 1, until end()
+// (or the destructor) gives the cells under it back. stopAsked() is the
+// searches' StopAsked: escDuringSearch(), with the hint put up when due.
+inline constexpr std::string_view SearchHint = "Esc interrompe la ricerca";
+class SearchWatch {
+ public:
+  static constexpr double HintAfter = 1.0;  // seconds
+  explicit SearchWatch(unsigned char attr);
+  ~SearchWatch() { end(); }
+  SearchWatch(const SearchWatch&) = delete;
+  SearchWatch& operator=(const SearchWatch&) = delete;
+
+  bool stopAsked();
+  void end();
+  bool hintShown() const { return Shown; }
+
+ private:
+  unsigned char Attr;
+  double Start;
+  bool Shown = false;
+  platform::Cell Under[SearchHint.size()];
+};
+
 // A result text with its numeric field, at its place, and the room it has
 // there: up to the next text on its row, or the end of the row.
 struct ResultLine {

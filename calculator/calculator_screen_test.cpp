@@ -175,5 +175,41 @@ TEST_F(CalculatorScreenTest, EntryWithAnExponent) {
   }
 }
 
+// Each look for Esc moves the scripted clock on by 0.01 s: the hint comes
+// with the look after a second, stands until the search ends, and the
+// cells under it come back as they were; Esc still stops the search.
+TEST_F(CalculatorScreenTest, ALongSearchSaysHowEscStopsItUntilItEnds) {
+  platform::writeText(25, 1, "riga 25 del programma", 0x1E);
+  const std::string before = rowText(25);
+  Console.pause(10).key(platform::dos::Esc);
+  int looks = 0;
+  {
+    SearchWatch watch(7);
+    while (!watch.hintShown()) {
+      EXPECT_FALSE(watch.stopAsked());
+      ++looks;
+    }
+    EXPECT_EQ(rowText(25).substr(0, SearchHint.size()), SearchHint);
+    EXPECT_EQ(Screen.attrAt(25, 1), 7);
+    EXPECT_EQ(rowText(25).substr(SearchHint.size()), before.substr(SearchHint.size()));
+    while (!watch.stopAsked()) {
+    }
+    EXPECT_EQ(rowText(25).substr(0, SearchHint.size()), SearchHint) << "up to the end";
+  }
+  EXPECT_GE(looks, 100);
+  EXPECT_LE(looks, 102);
+  EXPECT_EQ(rowText(25), before);
+  EXPECT_EQ(Screen.attrAt(25, 1), 0x1E);
+
+  // A search that ends within the second leaves row 25 alone.
+  Console.keys("x").pause(10);
+  {
+    SearchWatch watch(7);
+    EXPECT_FALSE(watch.stopAsked());
+    watch.end();
+  }
+  EXPECT_EQ(rowText(25), before);
+}
+
 }  // namespace
 }  // namespace calculator

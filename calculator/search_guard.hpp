@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 
@@ -23,6 +24,7 @@ enum class SearchStop {
   AngleTooWide,       // the narrowest diameter was driven to nothing because the flare alone
                       // tunes above the band: the angle is the cause
   Interrupted,        // Esc typed during the search
+  OutOfLimits,        // the work a search may do would run out before a result
 };
 
 // What a search was computing when a value did not fit a 32-bit real: the
@@ -102,6 +104,58 @@ inline std::optional<SearchStop> guardStop(SearchGuard<DuctSearchState>& guard,
       break;
   }
   return std::nullopt;
+}
+
+// The limits of a duct search's time. A pass tunes every slice of the
+// profile, so a search costs its passes times its slices, plus a little per
+// pass for the progress on the screen (counted as PassOverheadSlices). The
+// searches that would go further are all out of any duct builder's reach: a
+// diameter climbing for metres in 0.05 mm steps, or swinging for ever over a
+// band narrower than its step by the rounding of a 32-bit real.
+inline constexpr double MaxSliceWork = 3e8;  // some seven seconds of passes here
+// Measured: the progress lines, the clock and the look for Esc of one pass
+// take about as long as tuning 150 slices.
+inline constexpr int PassOverheadSlices = 150;
+inline long passesWithinLimits(int slices) {
+  return static_cast<long>(MaxSliceWork / (std::max(slices, 0) + PassOverheadSlices));
+}
+
+// The diameter of a straight duct of `slices` 1 mm slices that tunes the
+// box of `vb` litres to `f` (tuning constant k): the root of
+// f^2 = k / vb * D^2 / (0.85 D + slices).
+inline double straightDiameterFor(double f, double vb, int slices, double k) {
+  const double kv = k / vb, f2 = f * f;
+  return (0.85 * f2 + std::sqrt(0.7225 * f2 * f2 + 4 * kv * f2 * slices)) / (2 * kv);
+}
+
+// The passes a climb of the narrowest diameter still needs at the least,
+// for a profile whose widest slice is `spread` wider than `dmin` and whose
+// tuning is below `flo`: no slice is wider than dmin + spread, so the
+// profile tunes no higher than a straight duct of that diameter, and the
+// climb goes on at least until that duct reaches the band. Each pass moves
+// dmin by at most `step` (and the rounding of a 32-bit real).
+inline double climbPassesAtLeast(double dmin, double spread, double flo, double vb, int slices,
+                                 double k, double step) {
+  // A small margin keeps the rounding of the tuning from counting a pass too many.
+  const double reach = straightDiameterFor(flo, vb, slices, k) * (1 - 1e-4) - spread;
+  if (!(reach > dmin)) return 0;
+  const auto high = static_cast<float>(reach);
+  const double ulp = double(std::nextafter(high, HUGE_VALF)) - high;
+  return std::floor((reach - dmin) / (step + ulp));
+}
+
+// The passes a descent of the narrowest diameter still needs at the least,
+// for a profile whose tuning is above `fhi`: no slice is narrower than dmin,
+// so the profile tunes no lower than a straight duct of dmin, and the
+// descent goes on at least until that duct reaches the band. Each pass moves
+// dmin by at most `step` (and the rounding of a 32-bit real).
+inline double descentPassesAtLeast(double dmin, double fhi, double vb, int slices, double k,
+                                   double step) {
+  const double reach = straightDiameterFor(fhi, vb, slices, k) * (1 + 1e-4);
+  if (!(dmin > reach)) return 0;
+  const auto high = static_cast<float>(dmin);
+  const double ulp = double(std::nextafter(high, HUGE_VALF)) - high;
+  return std::floor((dmin - reach) / (step + ulp));
 }
 
 }  // namespace calculator

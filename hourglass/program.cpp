@@ -153,9 +153,11 @@ void run() {
   for (;;) {
     secondGroup(entry, rem, d);
     calculator::ProgressLines progress(Grey);
+    calculator::SearchWatch watch(Grey);
     const Result r = search(
         d, prof, [&](const Pass& p) { showPass(progress, p); }, MaxPasses,
-        calculator::escDuringSearch);
+        [&] { return watch.stopAsked(); });
+    watch.end();
     calculator::dropTypedKeys();
     clearProgress(progress);
     if (r.Stopped == Stop::Found)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hourglass/search.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calculator/search_guard.hpp"
@@ -15,8 +16,10 @@ using common::toReal;
 // The diameter step from the signed error: a tuning above the band comes
 // down in big steps, everything below 1 % (every tuning below the band
 // included) moves by 0.05 mm.
+constexpr Real LargestStep = 5;
+
 Real stepFor(Real er) {
-  if (er >= 10) return 5;
+  if (er >= 10) return LargestStep;
   if (er >= 1) return 2;
   return 0.05f;
 }
@@ -64,6 +67,7 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
   r.Angle = StartAngle;
   r.Dmin = d.Dopt;
   calculator::SearchGuard<calculator::DuctSearchState> guard(maxPasses);
+  const long workLimit = calculator::passesWithinLimits(lmax);
   const auto stop = [&](Stop why) {
     r.Stopped = why;
     r.Passes = guard.passes();
@@ -80,6 +84,7 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
       if (r.Dmin <= 0) return stop(Stop::DminNotPositive);
       if (r.Angle >= 90) return stop(Stop::AngleLimit);
       if (const auto why = calculator::guardStop(guard, {r.Angle, r.Dmin})) return stop(*why);
+      if (guard.passes() > workLimit) return stop(Stop::OutOfLimits);
       if (stopAsked && stopAsked()) return stop(Stop::Interrupted);
 
       Pass p{};
@@ -104,10 +109,21 @@ Result search(const Design& d, Profile& prof, const PassSink& onPass, long maxPa
 
       doing = Failure::Diameter;
       if (p.Below) {
+        // A climb that cannot reach the band within the limits is given up
+        // now rather than after all its passes.
+        const double spread = std::max(prof[1], prof[lmax]) - double(r.Dmin);
+        if (guard.passes() +
+                calculator::climbPassesAtLeast(r.Dmin, spread, flo, d.Vb, lmax, k.K, p.Step) >
+            workLimit)
+          return stop(Stop::OutOfLimits);
         r.Dmin = toReal(r.Dmin + double(p.Step));
         continue;
       }
       if (above) {
+        if (guard.passes() +
+                calculator::descentPassesAtLeast(r.Dmin, fhi, d.Vb, lmax, k.K, LargestStep) >
+            workLimit)
+          return stop(Stop::OutOfLimits);
         r.Dmin = toReal(r.Dmin - double(p.Step));
         continue;
       }

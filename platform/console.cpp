@@ -39,16 +39,16 @@ void wait(double seconds) {
   c.wait(seconds);
 }
 
+// A sound does not hold the program, so one per pass of a search must not
+// draw the screen once per pass either: it presents as refresh() does.
 void sound(const Tone& tone) {
-  Console& c = console();
-  c.present(Screen);
-  c.sound(tone);
+  refresh();
+  console().sound(tone);
 }
 
 void play(const std::vector<Tone>& tones) {
-  Console& c = console();
-  c.present(Screen);
-  c.play(tones);
+  refresh();
+  console().play(tones);
 }
 
 void refresh() {

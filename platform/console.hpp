@@ -40,7 +40,9 @@ class Console {
   virtual std::string timeOfDay() = 0;        // "hh:mm:ss"
   // A fixed wait; the screen stays as last presented.
   virtual void wait(double seconds) = 0;
-  // Returns once the tone's whole Length has passed.
+  // Sounds the tone. A device that can time it (the scripted console's
+  // clock) counts its whole Length; the terminal's bell has no length and
+  // returns at once.
   virtual void sound(const Tone& tone) = 0;
   // Tones that follow each other as one sound (a music string). A device
   // that cannot play pitches may treat them as one sound of their summed
@@ -59,8 +61,10 @@ void setConsole(Console* c);
 
 // What the programs call, never the console's own members: each presents
 // Screen first, so that what the program drew is on the display before the
-// program waits, for a key, for a fixed time or for a sound to end. The
-// scripted and the terminal console so behave alike.
+// program waits, for a key or for a fixed time. A sound makes no wait: it
+// presents as refresh() does, at most about 60 times a second, since a
+// search may beep at every pass. The scripted and the terminal console so
+// behave alike.
 std::string pollKey(int timeoutMs);
 void wait(double seconds);
 void sound(const Tone& tone);

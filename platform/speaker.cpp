@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/speaker.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <stdexcept>
@@ -62,6 +63,13 @@ std::vector<Tone> parseMusic(std::string_view music) {
 
 void playMusic(std::string_view music) {
   platform::play(parseMusic(music));
+}
+
+bool BellPacer::ring(double now, double length) {
+  if (Rung && now < QuietUntil) return false;
+  Rung = true;
+  QuietUntil = now + std::max(0.0, length);
+  return true;
 }
 
 void calculatorBeep() {

@@ -22,6 +22,22 @@ std::vector<Tone> parseMusic(std::string_view music);
 // has sounded.
 void playMusic(std::string_view music);
 
+// The terminal's bell has no length: it is rung and the program goes on at
+// once. A sound's length is kept only as the shortest time between two
+// bells, so that a run of beeps faster than their length (one per pass of a
+// search) is heard as one bell, not a buzz: a sound asked before the last
+// bell's length has passed is merged into it. Times in seconds on any clock
+// that does not go back.
+class BellPacer {
+ public:
+  // Whether a sound of `length` seconds asked at `now` rings the bell.
+  bool ring(double now, double length);
+
+ private:
+  bool Rung = false;
+  double QuietUntil = 0;
+};
+
 // The calculators' beep.
 inline constexpr Tone CalculatorBeep{800.0, 0.25, 0.25};
 void calculatorBeep();

@@ -80,5 +80,33 @@ TEST(Speaker, SynthesisOfTheCalculatorBeepHasItsPitch) {
   EXPECT_THROW(synthesize(0, CalculatorBeep), std::invalid_argument);
 }
 
+// A sound asked while the last bell's length has not passed is merged into
+// that bell; the next one after it rings and starts a length of its own.
+TEST(BellPacer, BellsCloserThanTheLengthMerge) {
+  struct Ask {
+    double Now, Length;
+    bool Rings;
+  };
+  const Ask asks[] = {
+      {100.0, 0.25, true},     // the first bell always rings
+      {100.1, 0.25, false},    // within the first bell's quarter second
+      {100.249, 0.25, false},  // still within it: merging does not extend it
+      {100.25, 0.25, true},    // its length has passed
+      {100.3, 1.0, false},     // merged whatever its own length
+      {100.5, 1.0, true},      // the second bell's quarter second is over
+      {101.4, 0.0, false},     // within the third bell's second
+      {101.5, 0.0, true},      // a sound of no length rings and holds back nothing
+      {101.5, 0.25, true},
+  };
+  BellPacer pacer;
+  for (const Ask& a : asks) EXPECT_EQ(pacer.ring(a.Now, a.Length), a.Rings) << a.Now;
+}
+
+TEST(BellPacer, TheFirstBellRingsAtAnyClockReading) {
+  BellPacer pacer;
+  EXPECT_TRUE(pacer.ring(0.0, 0.25));
+  EXPECT_FALSE(pacer.ring(0.0, 0.25));
+}
+
 }  // namespace
 }  // namespace platform

@@ -27,6 +27,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/key_decoder.hpp"
+#include "platform/speaker.hpp"
 #include "platform/terminal_signals.hpp"
 #include "platform/terminal_style.hpp"
 #include "platform/terminfo_strings.hpp"
@@ -141,6 +142,7 @@ struct TerminalConsole::State {
   void readInput(bool keep);
   void waitFor(double seconds);
   void ring();
+  BellPacer Bell;  // beeps faster than their length are one bell
   void leave(EndMode mode);
   std::string screenAsText() const;
 };
@@ -677,12 +679,15 @@ void TerminalConsole::sound(const Tone& tone) {
 }
 
 void TerminalConsole::play(const std::vector<Tone>& tones) {
-  if (Impl->Finished) return;
+  if (Impl->Finished || tones.empty()) return;
   double length = 0;
   for (const Tone& tone : tones) length += tone.Length;
-  // A terminal has one sound, the bell: once for the whole music string.
-  if (!tones.empty()) Impl->ring();
-  Impl->waitFor(length);
+  // A terminal has one sound, the bell: once for the whole music string. The
+  // bell has no length to wait out, so the program goes on at once: keys
+  // typed after a refused one, or the passes of a search, are never held up
+  // by a sound.
+  const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+  if (Impl->Bell.ring(now, length)) Impl->ring();
 }
 
 std::string TerminalConsole::State::screenAsText() const {

@@ -114,9 +114,11 @@ void calculate(Profile& prof, Carry& carry) {
   d.Hr = entry.ask(11, 3, HrPrompt, calculator::mustBePositive);
 
   calculator::ProgressLines progress(Grey);
+  calculator::SearchWatch watch(Grey);
   const Result r = search(
       d, prof, carry, [&](const Pass& p) { showPass(progress, p); }, MaxPasses,
-      calculator::escDuringSearch);
+      [&] { return watch.stopAsked(); });
+  watch.end();
   calculator::dropTypedKeys();
   progress.clear(20);
   if (r.Stopped == Stop::Found)

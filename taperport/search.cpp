@@ -30,8 +30,10 @@ bool angleTooWide(const Design& d, Profile& prof, int n) {
   }
 }
 
+constexpr Real LargestStep = 5;
+
 Real stepFor(Real er) {
-  if (er >= 20) return 5;
+  if (er >= 20) return LargestStep;
   if (er >= 2) return 1;
   return 0.05f;
 }
@@ -69,6 +71,7 @@ Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPa
   Result r{};
   r.Angle = d.Angle;
   calculator::SearchGuard<calculator::DuctSearchState> guard(maxPasses);
+  const long workLimit = calculator::passesWithinLimits(n);
   const auto stop = [&](Stop why) {
     r.Stopped = why;
     r.Passes = guard.passes();
@@ -87,6 +90,7 @@ Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPa
       }
       if (r.Angle >= 90) return stop(Stop::AngleLimit);
       if (const auto why = calculator::guardStop(guard, {r.Angle, r.Dmin})) return stop(*why);
+      if (guard.passes() > workLimit) return stop(Stop::OutOfLimits);
       if (stopAsked && stopAsked()) return stop(Stop::Interrupted);
 
       Pass p{};
@@ -114,8 +118,26 @@ Result search(const Design& d, Profile& prof, Carry& carry, const PassSink& onPa
 
       doing = Failure::Diameter;
       if (p.Moved == Move::Up) {
+        // A climb that cannot reach the band within the limits is given up
+        // now rather than after all its passes; no step of the climb is
+        // longer than the largest.
+        if (t >= 0 && n >= 1) {
+          const double flo = double(d.Fb) - bandHalfWidth(d.Fb);
+          const double spread = prof[n] - double(r.Dmin);
+          if (guard.passes() +
+                  calculator::climbPassesAtLeast(r.Dmin, spread, flo, d.Vb, n, k.K, LargestStep) >
+              workLimit)
+            return stop(Stop::OutOfLimits);
+        }
         r.Dmin = toReal(r.Dmin + double(p.Step));
       } else if (p.Moved == Move::Down) {
+        if (t >= 0 && n >= 1) {
+          const double fhi = double(d.Fb) + bandHalfWidth(d.Fb);
+          if (guard.passes() +
+                  calculator::descentPassesAtLeast(r.Dmin, fhi, d.Vb, n, k.K, LargestStep) >
+              workLimit)
+            return stop(Stop::OutOfLimits);
+        }
         r.Dmin = toReal(r.Dmin - double(p.Step));
       } else if (d.Dopt > r.Dmax) {
         r.Angle = toReal(r.Angle + double(AngleStep));

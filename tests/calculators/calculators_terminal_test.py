@@ -112,26 +112,34 @@ class HourglassTest(CalculatorCase):
                 self.t.close()
 
     @slow
-    def test_progress_shows_while_the_search_beeps(self):
-        # From 30 % above the band down to it, with overshoots corrected in
-        # 0.05 mm steps, each with its quarter-second beep.
-        self.start("hourglass", 25)
-        self.t.wait_for("Frequenza di accordo")
-        self.type_values(["40", "50", "200", "5", "100", "0", "60"])
+    def test_a_long_search_shows_its_progress_and_how_esc_stops_it(self):
+        # A small duct whose diameter swings over a band narrower than its
+        # step, by the rounding of a 32-bit real: seconds of passes before a
+        # state comes back.
+        for height in SIZES:
+            with self.subTest(height=height):
+                self.start("hourglass", height)
+                self.t.wait_for("Frequenza di accordo")
+                self.type_values(["13.5464535", "1.03647077", "29.6290989", "12.6884232", "93",
+                                  "45", "60"])
 
-        def progress(rows):
-            self.assertIn("Facc =", rows.text())
-            self.expect_at(rows, 15, 40, "Er =")
-            self.assertRegex(rows[15][39:], r"^(Dia max|Dmax) = ")
-        rows = self.t.wait_screen(progress, what="the progress lines")
-        self.assertNotIn(CLOSING, rows.text(), "the search still runs")
+                def running(rows):
+                    self.expect_at(rows, 15, 40, "Er =")
+                    self.assertRegex(rows[15][39:], r"^(Dia max|Dmax) = ")
+                    self.expect_at(rows, 17, 40, "Facc =")
+                    # Row 25 is the terminal's last row at both sizes.
+                    self.assertEqual(rows[height - 1][:26], "Esc interrompe la ricerca ")
+                    self.assertNotIn(CLOSING, rows.text(), "the search still runs")
+                self.t.wait_screen(running, what="the progress and the hint on row 25")
+                self.t.send_keys("Escape")
 
-        def closing(rows):
-            self.expect_at(rows, 22, 20, CLOSING)
-            self.expect_at(rows, 9, 40, "Angolo apertura    =")
-            self.expect_blank(rows, 15, 40, 20)  # the progress lines are cleared
-        # The search takes its time, the more so on a loaded machine.
-        self.t.wait_screen(closing, timeout=240, what="the results after the search")
+                def stopped(rows):
+                    self.expect_at(rows, 22, 20, CLOSING)
+                    self.expect_at(rows, 19, 3, "Ricerca interrotta con Esc")
+                    self.expect_blank(rows, 15, 40, 20)
+                    self.assertEqual(rows[height - 1].strip(), "", "the hint is gone")
+                self.t.wait_screen(stopped, what="the search stopped and the hint gone")
+                self.t.close()
 
     def test_refused_value_is_asked_again(self):
         self.start("hourglass", 24)

@@ -518,23 +518,28 @@ def process_group_orphaned(pid):
 
 
 class SoundTest(ProbeCase):
-    def test_beeps_ring_and_wait(self):
+    # A terminal bell has no length: the beep rings it once and the program
+    # goes on at once. One probe per beep, as a second beep within the first
+    # one's length is merged into it.
+    def check_rings_and_goes_on(self, key, shown):
         bells = os.path.join(self.dir, "bells")
         self.start()
         t = self.t
         t.tmux("set-hook", "-g", "alert-bell", f"run-shell 'echo bell >> {bells}'")
-        for key, shown in [("C-b", "beep 800 Hz finito in "), ("C-g", "beep o4l24ao4l24g finito in ")]:
-            with self.subTest(key=key):
-                before = open(bells).read().count("bell") if os.path.exists(bells) else 0
-                t.send_keys(key)
-                pattern = re.escape(shown) + r"(\d+) ms"
-                rows = t.wait_screen(lambda rows: self.assertRegex(rows.text(), pattern),
-                                     what=f"{shown!r} with its time")
-                elapsed = int(re.search(pattern, rows.text()).group(1))
-                minimum = 250 if key == "C-b" else 166
-                self.assertGreaterEqual(elapsed, minimum, "returned before the tone's length")
-                t.wait_until(lambda: os.path.exists(bells) and
-                             open(bells).read().count("bell") == before + 1, what="one bell")
+        t.send_keys(key)
+        pattern = re.escape(shown) + r"(\d+) ms"
+        rows = t.wait_screen(lambda rows: self.assertRegex(rows.text(), pattern),
+                             what=f"{shown!r} with its time")
+        elapsed = int(re.search(pattern, rows.text()).group(1))
+        self.assertLess(elapsed, 50, "waited for the tone's length")
+        t.wait_until(lambda: os.path.exists(bells) and open(bells).read().count("bell") == 1,
+                     what="one bell")
+
+    def test_calculator_beep_rings_and_goes_on(self):
+        self.check_rings_and_goes_on("C-b", "beep 800 Hz finito in ")
+
+    def test_music_rings_once_and_goes_on(self):
+        self.check_rings_and_goes_on("C-g", "beep o4l24ao4l24g finito in ")
 
 
 if __name__ == "__main__":
