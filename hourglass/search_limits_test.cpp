@@ -7,19 +7,13 @@
 
 #include "calculator/search_guard.hpp"
 #include "hourglass/search.hpp"
+#include "hourglass/search_testing.hpp"
 
 namespace hourglass {
 namespace {
 
-double round2(double v) {
-  return std::round(v * 100) / 100;
-}
-
-Design designFor(const FirstGroup& g, Real lmax, Real lc, Real hr) {
-  const OptimalDuct o = optimalDuct(g);
-  EXPECT_TRUE(o.Found);
-  return {g.Fb, g.Vb, o.Dopt, lmax, lc, hr};
-}
+using testing::designFor;
+using testing::round2;
 
 // Searches that would run for minutes end within the work limit, and with
 // the reason for it. A climb or a descent that cannot reach the band in the

@@ -7,20 +7,14 @@
 #include <vector>
 
 #include "common/numbered_error.hpp"
+#include "hourglass/search_testing.hpp"
 #include "model/tuning.hpp"
 
 namespace hourglass {
 namespace {
 
-double round2(double v) {
-  return std::round(v * 100) / 100;
-}
-
-Design designFor(const FirstGroup& g, Real lmax, Real lc, Real hr) {
-  const OptimalDuct o = optimalDuct(g);
-  EXPECT_TRUE(o.Found);
-  return {g.Fb, g.Vb, o.Dopt, lmax, lc, hr};
-}
+using testing::designFor;
+using testing::round2;
 
 std::vector<Pass> passesOf(const Design& d, Result* result = nullptr) {
   static Profile prof;

@@ -103,41 +103,13 @@ void holdWarning(double shownAt) {
   }
 }
 
-// The project type a project file holds, from its first line ("1.0",3),
-// or 0 when that line is no such thing.
-int projectTypeIn(const std::string& path) {
-  platform::disk::InputFile file(path);
-  constexpr std::size_t FirstLineRoom = 300;  // a version item and a type
-  std::string line;
-  for (int c = file.get(); c >= 0 && c != '\r' && c != '\n' && line.size() < FirstLineRoom;
-       c = file.get())
-    line += static_cast<char>(c);
-  auto skipBlanks = [&line](std::size_t at) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    return at;
-  };
-  std::size_t at = skipBlanks(0);
-  if (at == line.size() || line[at] != '"') return 0;
-  at = line.find('"', at + 1);
-  if (at == std::string::npos) return 0;
-  at = skipBlanks(at + 1);
-  if (at == line.size() || line[at] != ',') return 0;
-  at = skipBlanks(at + 1);
-  int type = 0;
-  const std::size_t digits = at;
-  for (; at < line.size() && line[at] >= '0' && line[at] <= '9' && type < 100; ++at)
-    type = type * 10 + (line[at] - '0');
-  if (at == digits || skipBlanks(at) != line.size()) return 0;
-  return type;
-}
-
 // Whether saving replaces a file that is not this project's own: a file is
 // there, and it is not the one the project was last loaded from or saved
 // to, or it no longer holds a project of the project's type.
 bool replacesAnotherFile(const std::string& path) {
   if (platform::disk::fileLength(path) < 0) return false;
   return platform::disk::hostPath(path) != ProjectFiles.OwnFile ||
-         projectTypeIn(path) != Project.ProjectType;
+         storage::projectFileType(path) != Project.ProjectType;
 }
 
 }  // namespace

@@ -125,6 +125,17 @@ void readProjectFile(std::string_view path) {
   readProject(items);
 }
 
+Integer projectFileType(std::string_view path) {
+  FileSource file(path);
+  try {
+    ItemReader items(file, Strings::QuotedOnly);
+    items.readString();
+    return items.readInteger();
+  } catch (const common::NumberedError&) {
+    return 0;  // not a project file's beginning
+  }
+}
+
 void writeProjectFile(std::string_view path) {
   // A wildcard names no file: a directory typed in the name entry comes back
   // as "C:\PRG\*.*", and a file of that name could never be chosen again.

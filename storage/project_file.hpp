@@ -32,6 +32,11 @@ void writeProject(LineWriter& lines, std::string_view path);
 // The project file at a DOS path, read with readProject.
 void readProjectFile(std::string_view path);
 
+// The ProjectType that the project file at a DOS path holds (its first two
+// items, the version and the type), or 0 when the file does not begin as a
+// project file does. A file that cannot be opened raises its error.
+Integer projectFileType(std::string_view path);
+
 // The project file at a DOS path, written with writeProject and replacing
 // the old file atomically: when anything fails, the old file stays as it was
 // and no temporary file is left behind. A path with a wildcard is a bad
