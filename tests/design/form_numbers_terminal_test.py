@@ -3,13 +3,9 @@
 and a value refused for its range saying why on the status line until the
 next key, in several terminals, locales and heights."""
 
-import os
-import shutil
-import tempfile
 import unittest
 
-from procedure_case import DEFINITIONS
-from tmux_harness import Tmux, program
+from procedure_case import start_past_the_title
 
 # (TERM, locale, rows): the default terminal of tmux in UTF-8, a screen and
 # a Linux console in the C locale (frames drawn in ASCII), a vt100 of 24
@@ -24,18 +20,8 @@ TERMINALS = (
 
 class NumbersTest(unittest.TestCase):
     def start(self, term, locale, height):
-        self.dir = tempfile.mkdtemp(prefix="tunedport-numbers-")
-        self.addCleanup(shutil.rmtree, self.dir, True)
-        with open(os.path.join(self.dir, "CANA10.DEF"), "w", newline="") as f:
-            f.write(DEFINITIONS)
-        self.t = Tmux()
-        self.addCleanup(self.t.close)
-        wrapper = f"cd {self.dir} && {{command}}; echo \"FINE $?\"; exec sleep 1000"
-        self.t.start([program("tunedport")], width=80, height=height, locale=locale, term=term,
-                     shell_wrapper=wrapper)
+        start_past_the_title(self, "tunedport-numbers-", height, locale=locale, term=term)
         self.height = height
-        self.t.wait_for("premere un tasto  per iniziare")
-        self.t.send_keys("x")
         self.t.wait_for("fine lavoro")
 
     def terminal_row(self, row):

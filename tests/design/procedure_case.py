@@ -20,18 +20,26 @@ WINDOW = (11, 4)
 RESULT = (1, 4)
 
 
+def start_past_the_title(test, prefix, height=25, **terminal):
+    """tunedport started in tmux in a new folder with DEFINITIONS as its
+    CANA10.DEF, past its title screen; the folder and the terminal go when
+    the test ends. `terminal` is passed on to Tmux.start (locale, term)."""
+    test.dir = tempfile.mkdtemp(prefix=prefix)
+    test.addCleanup(shutil.rmtree, test.dir, True)
+    with open(os.path.join(test.dir, "CANA10.DEF"), "w", newline="") as f:
+        f.write(DEFINITIONS)
+    test.t = Tmux()
+    test.addCleanup(test.t.close)
+    wrapper = f"cd {test.dir} && {{command}}; echo \"FINE $?\"; exec sleep 1000"
+    test.t.start([program("tunedport")], width=80, height=height, shell_wrapper=wrapper,
+                 **terminal)
+    test.t.wait_for("premere un tasto  per iniziare")
+    test.t.send_keys("x")
+
+
 class ProcedureCase(unittest.TestCase):
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="tunedport-design-")
-        self.addCleanup(shutil.rmtree, self.dir, True)
-        with open(os.path.join(self.dir, "CANA10.DEF"), "w", newline="") as f:
-            f.write(DEFINITIONS)
-        self.t = Tmux()
-        self.addCleanup(self.t.close)
-        wrapper = f"cd {self.dir} && {{command}}; echo \"FINE $?\"; exec sleep 1000"
-        self.t.start([program("tunedport")], width=80, height=25, shell_wrapper=wrapper)
-        self.t.wait_for("premere un tasto  per iniziare")
-        self.t.send_keys("x")
+        start_past_the_title(self, "tunedport-design-")
         self.menu = self.wait_menu()
 
     def check_menu(self, rows):
