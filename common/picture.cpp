@@ -80,6 +80,16 @@ std::string formatField(const Field& field, Real value) {
 
 }  // namespace
 
+Real shownValue(Real value, int decimals) {
+  if (!std::isfinite(value)) return value;
+  const Rounded r = roundDecimal(value, decimals);
+  const std::string text =
+      (value < 0 ? "-" : "") + (r.Integer.empty() ? "0" : r.Integer) + "." + r.Fraction + "0";
+  float shown = 0;
+  std::from_chars(text.data(), text.data() + text.size(), shown);
+  return shown;
+}
+
 std::string formatPicture(std::string_view picture, Real value, Underscore underscore) {
   std::string out;
   bool fieldDone = false;

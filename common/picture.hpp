@@ -22,4 +22,8 @@ enum class Underscore { Plain, Literal };
 std::string formatPicture(std::string_view picture, Real value,
                           Underscore underscore = Underscore::Plain);
 
+// The value a field of `decimals` decimals shows, as a 32-bit real: rounded
+// as formatPicture rounds it (1.005 with two decimals is 1.01).
+Real shownValue(Real value, int decimals);
+
 }  // namespace common

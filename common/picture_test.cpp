@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 #include "common/leading_number.hpp"
 
@@ -99,6 +100,24 @@ TEST(LeadingNumber, ReadsAnExponent) {
                         {"5ee1", 5.0},  {"5e1.5", 50.0},   {"5e+-1", 5.0},     {"1e0", 1.0},
                         {"7e005", 7e5}, {"+1e1", 10.0}};
   for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.Text), c.Value) << '"' << c.Text << '"';
+}
+
+TEST(Picture, ShownValueIsTheNumberTheFieldShows) {
+  struct Case {
+    Real Value;
+    int Decimals;
+    Real Shown;
+  };
+  const Case cases[] = {
+      {1.005f, 2, 1.01f}, {-2.5f, 0, -3}, {123.44f, 1, 123.4f}, {123.45f, 1, 123.5f}, {0.04f, 1, 0},
+      {99.96f, 1, 100},   {7, 0, 7},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shownValue(c.Value, c.Decimals), c.Shown) << c.Value << " with " << c.Decimals;
+    // The same digits the picture prints.
+    const std::string picture = c.Decimals == 0 ? "####" : "####." + std::string(c.Decimals, '#');
+    EXPECT_EQ(formatPicture(picture, c.Value), formatPicture(picture, c.Shown)) << c.Value;
+  }
 }
 
 }  // namespace

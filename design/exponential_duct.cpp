@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -168,13 +169,30 @@ void showDuct() {
                             bg);
 }
 
+// The keys of the windows beside P: none so far.
+std::span<const shell::ResultKey> firstWindowKeys() {
+  return {};
+}
+std::span<const shell::ResultKey> panelWindowKeys(int /*pages*/) {
+  return {};
+}
+
 // The first result waits like every result screen, but any key that does
-// not print goes on to the panels.
+// not print (nor is one of the window's own) goes on to the panels.
 void firstResultLoop() {
-  tk::clearStatusLine();
-  tk::showKeyHints(3);
-  tk::showEscHint(1);
-  while (isPrintKey(tk::readKey())) shell::printReport();
+  const std::span<const shell::ResultKey> keys = firstWindowKeys();
+  shell::showResultHints(keys);
+  for (;;) {
+    const std::string key = tk::readKey();
+    if (isPrintKey(key)) {
+      shell::printReport();
+    } else if (const shell::ResultKey* own = shell::resultKeyOf(keys, key)) {
+      own->Run();
+      shell::showResultHints(keys);
+    } else {
+      break;
+    }
+  }
   tk::closeWindow();
 }
 
@@ -242,24 +260,30 @@ void showPageHints() {
   hint(19, " PgDn ", " successiva          ");
 }
 
-void showPanelHints() {
+void showPanelHints(std::span<const shell::ResultKey> keys) {
   tk::clearStatusLine();
   showPageHints();
   tk::showKeyHints(3);
+  shell::drawResultKeyHints(keys);
   tk::showEscHint(1);
 }
 
 // The result-screen loop of a table of several pages: PgDn and PgUp turn
 // them (a beep past the first or the last), P prints every panel, any other
-// key closes the window and goes back to the main menu.
+// key (but the window's own) closes the window and goes back to the main
+// menu.
 [[noreturn]] void panelPagesLoop(int pages) {
+  const std::span<const shell::ResultKey> keys = panelWindowKeys(pages);
   int page = 1;
-  showPanelHints();
+  showPanelHints(keys);
   for (;;) {
     const std::string key = tk::readKey();
     if (isPrintKey(key)) {
       shell::printReport([&] { printEveryPanel(page, pages); });
-      showPanelHints();
+      showPanelHints(keys);
+    } else if (const shell::ResultKey* own = shell::resultKeyOf(keys, key)) {
+      own->Run();
+      showPanelHints(keys);
     } else if (key == tk::KeyPgDn || key == tk::KeyPgUp) {
       const int next = key == tk::KeyPgDn ? page + 1 : page - 1;
       if (next < 1 || next > pages) {
@@ -290,7 +314,7 @@ void showExponentialDuct() {
   firstResultLoop();
   const int pages = panelPages(Project.NPan);
   openPanelPage(1, pages);
-  if (pages == 1) shell::resultScreenLoop();
+  if (pages == 1) shell::resultScreenLoop(panelWindowKeys(1));
   panelPagesLoop(pages);
 }
 

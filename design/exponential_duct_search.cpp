@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "design/exponential_duct_search.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "common/numbered_error.hpp"
+#include "common/picture.hpp"
 #include "model/tuning.hpp"
 
 namespace design {
@@ -153,6 +155,17 @@ void panelTable(record::ProjectRecord& p) {
     p.PanS[k] = p.SPan;
     p.PanL[k] = toReal(p.Lc + checkedDiv(checkedLog(rise - i * span + 1), rate));
   }
+}
+
+std::vector<ShownPanel> panelsAsShown(const record::ProjectRecord& p) {
+  std::vector<ShownPanel> shown;
+  const int n = std::clamp(int{p.NPan}, 0, record::PanelRows);
+  for (int i = 1; i <= n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    // The window's pictures: "####" and "####.#".
+    shown.push_back({common::shownValue(p.PanL[k], 0), common::shownValue(p.PanS[k], 1)});
+  }
+  return shown;
 }
 
 ExponentialOutcome designExponential(record::ProjectRecord& p, const ExponentialWatch& watch) {

@@ -76,6 +76,17 @@ ExponentialOutcome searchExponential(record::ProjectRecord& p, const Exponential
 // SPan, Lt and Lc.
 void panelTable(record::ProjectRecord& p);
 
+// A panel as the panel window shows it: its length in whole mm, its
+// thickness in tenths of a mm. The builder cuts these, so the duct as built
+// and its drawings are taken from them.
+struct ShownPanel {
+  Real Length;     // mm
+  Real Thickness;  // mm
+  friend bool operator==(const ShownPanel&, const ShownPanel&) = default;
+};
+// Panels 1 to NPan of the record's table, as shown.
+std::vector<ShownPanel> panelsAsShown(const record::ProjectRecord& p);
+
 // The whole design without a screen: prepared, searched and, when tuned,
 // turned into panels.
 ExponentialOutcome designExponential(record::ProjectRecord& p, const ExponentialWatch& watch = {});

@@ -97,6 +97,24 @@ TEST_F(ExponentialSearchTest, StandardDuctTunesInEightStepsAndGivesSixteenPanels
   EXPECT_EQ(p.PanL[16], 1);
 }
 
+TEST_F(ExponentialSearchTest, PanelsAsShownAreTheWindowsDigits) {
+  ASSERT_EQ(design(Standard).End, ExponentialEnd::Tuned);
+  const std::vector<ShownPanel> shown = panelsAsShown(p);
+  ASSERT_EQ(shown.size(), 16u);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const std::size_t k = i + 1;
+    EXPECT_EQ(common::formatPicture("####", shown[i].Length),
+              common::formatPicture("####", p.PanL[k]));
+    EXPECT_EQ(common::formatPicture("####.#", shown[i].Thickness),
+              common::formatPicture("####.#", p.PanS[k]));
+    EXPECT_EQ(shown[i].Length, std::round(shown[i].Length)) << "panel " << k;
+  }
+  EXPECT_EQ(shown.front(), (ShownPanel{296, 10}));
+  EXPECT_EQ(shown.back().Thickness, 8.5f);
+  p.NPan = 0;
+  EXPECT_TRUE(panelsAsShown(p).empty());
+}
+
 TEST_F(ExponentialSearchTest, FirstStepShowsTheErrorTheRecordHeld) {
   load(Standard);
   p.Ecal = -12.5;

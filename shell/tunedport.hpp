@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string_view>
 
 // tunedport itself: start-up, the title screen, the main menu and what its
@@ -36,10 +37,31 @@ void mainLoop();
 // that has no result screen.
 [[noreturn]] void showProject();
 
+// A key of a result window beside P: its letter (typed in either case),
+// its hint on the status line (a label of three characters, " V ", and its
+// description) at column HintCol, and what it does. Run returns with the
+// result window on the screen as it was; the window's loop then draws its
+// hints again and goes on waiting.
+struct ResultKey {
+  char Letter;  // upper case
+  int HintCol;
+  std::string_view Hint;  // " V  verifica": the first three characters are the label
+  std::function<void()> Run;
+};
+
+// The status line of a result window: the print and Esc hints and the
+// hints of its own keys.
+void showResultHints(std::span<const ResultKey> keys = {});
+// The hints of the keys alone, over what the status line shows.
+void drawResultKeyHints(std::span<const ResultKey> keys);
+// The key of `keys` that `key` types, or nullptr.
+const ResultKey* resultKeyOf(std::span<const ResultKey> keys, const std::string& key);
+
 // The common ending of a result screen, once its window is drawn: P or p
-// prints the report and waits again; any other key closes the window and
-// goes back to the main menu (ReturnToMenu).
-[[noreturn]] void resultScreenLoop();
+// prints the report and waits again, a key of `keys` runs and waits again;
+// any other key closes the window and goes back to the main menu
+// (ReturnToMenu).
+[[noreturn]] void resultScreenLoop(std::span<const ResultKey> keys = {});
 
 // "Progetto :" and ProjectPath at row, col of the current window, on that
 // one row: a path too long for it is shortened from its start behind "...",

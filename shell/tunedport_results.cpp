@@ -3,6 +3,7 @@
 // back, and the printed report.
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,12 +49,44 @@ void showProject() {
   returnToMenu();
 }
 
-void resultScreenLoop() {
+void drawResultKeyHints(std::span<const ResultKey> keys) {
+  for (const ResultKey& k : keys) {
+    // A key label black on white, its description white on black, as the
+    // toolkit's own hints.
+    tk::printAt(25, k.HintCol, k.Hint.substr(0, 3), 0, 7);
+    if (k.Hint.size() > 3) tk::printAt(0, 0, k.Hint.substr(3), 7, 0);
+  }
+}
+
+void showResultHints(std::span<const ResultKey> keys) {
   tk::clearStatusLine();
   tk::showKeyHints(3);
+  drawResultKeyHints(keys);
   tk::showEscHint(1);
+}
+
+const ResultKey* resultKeyOf(std::span<const ResultKey> keys, const std::string& key) {
+  if (key.size() != 1) return nullptr;
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  for (const ResultKey& k : keys)
+    if (k.Letter == letter) return &k;
+  return nullptr;
+}
+
+void resultScreenLoop(std::span<const ResultKey> keys) {
+  showResultHints(keys);
   // Printing leaves the window as it is: the same screen waits again.
-  while (isPrintKey(tk::readKey())) printReport();
+  for (;;) {
+    const std::string key = tk::readKey();
+    if (isPrintKey(key)) {
+      printReport();
+    } else if (const ResultKey* own = resultKeyOf(keys, key)) {
+      own->Run();
+      showResultHints(keys);
+    } else {
+      break;
+    }
+  }
   tk::closeWindow();
   returnToMenu();
 }

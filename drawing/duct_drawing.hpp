@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/real.hpp"
+
+// Full-size drawings of the flared duct, in millimetres: a PDF to print at
+// actual size (the plan, the template of the flared wall at 1:1 tiled over
+// A4 pages, each panel at 1:1), an SVG of the template and the panels for
+// programs that cut or plot, and the cut list as CSV. The drawings take the
+// design's values and write their bytes to a sink; they know nothing of the
+// screen or of files.
+namespace drawing {
+
+using common::Real;
+
+struct Panel {
+  Real Length;     // mm, as the panel table shows it
+  Real Thickness;  // mm, as the panel table shows it
+};
+
+struct DuctDrawing {
+  std::string ProjectName;  // "DEFAULT.CNX"
+  std::string Date;         // as printed on the plan
+  Real Vb = 0, Fb = 0, Fcal = 0;
+  Real Lt = 0, Lc = 0, As = 0, AMin = 0, AMax = 0;
+  std::vector<Panel> Panels;  // panel 1 first
+};
+
+using ByteSink = std::function<void(std::string_view)>;
+
+void writePdf(const DuctDrawing& d, const ByteSink& out);
+void writeSvg(const DuctDrawing& d, const ByteSink& out);
+void writeCsv(const DuctDrawing& d, const ByteSink& out);
+
+}  // namespace drawing
