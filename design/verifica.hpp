@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "common/real.hpp"
 #include "record/project.hpp"
@@ -48,6 +49,18 @@ struct Verifica {
   std::optional<Real> Vd;  // dm3: the duct's envelope
   std::optional<Real> Fn;  // Hz: the stepped stack in Vb - Vd
 };
+
+// One line of the VERIFICA window, in the window's order: its label as the
+// window shows it (code page 437, up to where the value stands) with its
+// short name ("Fd", "Va/c"), the value through "####.##" or none; the
+// verdict is a line of its own, its text as the label, with the name
+// "verdict" and no value.
+struct VerificaLine {
+  std::string_view Label;
+  std::string_view Name;
+  std::optional<Real> Value;
+};
+std::vector<VerificaLine> verificaLines(const Verifica& v);
 
 // The verifica of the record's design (by ProjectType). multipleShown: the
 // multiple-duct window shows Dm and Lv (false after a load, when the file
