@@ -6,11 +6,15 @@ bar, the hot keys, and quitting with the terminal put back."""
 import os
 import shutil
 import tempfile
+import time
 import unittest
 
 from tmux_harness import Tmux, program
 
 SIZES = (25, 24)
+# The beep's two tones, 1/24 of a whole note each at the default tempo, with
+# some room: the shortest time between two bells the terminal rings.
+BEEP_LENGTH = 0.25
 TITLE_PROMPT = "premere un tasto  per iniziare"
 MENU_TITLE = "CONDOTTO DI ACCORDO"
 MENU = [
@@ -193,7 +197,10 @@ class KeysTest(TunedportCase):
         self.wait_menu()
         self.wait_bar(7)
 
-        # Esc is refused with a beep; the menu stays.
+        # Esc is refused with a beep; the menu stays. Bells closer together
+        # than a beep's length (about 0.17 s) are heard as one: let the
+        # first one's length pass, so that this one rings on its own.
+        time.sleep(BEEP_LENGTH)
         self.t.send_keys("Escape")
         self.wait_bells(2)
         self.t.send_keys("Up")
