@@ -67,7 +67,8 @@ std::vector<VerificaLine> verificaLines(const Verifica& v);
 
 // The verifica of the record's design (by ProjectType). multipleShown: the
 // multiple-duct window shows Dm and Lv (false after a load, when the file
-// held neither).
+// held neither). The rectangular section (or no design) gives no line a
+// value.
 Verifica verificaOf(const record::ProjectRecord& p, const Woofer& woofer, bool multipleShown);
 
 // The stepped duct that a stack of panels builds, in a box of vb litres: the
@@ -105,7 +106,10 @@ std::vector<VerificaLine> correctionLines(const Correction& c);
 inline constexpr int MaxCorrectionSteps = 40;
 std::optional<Correction> correctExponential(const record::ProjectRecord& p);
 // The record takes the correction: AMin, DMin, SPan, the panel table, Fcal
-// and Ecal of the stack; marked computed as a flared duct.
+// and Ecal of the stack; marked computed as a flared duct (the record's own
+// ProjectType, ProjectPresent and ProjectModified, as markComputed sets
+// Project's). panelTable's error comes through for a table longer than the
+// record's rows.
 void applyCorrection(record::ProjectRecord& p, const Correction& c);
 
 }  // namespace design
