@@ -214,9 +214,23 @@ TEST(VerificaTest, OnePanelIsATwoSectionDuct) {
   const Real twoSections = model::chainTuning(Vb, 2, fb.SecD, fb.SecL, fb.SecF);
   EXPECT_EQ(steppedTuning(Vb, Lt, As, AMax, Pi, {&panel, 1}), twoSections);
 
+  // A design of one panel: its centre as the window shows the panel (1 mm
+  // long, 6.4 mm thick), then the mouth's width for the rest of the duct.
+  const record::ProjectRecord one = flared({50, 30, 300, 1, 100, 60, 100, 1});
+  ASSERT_EQ(one.NPan, 1);
+  const std::vector<ShownPanel> shown = panelsAsShown(one);
+  EXPECT_EQ(shown, (std::vector<ShownPanel>{{1, 6.4f}}));
+  fb.SecD[1] = model::equivalentDiameter(one.As, common::toReal(60.0 - 6.4f), Pi);
+  fb.SecL[1] = 1;
+  fb.SecD[2] = model::equivalentDiameter(one.As, 60, Pi);
+  fb.SecL[2] = 299;
+  EXPECT_EQ(verificaOf(one, {}, true).Fc, model::chainTuning(Vb, 2, fb.SecD, fb.SecL, fb.SecF));
+
   // A panel as long as the duct leaves the wide step out: one section.
   const ShownPanel whole{300, 50};
-  const Real straight = model::chainTuning(Vb, 1, fb.SecD, std::vector<Real>{0, 300}, fb.SecF);
+  const std::vector<Real> centre = {0, model::equivalentDiameter(As, 30, Pi)};
+  std::vector<Real> tunings(2);
+  const Real straight = model::chainTuning(Vb, 1, centre, std::vector<Real>{0, 300}, tunings);
   EXPECT_EQ(steppedTuning(Vb, Lt, As, AMax, Pi, {&whole, 1}), straight);
 
   // Nothing to build from.
