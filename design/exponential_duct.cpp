@@ -14,6 +14,7 @@
 #include "common/real.hpp"
 #include "design/exponential_duct_search.hpp"
 #include "design/procedures.hpp"
+#include "design/verifica_window.hpp"
 #include "platform/console.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
@@ -169,12 +170,19 @@ void showDuct() {
                             bg);
 }
 
-// The keys of the windows beside P: none so far.
+// The keys of the windows beside P. On the pages of a long table the
+// status line has room for the verifica's label alone, between the page
+// keys' hints and the print hint.
+constexpr int PagesVerificaCol = 37;
 std::span<const shell::ResultKey> firstWindowKeys() {
-  return {};
+  static const std::array<shell::ResultKey, 1> keys = {verificaKey()};
+  return keys;
 }
-std::span<const shell::ResultKey> panelWindowKeys(int /*pages*/) {
-  return {};
+std::span<const shell::ResultKey> panelWindowKeys(int pages) {
+  static const std::array<shell::ResultKey, 1> onePage = {verificaKey()};
+  static const std::array<shell::ResultKey, 1> severalPages = {verificaLabelKey(PagesVerificaCol)};
+  if (pages > 1) return severalPages;
+  return onePage;
 }
 
 // The first result waits like every result screen, but any key that does

@@ -10,6 +10,7 @@
 #include "common/real.hpp"
 #include "design/fb_duct_search.hpp"
 #include "design/procedures.hpp"
+#include "design/verifica_window.hpp"
 #include "model/tuning.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
@@ -160,7 +161,8 @@ void showFb() {
     tk::printNumberInWindow(0, 0, " diametro/lunghezza (Dt/Lt) [mm] :####.##", p.SecD[k], fg, bg);
     tk::printNumberInWindow(0, 0, "/####.##", p.SecL[k], fg, bg);
   }
-  shell::resultScreenLoop();
+  const shell::ResultKey keys[] = {verificaKey()};
+  shell::resultScreenLoop(keys);
 }
 
 }  // namespace design

@@ -11,6 +11,7 @@
 #include "design/length_duct_search.hpp"
 #include "design/procedures.hpp"
 #include "design/rectangular_section_text.hpp"
+#include "design/verifica_window.hpp"
 #include "platform/console.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
@@ -240,7 +241,8 @@ void showLength() {
   }
   tk::printNumberInWindow(9 + rows, TextCol, "Errore massimo                    [%] EMax  :####.##",
                           p.Ecal, fg, bg);
-  shell::resultScreenLoop();
+  const shell::ResultKey keys[] = {verificaKey()};
+  shell::resultScreenLoop(keys);
 }
 
 }  // namespace design

@@ -345,7 +345,7 @@ TEST_F(LengthTest, KeysTypedDuringTheSearchAreDropped) {
   EXPECT_EQ(Console.keysLeft(), 0u);
   EXPECT_TRUE(Printer.Printed.empty());
   EXPECT_TRUE(Printer.Bytes.empty());
-  expectText(25, 1, "  ");  // no "allineare la carta"
+  expectText(25, 1, " V  verifica ");  // no "allineare la carta"
   expectResultIn(Screen,
                  {{"  30.00", "  30.00", "  30.01", "   2   ", " 300.00", "  50.00", " 100.00"},
                   {" 134.94", " 165.06"},

@@ -8,6 +8,7 @@
 #include "design/multiple_ducts_search.hpp"
 #include "design/procedures.hpp"
 #include "design/rectangular_section_text.hpp"
+#include "design/verifica_window.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"
@@ -105,9 +106,13 @@ void multipleDucts() {
   showMultipleDucts();
 }
 
+bool multipleDuctsShown() {
+  return Last.Done && sameValues(Last, currentValues());
+}
+
 void showMultipleDucts() {
   const record::ProjectRecord& p = Project;
-  const bool known = Last.Done && sameValues(Last, currentValues());
+  const bool known = multipleDuctsShown();
   tk::openWindow(ResultTop, ResultLeft, ResultHeight, ResultWidth, Config.WinFg, Config.WinBg,
                  Title);
   // The window's colours as drawn: black on white on a monochrome display.
@@ -124,7 +129,8 @@ void showMultipleDucts() {
   printLine(8, "Area totale risultante      [cm\xfd] Sr :######.##", p.Sr / 100, result, bg, known);
   printLine(9, "Area di un condotto         [cm\xfd] Sc :######.##", p.Sc / 100, result, bg, known);
   printLine(10, "Lunghezza dei condotti       [mm] Lv :######.##", p.Lv, result, bg, known);
-  shell::resultScreenLoop();
+  const shell::ResultKey keys[] = {verificaKey()};
+  shell::resultScreenLoop(keys);
 }
 
 }  // namespace design

@@ -20,4 +20,9 @@ void showFb();
 void showLength();
 void showExponentialDuct();
 
+// Whether the multiple-duct window shows Dm and the results beside it: the
+// record holds what this run's last calculation left (a project file holds
+// neither Dm nor Lv).
+bool multipleDuctsShown();
+
 }  // namespace design

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "common/real.hpp"
+#include "design/exponential_duct_search.hpp"
 #include "record/project.hpp"
 
 // The duct of a design as it will be built and used: the tuning, its
@@ -54,7 +56,8 @@ struct Verifica {
 // window shows it (code page 437, up to where the value stands) with its
 // short name ("Fd", "Va/c"), the value through "####.##" or none; the
 // verdict is a line of its own, its text as the label, with the name
-// "verdict" and no value.
+// "verdict" and no value. While Va/c is blank there is no verdict line at
+// all (the window keeps its row empty).
 struct VerificaLine {
   std::string_view Label;
   std::string_view Name;
@@ -64,20 +67,49 @@ std::vector<VerificaLine> verificaLines(const Verifica& v);
 
 // The verifica of the record's design (by ProjectType). multipleShown: the
 // multiple-duct window shows Dm and Lv (false after a load, when the file
-// held neither).
+// held neither). The rectangular section (or no design) gives no line a
+// value.
 Verifica verificaOf(const record::ProjectRecord& p, const Woofer& woofer, bool multipleShown);
 
+// The stepped duct that a stack of panels builds, in a box of vb litres: the
+// straight centre first (AMax less every thickness, as long as the last
+// panel), then outwards one step per panel, panel k's own width (AMax less
+// the thicknesses of panels 1 to k) as long as panel k is longer than
+// panel k + 1, lt standing for the length of a panel 0 of width AMax.
+// Steps of no length are left out; each rectangle of height `as` is taken
+// as the circle of its area. nullopt without a panel, a box or a width.
+std::optional<Real> steppedTuning(Real vb, Real lt, Real as, Real aMax, Real pi,
+                                  std::span<const ShownPanel> panels);
+
+// The panel table that a centre aMin wide gives by the flared duct's rules
+// (panelTable's), for any number of panels, not only those the record has
+// rows for; each panel as the window shows it when `asShown`, else as
+// computed. Empty when no panel comes out.
+std::vector<ShownPanel> panelsOf(Real aMin, Real aMax, Real sPan, Real lt, Real lc,
+                                 bool asShown = true);
+
 // The flared duct corrected for the stack as built: the AMin whose stepped
-// duct tunes within EMax of Fb, with the tuning of that stack.
+// duct tunes within EMax of Fb, with the tuning of that stack and the panel
+// thickness its table was made with.
 struct Correction {
   Real AMin;
   Real Fc;
   Real Ec;
+  Real SPan = 0;
+  int Evaluations = 0;  // stacks tried
 };
+// The lines of the corrected design: Fc, Ec and AMin.
+std::vector<VerificaLine> correctionLines(const Correction& c);
+// Halving steps on AMin between 1 and AMax, from the middle, at most
+// MaxCorrectionSteps stacks; the first within EMax is the correction.
 // nullopt when no AMin between 1 and AMax brings the stack within EMax.
+inline constexpr int MaxCorrectionSteps = 40;
 std::optional<Correction> correctExponential(const record::ProjectRecord& p);
-// The record takes the correction: AMin, DMin, the panel table, Fcal and
-// Ecal of the stack; marked computed as a flared duct.
+// The record takes the correction: AMin, DMin, SPan, the panel table, Fcal
+// and Ecal of the stack; marked computed as a flared duct (the record's own
+// ProjectType, ProjectPresent and ProjectModified, as markComputed sets
+// Project's). panelTable's error comes through for a table longer than the
+// record's rows.
 void applyCorrection(record::ProjectRecord& p, const Correction& c);
 
 }  // namespace design

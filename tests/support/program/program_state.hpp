@@ -3,8 +3,8 @@
 
 // tunedport's whole state put back in one call, for the whole-program tests:
 // the screen, the toolkit's state, the configuration, the project record,
-// the error state, drive C: on the host root, and the procedure table the
-// program installs.
+// the error state, the woofer of the verifica, drive C: on the host root,
+// and the procedure table the program installs.
 
 #include "platform/scripted_console.hpp"
 #include "tests/support/console/scenario.hpp"

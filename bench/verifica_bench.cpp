@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The flared duct's correction for its stack of panels: time per
+// correction (halving steps on the centre, each a panel table and the
+// stepped duct's chain) and per stack tried, and the verifica of the design
+// beside it. No screen.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "bench/bench_support.hpp"
+#include "common/real.hpp"
+#include "design/exponential_duct_search.hpp"
+#include "design/verifica.hpp"
+#include "record/project.hpp"
+
+namespace {
+
+using common::Real;
+
+struct DuctCase {
+  const char* Label;
+  Real Vb, Fb, Lt, Lc, As, AMax, SPan, EMax;
+};
+// The duct the design is shown with (16 panels); the same at EMax 0.1;
+// 20 panels of a 8 mm centre, the most the table has; and one the stack
+// cannot tune, where every halving step is taken.
+const DuctCase Cases[] = {
+    {"16 panels, EMax 1", 50, 30, 300, 1, 100, 200, 10, 1},
+    {"16 panels, EMax 0.1", 50, 30, 300, 1, 100, 200, 10, 0.1f},
+    {"20 panels, 16 Hz", 50, 16, 300, 1, 100, 200, 10, 0.1f},
+    {"20 panels, 8 Hz: not found", 50, 8, 300, 1, 100, 200, 10, 1},
+};
+
+std::unique_ptr<record::ProjectRecord> designed(const DuctCase& c) {
+  auto p = std::make_unique<record::ProjectRecord>();
+  p->Pi = common::toReal(4 * std::atan(1.0));
+  p->Vb = c.Vb;
+  p->Fb = c.Fb;
+  p->Lt = c.Lt;
+  p->Lc = c.Lc;
+  p->As = c.As;
+  p->AMax = c.AMax;
+  p->SPan = c.SPan;
+  p->EMax = c.EMax;
+  if (design::designExponential(*p).End != design::ExponentialEnd::Tuned) return nullptr;
+  p->ProjectType = 5;
+  return p;
+}
+
+void BM_Correction(benchmark::State& state) {
+  const DuctCase& c = Cases[state.range(0)];
+  const auto p = designed(c);
+  if (!p) {
+    state.SkipWithError("the design did not tune");
+    return;
+  }
+  int stacks = 0;  // a correction not found does not say how many it tried
+  for (auto _ : state) {
+    const std::optional<design::Correction> found = design::correctExponential(*p);
+    if (found) stacks = found->Evaluations;
+    benchmark::DoNotOptimize(found);
+  }
+  if (stacks > 0) bench::perStep(state, stacks);
+  state.SetLabel(c.Label);
+}
+
+// The whole verifica of the design, the stepped duct in Vb and in Vb - Vd
+// among it.
+void BM_Verifica(benchmark::State& state) {
+  const auto p = designed(Cases[0]);
+  for (auto _ : state) {
+    const design::Verifica v = design::verificaOf(*p, {170, 5}, true);
+    benchmark::DoNotOptimize(v);
+  }
+}
+
+BENCHMARK(BM_Correction)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Verifica)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,282 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "design/verifica.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "common/numbered_error.hpp"
+#include "common/picture.hpp"
+#include "model/tuning.hpp"
+
+namespace design {
+
+namespace {
+
+using common::toReal;
+
+constexpr std::string_view LabelFd = "Accordo del condotto              [Hz] Fd  :";
+constexpr std::string_view LabelSv = "Sezione minima del condotto      [cm\xfd] Sv  :";
+constexpr std::string_view LabelVa = "Velocit\x85 massima dell'aria       [m/s] Va  :";
+constexpr std::string_view LabelVaPct = "Velocit\x85 rispetto al suono         [%] Va/c:";
+constexpr std::string_view LabelF1 = "Prima risonanza del condotto      [Hz] F1  :";
+constexpr std::string_view LabelFc = "Accordo del condotto costruito    [Hz] Fc  :";
+constexpr std::string_view LabelEc = "Errore del condotto costruito      [%] Ec  :";
+constexpr std::string_view LabelVd = "Volume occupato dal condotto     [dmc] Vd  :";
+constexpr std::string_view LabelFn = "Accordo se Vb include il condotto [Hz] Fn  :";
+constexpr std::string_view LabelAMin = "Larghezza minima corretta         [mm] AMin:";
+
+// Not 1, as in panelTable: a quotient that is already whole must not gain
+// an empty panel.
+constexpr double PanelRoundUp = 0.99999;
+
+// Small found noise from about 5 % of c in smooth ducts with rounded ends;
+// at twice that the duct also compresses.
+constexpr double HissFrom = 5, TooNarrowFrom = 10;
+
+double circleArea(double d, double pi) {
+  return pi * d * d / 4;
+}
+
+// The figures every duct gives alike: its tuning, its narrowest section
+// (mm2) and its length with the end correction of its first diameter.
+struct Duct {
+  Real F = 0;
+  std::optional<double> Section;  // mm2
+  std::optional<double> Length;   // mm, the air path without end correction
+  double EndDiameter = 0;         // mm
+};
+
+Duct fbDuct(const record::ProjectRecord& p) {
+  Duct d{p.Fcal, {}, {}, 0};
+  const int n = std::clamp(common::roundCount(p.NsFb), 0, record::SectionRows);
+  if (n < 1) return d;
+  double smallest = 0, length = 0;
+  for (int i = 1; i <= n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    // A section of no diameter is a table not filled in.
+    if (p.SecD[k] <= 0) return d;
+    const double area = circleArea(p.SecD[k], p.Pi);
+    smallest = i == 1 ? area : std::min(smallest, area);
+    length += p.SecL[k];
+  }
+  d.Section = smallest;
+  d.Length = length;
+  d.EndDiameter = p.SecD[1];
+  return d;
+}
+
+Duct lengthDuct(const record::ProjectRecord& p) {
+  const bool one = common::roundCount(p.NsLen) == 1;
+  Duct d{p.Fcal, {}, one ? p.SecL[1] : p.Lt, p.DMin};
+  if (p.DMin > 0) d.Section = circleArea(p.DMin, p.Pi);
+  return d;
+}
+
+Duct flaredDuct(const record::ProjectRecord& p) {
+  Duct d{p.Fcal, {}, p.Lt, p.DMin};
+  if (p.AMin > 0 && p.As > 0) d.Section = double(p.As) * p.AMin;
+  return d;
+}
+
+// After a load the record has neither Dm nor Lv: whatever they hold then
+// belongs to another design.
+Duct multipleDuct(const record::ProjectRecord& p, bool shown) {
+  Duct d{p.Fb, {}, {}, p.Dm};
+  if (!shown) return d;
+  const int count = common::roundCount(p.Nc);
+  if (p.Dm > 0 && count > 0) d.Section = count * circleArea(p.Dm, p.Pi);
+  d.Length = p.Lv;
+  return d;
+}
+
+// The air speed the cone drives through the narrowest section at the
+// tuning, where the cone's excursion is largest for a given output.
+void airSpeed(Verifica& v, const Duct& d, const Woofer& w, double pi) {
+  if (!d.Section || *d.Section <= 0) return;
+  v.Sv = toReal(*d.Section / 100);
+  if (w.Dd <= 0 || w.Xmax <= 0) return;
+  const Real sd = toReal(circleArea(w.Dd, pi));
+  v.Va = toReal(2 * pi * d.F * sd * w.Xmax / (1000 * *d.Section));
+  v.VaPct = toReal(100 * double(*v.Va) / SpeedOfSound);
+  // From the figure as shown, so that the verdict never contradicts it.
+  const Real shown = common::shownValue(*v.VaPct, 2);
+  v.Verdict = shown < HissFrom        ? AirVerdict::Acceptable
+              : shown < TooNarrowFrom ? AirVerdict::Hiss
+                                      : AirVerdict::TooNarrow;
+}
+
+// The first half-wave resonance of the air column, its ends corrected.
+void pipeResonance(Verifica& v, const Duct& d) {
+  if (!d.Length || *d.Length <= 0) return;
+  const double effective = *d.Length + model::EndCorrection * d.EndDiameter;
+  v.F1 = toReal(1000 * SpeedOfSound / (2 * effective));
+}
+
+void asBuilt(Verifica& v, const record::ProjectRecord& p) {
+  v.AsBuilt = true;
+  const std::vector<ShownPanel> panels = panelsAsShown(p);
+  v.Fc = steppedTuning(p.Vb, p.Lt, p.As, p.AMax, p.Pi, panels);
+  if (v.Fc && p.Fb > 0) v.Ec = model::tuningErrorPct(*v.Fc, p.Fb);
+  v.Vd = toReal(double(p.Lt) * p.As * p.AMax / 1e6);
+  // A gross volume entered as Vb: the duct takes its envelope out of it.
+  const double net = double(p.Vb) - *v.Vd;
+  if (net > 0) v.Fn = steppedTuning(toReal(net), p.Lt, p.As, p.AMax, p.Pi, panels);
+}
+
+}  // namespace
+
+std::string_view verdictText(AirVerdict verdict) {
+  switch (verdict) {
+    case AirVerdict::Acceptable:
+      return "velocit\x85 accettabile";
+    case AirVerdict::Hiss:
+      return "rischio di soffio nel condotto";
+    case AirVerdict::TooNarrow:
+      return "condotto troppo stretto: soffio e compressione";
+  }
+  return "";
+}
+
+std::vector<VerificaLine> verificaLines(const Verifica& v) {
+  std::vector<VerificaLine> lines = {{LabelFd, "Fd", v.Fd},
+                                     {LabelSv, "Sv", v.Sv},
+                                     {LabelVa, "Va", v.Va},
+                                     {LabelVaPct, "Va/c", v.VaPct}};
+  if (v.Verdict) lines.push_back({verdictText(*v.Verdict), "verdict", std::nullopt});
+  lines.push_back({LabelF1, "F1", v.F1});
+  if (v.AsBuilt) {
+    lines.push_back({LabelFc, "Fc", v.Fc});
+    lines.push_back({LabelEc, "Ec", v.Ec});
+    lines.push_back({LabelVd, "Vd", v.Vd});
+    lines.push_back({LabelFn, "Fn", v.Fn});
+  }
+  return lines;
+}
+
+std::vector<VerificaLine> correctionLines(const Correction& c) {
+  return {{LabelFc, "Fc", c.Fc}, {LabelEc, "Ec", c.Ec}, {LabelAMin, "AMin", c.AMin}};
+}
+
+Verifica verificaOf(const record::ProjectRecord& p, const Woofer& woofer, bool multipleShown) {
+  Verifica v;
+  Duct d;
+  switch (p.ProjectType) {
+    case 1:
+      d = multipleDuct(p, multipleShown);
+      break;
+    case 3:
+      d = fbDuct(p);
+      break;
+    case 4:
+      d = lengthDuct(p);
+      break;
+    case 5:
+      d = flaredDuct(p);
+      break;
+    default:
+      return v;  // the rectangular section tunes nothing
+  }
+  v.Fd = d.F;
+  airSpeed(v, d, woofer, p.Pi);
+  pipeResonance(v, d);
+  if (p.ProjectType == 5) asBuilt(v, p);
+  return v;
+}
+
+std::optional<Real> steppedTuning(Real vb, Real lt, Real as, Real aMax, Real pi,
+                                  std::span<const ShownPanel> panels) {
+  if (panels.empty() || vb <= 0 || as <= 0) return std::nullopt;
+  const std::size_t n = panels.size();
+  // The thicknesses of panels 1 to k, for k = 0 to n.
+  std::vector<double> stacked(n + 1, 0.0);
+  for (std::size_t k = 1; k <= n; ++k) stacked[k] = stacked[k - 1] + panels[k - 1].Thickness;
+  auto lengthOf = [&](std::size_t k) { return k == 0 ? double(lt) : double(panels[k - 1].Length); };
+
+  std::vector<Real> secD(1, 0), secL(1, 0);
+  auto add = [&](double width, double length) {
+    if (length == 0) return true;
+    if (width <= 0 || length < 0) return false;
+    secD.push_back(model::equivalentDiameter(as, toReal(width), pi));
+    secL.push_back(toReal(length));
+    return true;
+  };
+  // The centre first, so that the chain's end correction is its own, as in
+  // the design's chain; then outwards, step by step.
+  if (!add(aMax - stacked[n], lengthOf(n))) return std::nullopt;
+  for (std::size_t k = n; k-- > 0;)
+    if (!add(aMax - stacked[k], lengthOf(k) - lengthOf(k + 1))) return std::nullopt;
+  if (secD.size() < 2) return std::nullopt;
+  std::vector<Real> secF(secD.size(), 0);
+  return model::chainTuning(vb, toReal(double(secD.size() - 1)), secD, secL, secF);
+}
+
+std::vector<ShownPanel> panelsOf(Real aMin, Real aMax, Real sPan, Real lt, Real lc, bool asShown) {
+  std::vector<ShownPanel> panels;
+  const double span = sPan;
+  const double rise = double(aMax) - aMin;
+  if (span <= 0 || rise <= 0 || double(lt) - lc <= 0) return panels;
+  const double count = std::floor(rise / span + PanelRoundUp);
+  if (count < 1) return panels;
+  const auto n = static_cast<std::size_t>(count);
+  // As panelTable works them out, value by value.
+  const Real rate = toReal(common::checkedLog(rise + 1) / (double(lt) - lc));
+  panels.resize(n);
+  for (std::size_t i = 1; i < n; ++i) {
+    const Real length = toReal(lc + common::checkedLog(rise - double(i) * span + 1) / rate);
+    panels[i - 1] = {length, sPan};
+  }
+  panels[n - 1] = {lc, toReal(double(aMax) - double(n - 1) * span - aMin)};
+  if (asShown)
+    for (ShownPanel& s : panels)
+      s = {common::shownValue(s.Length, 0), common::shownValue(s.Thickness, 1)};
+  return panels;
+}
+
+std::optional<Correction> correctExponential(const record::ProjectRecord& p) {
+  // The thickness the builder has: that of the table when it has full
+  // panels, else the one entered.
+  const Real span = p.NPan >= 2 ? p.PanS[1] : p.SPan;
+  double narrow = 1, wide = p.AMax;
+  if (wide <= narrow || p.Fb <= 0) return std::nullopt;
+  Correction c{0, 0, 0, span, 0};
+  for (int step = 0; step < MaxCorrectionSteps; ++step) {
+    const Real aMin = toReal((narrow + wide) / 2);
+    // The halves have shrunk below what a 32-bit width tells apart.
+    if (aMin <= narrow || aMin >= wide) break;
+    const std::vector<ShownPanel> panels = panelsOf(aMin, p.AMax, span, p.Lt, p.Lc);
+    const std::optional<Real> fc = steppedTuning(p.Vb, p.Lt, p.As, p.AMax, p.Pi, panels);
+    ++c.Evaluations;
+    if (fc) {
+      const Real ec = model::tuningErrorPct(*fc, p.Fb);
+      if (std::fabs(ec) <= p.EMax) {
+        c.AMin = aMin;
+        c.Fc = *fc;
+        c.Ec = ec;
+        return c;
+      }
+    }
+    // A wider centre tunes higher; no stack at all is a centre as wide as
+    // the mouths.
+    if (!fc || *fc > p.Fb)
+      wide = aMin;
+    else
+      narrow = aMin;
+  }
+  return std::nullopt;
+}
+
+void applyCorrection(record::ProjectRecord& p, const Correction& c) {
+  p.AMin = c.AMin;
+  p.DMin = model::equivalentDiameter(p.As, c.AMin, p.Pi);
+  p.SPan = c.SPan;
+  panelTable(p);
+  p.Fcal = c.Fc;
+  p.Ecal = c.Ec;
+  // markComputed(5), on the record given.
+  p.ProjectPresent = 1;
+  p.ProjectModified = 1;
+  p.ProjectType = 5;
+}
+
+}  // namespace design
