@@ -13,6 +13,7 @@ namespace {
 
 constexpr double LabelSize = 3;     // mm, the panels' labels
 constexpr double NumberSize = 2.5;  // mm, the numbers of the template's marks
+constexpr double LabelHalf = 20;    // mm, half the longest label line and a little
 
 }  // namespace
 
@@ -47,19 +48,25 @@ void drawTemplate(Canvas& c, const DuctDrawing& d) {
   }
 }
 
-void drawPanel(Canvas& c, const DuctDrawing& d, int panel) {
+void drawPanel(Canvas& c, const DuctDrawing& d, int panel, const std::vector<double>& labelsAt) {
   const Panel& p = d.Panels[static_cast<std::size_t>(panel)];
-  const std::string number_ = std::to_string(panel + 1);
-  c.rect({PanelRoom, PanelRoom}, p.Length, d.As, Stroke::Outline, false, "pannello-" + number_);
-  const std::string lines[] = {"pannello " + number_, "lunghezza " + number(p.Length, 0) + " mm",
+  const std::string index = std::to_string(panel + 1);
+  c.rect({PanelRoom, PanelRoom}, p.Length, d.As, Stroke::Outline, false, "pannello-" + index);
+  const std::string lines[] = {"pannello " + index, "lunghezza " + number(p.Length, 0) + " mm",
                                "spessore " + number(p.Thickness, 1) + " mm"};
   const double spacing = LabelSize * 1.35;
   const bool inside = panelBoxLength(d, panel) <= p.Length + 2 * PanelRoom + 1e-9;
   if (inside) {
-    const Point centre{PanelRoom + p.Length / 2, PanelRoom + d.As / 2};
-    for (int i = 0; i < 3; ++i)
-      c.text({centre.X, centre.Y + (i - 1) * spacing + LabelSize / 2}, LabelSize, lines[i],
-             Anchor::Middle);
+    std::vector<double> along = labelsAt;
+    if (along.empty()) along.push_back(PanelRoom + p.Length / 2);
+    // Each label whole inside the rectangle.
+    const double lo = PanelRoom + LabelHalf, hi = PanelRoom + p.Length - LabelHalf;
+    for (const double x : along) {
+      const Point centre{std::clamp(x, lo, std::max(lo, hi)), PanelRoom + d.As / 2};
+      for (int i = 0; i < 3; ++i)
+        c.text({centre.X, centre.Y + (i - 1) * spacing + LabelSize / 2}, LabelSize, lines[i],
+               Anchor::Middle);
+    }
   } else {
     const double x = PanelRoom + p.Length + 3;
     for (int i = 0; i < 3; ++i)

@@ -48,7 +48,10 @@ Point templatePoint(const DuctDrawing& d, double u, double width);
 void drawTemplate(Canvas& c, const DuctDrawing& d);
 
 // Panel `panel` (from 0) in its box, panelBoxLength x panelBoxWidth mm, its
-// length across: the rectangle and its label (number, length, thickness).
-void drawPanel(Canvas& c, const DuctDrawing& d, int panel);
+// length across: the rectangle and its label (number, length, thickness),
+// in its middle, or centred on each of `labelsAt` (distances along the box)
+// for a panel tiled over several sheets, so that each tile has one whole.
+void drawPanel(Canvas& c, const DuctDrawing& d, int panel,
+               const std::vector<double>& labelsAt = {});
 
 }  // namespace drawing
