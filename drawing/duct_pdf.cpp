@@ -179,11 +179,18 @@ class PdfWriter {
         outline, [this](Canvas& c) { drawTemplate(c, D); },
         "sagoma del condotto in scala 1:1 - " + D.ProjectName);
     const PanelSheets panels = packPanels(D);
-    for (const int panel : panels.Tiled)
+    for (const int panel : panels.Tiled) {
+      const Tiling t = tilingFor(panelBoxLength(D, panel), panelBoxWidth(D));
+      // A label in the middle of every tile along the length.
+      std::vector<double> labels;
+      const int along = t.Turned ? t.Rows : t.Columns;
+      const double step = t.Turned ? TileHeight - Overlap : TileWidth - Overlap;
+      const double tile = t.Turned ? TileHeight : TileWidth;
+      for (int k = 0; k < along; ++k) labels.push_back(k * step + tile / 2);
       tiles(
-          tilingFor(panelBoxLength(D, panel), panelBoxWidth(D)),
-          [this, panel](Canvas& c) { drawPanel(c, D, panel); },
+          t, [this, panel, labels](Canvas& c) { drawPanel(c, D, panel, labels); },
           "pannello " + std::to_string(panel + 1) + " in scala 1:1 - " + D.ProjectName);
+    }
     for (int sheet = 0; sheet < panels.PackedSheets; ++sheet) packedSheet(panels, sheet);
     cairo_surface_finish(Surface);
     if (Failure) std::rethrow_exception(Failure);
