@@ -66,7 +66,7 @@ class DrawingCase(unittest.TestCase):
     def table(self, rows):
         return [PANEL_ROW.search(r).groups() for r in rows if PANEL_ROW.search(r)]
 
-    def written(self, rows):
+    def written(self):
         """D, then the status line once it names the PDF."""
         self.t.send_keys("d")
         return self.t.wait_until(
@@ -94,7 +94,7 @@ class DrawingKeyTest(DrawingCase):
                 shown = self.table(rows)
                 self.assertEqual(len(shown), 16)
 
-                line = self.written(rows)
+                line = self.written()
                 self.assertRegex(line.rstrip(), r"^disegno scritto: C:\\.*\\WORK\\DEFAULT\.PDF$")
                 self.assertEqual(sorted(os.listdir(self.work)), NAMES)
                 with open(os.path.join(self.work, "DEFAULT.CSV"), encoding="utf-8") as f:
@@ -111,6 +111,19 @@ class DrawingKeyTest(DrawingCase):
                 self.menu_again()
                 self.t.close()
 
+    def test_d_on_the_table_that_visualizza_shows(self):
+        self.start(25)
+        self.panels(WORKED)
+        self.t.send_keys("Escape")
+        self.menu_again()
+        self.t.send_text("v")
+        self.t.wait_for("Frequenza di risonanza calcolata")
+        self.t.send_keys("x")
+        self.t.wait_for("Pannello  n.16")
+        self.assertEqual(self.status()[13:24], " D  disegno")
+        self.written()
+        self.assertEqual(sorted(os.listdir(self.work)), NAMES)
+
     def test_d_on_the_pages_of_a_long_table(self):
         self.start(25)
         rows = self.panels(NINETEEN)
@@ -120,7 +133,7 @@ class DrawingKeyTest(DrawingCase):
         self.assertEqual(status[45:55], " P  stampa")
         self.t.send_keys("PgDn")
         self.t.wait_for("CONDOTTO ESPONENZIALE 2/2")
-        self.written(rows)
+        self.written()
         with open(os.path.join(self.work, "DEFAULT.CSV"), encoding="utf-8") as f:
             self.assertEqual(len(f.read().splitlines()), 1 + 19)
         self.assertIn("CONDOTTO ESPONENZIALE 2/2", "\n".join(self.t.capture()))
