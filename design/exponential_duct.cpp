@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common/real.hpp"
+#include "design/duct_drawings.hpp"
 #include "design/exponential_duct_search.hpp"
 #include "design/procedures.hpp"
 #include "design/verifica_window.hpp"
@@ -178,9 +179,15 @@ std::span<const shell::ResultKey> firstWindowKeys() {
   static const std::array<shell::ResultKey, 1> keys = {verificaKey()};
   return keys;
 }
+// The panel window's: V as on the first window, and D, which writes the
+// drawings.
+constexpr int PagesDrawingCol = 41;
 std::span<const shell::ResultKey> panelWindowKeys(int pages) {
-  static const std::array<shell::ResultKey, 1> onePage = {verificaKey()};
-  static const std::array<shell::ResultKey, 1> severalPages = {verificaLabelKey(PagesVerificaCol)};
+  static const std::array<shell::ResultKey, 2> onePage = {
+      verificaKey(), shell::ResultKey{'D', 14, " D  disegno", writeProjectDrawings}};
+  static const std::array<shell::ResultKey, 2> severalPages = {
+      verificaLabelKey(PagesVerificaCol),
+      shell::ResultKey{'D', PagesDrawingCol, " D ", writeProjectDrawings}};
   if (pages > 1) return severalPages;
   return onePage;
 }

@@ -33,6 +33,10 @@ struct DuctDrawing {
 
 using ByteSink = std::function<void(std::string_view)>;
 
+// Each writer checks the values first (drawing::checkDrawable in
+// duct_layout.hpp: a drawing that cannot be made raises the illegal
+// function call error before a byte is written) and passes on whatever the
+// sink raises. The PDF's sheets and what is on them: duct_layout.hpp.
 void writePdf(const DuctDrawing& d, const ByteSink& out);
 void writeSvg(const DuctDrawing& d, const ByteSink& out);
 void writeCsv(const DuctDrawing& d, const ByteSink& out);

@@ -5,9 +5,11 @@
 
 # Building and running the programs: cmake, g++, ninja-build: the build;
 # pkg-config, libncurses-dev: the terminal console (ncursesw); libcups2-dev:
-# tunedport's printer on the system spooler. Their run-time libraries come
-# with them.
-SUITE_BUILD_PACKAGES=(cmake g++ ninja-build pkg-config libncurses-dev libcups2-dev)
+# tunedport's printer on the system spooler; libcairo2-dev: the full-size
+# drawings of the flared duct (PDF); fonts-dejavu-core: the font of their
+# labels. Their run-time libraries come with them.
+SUITE_BUILD_PACKAGES=(cmake g++ ninja-build pkg-config libncurses-dev libcups2-dev libcairo2-dev
+  fonts-dejavu-core)
 
 # The Debian package (scripts/package): dpkg-dev: dpkg-shlibdeps, which finds
 # the package's dependencies, and dpkg-buildflags; file: CPack's test for
@@ -17,7 +19,8 @@ SUITE_PACKAGE_PACKAGES=(dpkg-dev file)
 # The tests only: libgtest-dev, libgmock-dev: unit and scenario tests;
 # libbenchmark-dev: the benchmark targets; tmux, python3: the real-terminal
 # tests and their harness; cups, printer-driver-cups-pdf, poppler-utils: the
-# printing test's own scheduler, its PDF queue and reading the PDF back;
+# printing test's own scheduler, its PDF queue and reading the PDF back
+# (poppler-utils also reads the drawings back: pages, text, pixels);
 # man-db: the installation test renders the installed man pages; the
 # package's tools as well, for its test of the package.
 SUITE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux python3 cups

@@ -148,7 +148,7 @@ def check_package(build, source):
             failures.append(f"control fields: {fields}")
         depends = {re.match(r"[\w.+-]+", d.strip()).group(0): d.strip()
                    for d in fields["Depends"].split(",") if d.strip()}
-        for needed in ("libc6", "libncursesw6"):
+        for needed in ("libc6", "libncursesw6", "libcairo2"):
             if needed not in depends:
                 failures.append(f"Depends lacks {needed}: {fields['Depends']}")
         # The print library is loaded at the first print: a system without it
@@ -158,7 +158,11 @@ def check_package(build, source):
         recommends = [r.strip() for r in fields["Recommends"].split(",")]
         if not any(re.match(r"libcups2( \(>= [\d.]+\))?$", r) for r in recommends):
             failures.append(f"Recommends lacks libcups2: {fields['Recommends']}")
-        allowed = re.compile(r"(libc6|libncursesw6|libtinfo6|libstdc\+\+6|libgcc-s1"
+        # The drawings' labels are set in DejaVu Sans; without it fontconfig
+        # takes another font.
+        if "fonts-dejavu-core" not in recommends:
+            failures.append(f"Recommends lacks fonts-dejavu-core: {fields['Recommends']}")
+        allowed = re.compile(r"(libc6|libncursesw6|libtinfo6|libstdc\+\+6|libgcc-s1|libcairo2"
                              r"|libasan\d+|libubsan\d+)$")
         for name in depends:
             if not allowed.match(name):

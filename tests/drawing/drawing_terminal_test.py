@@ -1,0 +1,203 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""D on the panel window of "condotto esponenziale..." in a real terminal
+(tmux), at 80 x 25 and 80 x 24: its hint on the status line, the three
+files beside the project with the cut list as the window shows the table,
+the status line naming the PDF; and the failures over real folders, a full
+file system, a read-only one and a folder that is gone, each with its
+message and the old files left whole."""
+
+import csv
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from tmux_harness import Tmux, program
+
+TITLE_PROMPT = "premere un tasto  per iniziare"
+WORKED = ["50", "30", "300", "1", "100", "200", "10", "1"]
+NINETEEN = ["50", "18", "300", "1", "100", "200", "10", "1"]
+PANEL_ROW = re.compile(r"Pannello  n\.\s*(\d+)\s+\[mm\] :\s*(\d+)\s+(\d+\.\d)")
+NAMES = ["DEFAULT.CSV", "DEFAULT.PDF", "DEFAULT.SVG"]
+
+
+class DrawingCase(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="tunedport-drawing-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        # No definition file: the folder started in is DataDir.
+        self.work = os.path.join(self.dir, "work")
+        os.makedirs(self.work)
+        self.t = None
+
+    def start(self, height):
+        self.t = Tmux()
+        self.addCleanup(self.t.close)
+        self.height = height
+        wrapper = f"cd {self.work} && {{command}}; echo \"FINE $?\"; exec sleep 1000"
+        self.t.start([program("tunedport")], width=80, height=height, shell_wrapper=wrapper)
+        self.t.wait_for(TITLE_PROMPT)
+        self.t.send_keys("x")
+        self.t.wait_for("CONDOTTO DI ACCORDO")
+
+    def status(self, rows=None):
+        """Row 25 of the program, the terminal's last row at either height."""
+        return (rows or self.t.capture())[self.height - 1]
+
+    def panels(self, values):
+        """The design typed into the form, on to the panel window; the
+        screen with the window."""
+        self.t.send_keys("e")
+        self.t.wait_for("Errore massimo                  [%] EMax:")
+        for i, value in enumerate(values):
+            self.t.send_keys("C-Home")
+            self.t.send_text(value)
+            self.t.send_keys("Down" if i + 1 < len(values) else "Enter")
+        self.t.wait_for("Frequenza di risonanza calcolata")
+        self.t.wait_until(lambda: "P  stampa" in self.status(), what="the first result")
+        self.t.send_keys("x")
+        return self.t.wait_until(
+            lambda: (lambda rows: rows if "Altezza pannelli" in "\n".join(rows)
+                     and "P  stampa" in self.status(rows) else None)(self.t.capture()),
+            what="the panel window")
+
+    def table(self, rows):
+        return [PANEL_ROW.search(r).groups() for r in rows if PANEL_ROW.search(r)]
+
+    def written(self):
+        """D, then the status line once it names the PDF."""
+        self.t.send_keys("d")
+        return self.t.wait_until(
+            lambda: (lambda line: line if line.startswith("disegno scritto: ") else None)(
+                self.status()), what="the drawing written")
+
+    def menu_again(self):
+        self.t.wait_until(lambda: "seleziona" in self.status(), what="the main menu")
+
+
+class DrawingKeyTest(DrawingCase):
+    def test_d_writes_the_files_beside_the_project_at_both_heights(self):
+        for height in (25, 24):
+            with self.subTest(height=height):
+                for name in os.listdir(self.work):
+                    os.remove(os.path.join(self.work, name))
+                self.start(height)
+                rows = self.panels(WORKED)
+                status = self.status(rows)
+                # The hint between the others, none overlapping.
+                self.assertEqual(status[13:24], " D  disegno")
+                self.assertEqual(status[:13].strip() + status[24:45].strip(), "")
+                self.assertEqual(status[45:62].rstrip(), " P  stampa")
+                self.assertEqual(status[63:79].strip(), "ESC  uscita")
+                shown = self.table(rows)
+                self.assertEqual(len(shown), 16)
+
+                line = self.written()
+                self.assertRegex(line.rstrip(), r"^disegno scritto: C:\\.*\\WORK\\DEFAULT\.PDF$")
+                self.assertEqual(sorted(os.listdir(self.work)), NAMES)
+                with open(os.path.join(self.work, "DEFAULT.CSV"), encoding="utf-8") as f:
+                    cut = list(csv.reader(f))
+                self.assertEqual(cut[0], ["pannello", "lunghezza_mm", "spessore_mm",
+                                          "altezza_mm", "pezzi"])
+                self.assertEqual([tuple(r[:3]) for r in cut[1:]], shown)
+                self.assertEqual({tuple(r[3:]) for r in cut[1:]}, {("100", "1")})
+                with open(os.path.join(self.work, "DEFAULT.PDF"), "rb") as f:
+                    self.assertEqual(f.read(5), b"%PDF-")
+                # The window stays; the next key does what it does there.
+                self.assertIn("Pannello  n.16", "\n".join(self.t.capture()))
+                self.t.send_keys("Escape")
+                self.menu_again()
+                self.t.close()
+
+    def test_d_on_the_table_that_visualizza_shows(self):
+        self.start(25)
+        self.panels(WORKED)
+        self.t.send_keys("Escape")
+        self.menu_again()
+        self.t.send_text("v")
+        self.t.wait_for("Frequenza di risonanza calcolata")
+        self.t.send_keys("x")
+        self.t.wait_for("Pannello  n.16")
+        self.assertEqual(self.status()[13:24], " D  disegno")
+        self.written()
+        self.assertEqual(sorted(os.listdir(self.work)), NAMES)
+
+    def test_d_on_the_pages_of_a_long_table(self):
+        self.start(25)
+        rows = self.panels(NINETEEN)
+        status = self.status(rows)
+        self.assertEqual(status[:35], " PgUp  precedente  PgDn  successiva")
+        self.assertEqual(status[40:43], " D ")
+        self.assertEqual(status[45:55], " P  stampa")
+        self.t.send_keys("PgDn")
+        self.t.wait_for("CONDOTTO ESPONENZIALE 2/2")
+        self.written()
+        with open(os.path.join(self.work, "DEFAULT.CSV"), encoding="utf-8") as f:
+            self.assertEqual(len(f.read().splitlines()), 1 + 19)
+        self.assertIn("CONDOTTO ESPONENZIALE 2/2", "\n".join(self.t.capture()))
+
+
+class DrawingFailureTest(DrawingCase):
+    def mount_tmpfs(self):
+        made = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", self.work],
+                              capture_output=True, text=True)
+        self.assertEqual(made.returncode, 0, "a tmpfs cannot be mounted here: " + made.stderr)
+        self.addCleanup(subprocess.run, ["umount", "-l", self.work])
+
+    def old_files(self):
+        for name in NAMES:
+            with open(os.path.join(self.work, name), "w") as f:
+                f.write("old " + name)
+
+    def expect_failure(self, message, prepare_after_start=None):
+        self.start(25)
+        self.panels(WORKED)
+        if prepare_after_start:
+            prepare_after_start()
+        self.t.send_keys("d")
+        line = self.t.wait_until(
+            lambda: (lambda s: s if s.strip() and "stampa" not in s else None)(self.status()),
+            what="the message")
+        self.assertRegex(line.rstrip(), message)
+        # The file handler's way: a key, then the main menu.
+        self.t.send_keys("x")
+        self.menu_again()
+
+    def expect_old_files(self):
+        self.assertEqual(sorted(n for n in os.listdir(self.work) if n != "filler"), NAMES)
+        for name in NAMES:
+            with open(os.path.join(self.work, name)) as f:
+                self.assertEqual(f.read(), "old " + name)
+
+    def test_a_full_file_system(self):
+        self.mount_tmpfs()
+        self.old_files()
+        filler = os.open(os.path.join(self.work, "filler"), os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(filler, b"f" * 4096) > 0:
+                pass
+        except OSError:
+            pass  # no byte left
+        finally:
+            os.close(filler)
+        self.expect_failure(r"^spazio su disco C: insufficiente$")
+        self.expect_old_files()
+
+    def test_a_read_only_file_system(self):
+        self.mount_tmpfs()
+        self.old_files()
+        subprocess.run(["mount", "-o", "remount,ro", self.work], check=True)
+        self.expect_failure(r"^disco C: protetto dalla scrittura$")
+        self.expect_old_files()
+
+    def test_a_folder_that_is_gone(self):
+        # The folder started in, DataDir, removed while the window shows.
+        self.expect_failure(r"^percorso .*\\WORK\\DEFAULT\.PDF non esistente$",
+                            lambda: shutil.rmtree(self.work))
+        self.assertFalse(os.path.exists(self.work))
+
+
+if __name__ == "__main__":
+    unittest.main()
