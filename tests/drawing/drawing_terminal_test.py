@@ -87,8 +87,9 @@ class DrawingKeyTest(DrawingCase):
                 rows = self.panels(WORKED)
                 status = self.status(rows)
                 # The hint between the others, none overlapping.
+                self.assertEqual(status[:13], " V  verifica ")
                 self.assertEqual(status[13:24], " D  disegno")
-                self.assertEqual(status[:13].strip() + status[24:45].strip(), "")
+                self.assertEqual(status[24:45].strip(), "")
                 self.assertEqual(status[45:62].rstrip(), " P  stampa")
                 self.assertEqual(status[63:79].strip(), "ESC  uscita")
                 shown = self.table(rows)
