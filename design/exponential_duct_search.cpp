@@ -135,6 +135,31 @@ ExponentialOutcome searchExponential(record::ProjectRecord& p, const Exponential
   }
 }
 
+double panelCount(Real aMin, Real aMax, Real sPan) {
+  if (sPan <= 0) return 0;
+  return std::max(std::floor((double(aMax) - aMin) / sPan + PanelRoundUp), 0.0);
+}
+
+std::vector<ShownPanel> panelsOf(Real aMin, Real aMax, Real sPan, Real lt, Real lc, bool asShown) {
+  std::vector<ShownPanel> panels;
+  const double span = sPan;
+  const double rise = double(aMax) - aMin;
+  const double count = panelCount(aMin, aMax, sPan);
+  if (count < 1 || double(lt) - lc <= 0) return panels;
+  const auto n = static_cast<std::size_t>(count);
+  const Real rate = toReal(checkedDiv(checkedLog(rise + 1), double(lt) - lc));
+  panels.resize(n);
+  // Panel i covers the stretch whose width stays within AMax - i SPan: the
+  // central part and, on either side, as far as the width law reaches it.
+  for (std::size_t i = 1; i < n; ++i)
+    panels[i - 1] = {toReal(lc + checkedDiv(checkedLog(rise - double(i) * span + 1), rate)), sPan};
+  panels[n - 1] = {lc, toReal(double(aMax) - double(n - 1) * span - aMin)};
+  if (asShown)
+    for (ShownPanel& s : panels)
+      s = {common::shownValue(s.Length, 0), common::shownValue(s.Thickness, 1)};
+  return panels;
+}
+
 void panelTable(record::ProjectRecord& p) {
   const double span = p.SPan;
   const double rise = double(p.AMax) - p.AMin;
@@ -143,17 +168,19 @@ void panelTable(record::ProjectRecord& p) {
     common::raiseError(common::Err::SubscriptOutOfRange);
   const int n = static_cast<int>(panels);
   p.NPan = static_cast<common::Integer>(n);
-  const Real rate = toReal(checkedDiv(checkedLog(rise + 1), double(p.Lt) - p.Lc));
-
-  const auto last = static_cast<std::size_t>(n);
-  p.PanS[last] = toReal(double(p.AMax) - (n - 1) * span - p.AMin);
-  p.PanL[last] = p.Lc;
-  // Panel i covers the stretch whose width stays within AMax - i SPan: the
-  // central part and, on either side, as far as the width law reaches it.
-  for (int i = 1; i < n; ++i) {
+  // The width law's rate, checked as the panels' lengths need it.
+  checkedDiv(checkedLog(rise + 1), double(p.Lt) - p.Lc);
+  if (n == 0) {
+    // No panel: the last one's place, row 0, takes what is left.
+    p.PanS[0] = toReal(double(p.AMax) + span - p.AMin);
+    p.PanL[0] = p.Lc;
+    return;
+  }
+  const std::vector<ShownPanel> table = panelsOf(p.AMin, p.AMax, p.SPan, p.Lt, p.Lc, false);
+  for (int i = 1; i <= n; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    p.PanS[k] = p.SPan;
-    p.PanL[k] = toReal(p.Lc + checkedDiv(checkedLog(rise - i * span + 1), rate));
+    p.PanL[k] = table[k - 1].Length;
+    p.PanS[k] = table[k - 1].Thickness;
   }
 }
 

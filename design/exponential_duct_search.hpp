@@ -87,6 +87,17 @@ struct ShownPanel {
 // Panels 1 to NPan of the record's table, as shown.
 std::vector<ShownPanel> panelsAsShown(const record::ProjectRecord& p);
 
+// How many panels of thickness sPan build the flare from aMax down to a
+// centre aMin wide (0 for none; a span of 0 or less counts as none).
+double panelCount(Real aMin, Real aMax, Real sPan);
+// The panel table that a centre aMin wide gives, panel 1 first, by the
+// rules panelTable applies, for any number of panels, not only those the
+// record has rows for; each panel as the window shows it when `asShown`,
+// else as worked out. Empty when no panel comes out or the flares have no
+// length.
+std::vector<ShownPanel> panelsOf(Real aMin, Real aMax, Real sPan, Real lt, Real lc,
+                                 bool asShown = true);
+
 // The whole design without a screen: prepared, searched and, when tuned,
 // turned into panels.
 ExponentialOutcome designExponential(record::ProjectRecord& p, const ExponentialWatch& watch = {});

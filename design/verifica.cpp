@@ -26,10 +26,6 @@ constexpr std::string_view LabelVd = "Volume occupato dal condotto     [dmc] Vd 
 constexpr std::string_view LabelFn = "Accordo se Vb include il condotto [Hz] Fn  :";
 constexpr std::string_view LabelAMin = "Larghezza minima corretta         [mm] AMin:";
 
-// Not 1, as in panelTable: a quotient that is already whole must not gain
-// an empty panel.
-constexpr double PanelRoundUp = 0.99999;
-
 // Small found noise from about 5 % of c in smooth ducts with rounded ends;
 // at twice that the duct also compresses.
 constexpr double HissFrom = 5, TooNarrowFrom = 10;
@@ -211,28 +207,6 @@ std::optional<Real> steppedTuning(Real vb, Real lt, Real as, Real aMax, Real pi,
   return model::chainTuning(vb, toReal(double(secD.size() - 1)), secD, secL, secF);
 }
 
-std::vector<ShownPanel> panelsOf(Real aMin, Real aMax, Real sPan, Real lt, Real lc, bool asShown) {
-  std::vector<ShownPanel> panels;
-  const double span = sPan;
-  const double rise = double(aMax) - aMin;
-  if (span <= 0 || rise <= 0 || double(lt) - lc <= 0) return panels;
-  const double count = std::floor(rise / span + PanelRoundUp);
-  if (count < 1) return panels;
-  const auto n = static_cast<std::size_t>(count);
-  // As panelTable works them out, value by value.
-  const Real rate = toReal(common::checkedLog(rise + 1) / (double(lt) - lc));
-  panels.resize(n);
-  for (std::size_t i = 1; i < n; ++i) {
-    const Real length = toReal(lc + common::checkedLog(rise - double(i) * span + 1) / rate);
-    panels[i - 1] = {length, sPan};
-  }
-  panels[n - 1] = {lc, toReal(double(aMax) - double(n - 1) * span - aMin)};
-  if (asShown)
-    for (ShownPanel& s : panels)
-      s = {common::shownValue(s.Length, 0), common::shownValue(s.Thickness, 1)};
-  return panels;
-}
-
 std::optional<Correction> correctExponential(const record::ProjectRecord& p) {
   // The thickness the builder has: that of the table when it has full
   // panels, else the one entered.
@@ -244,6 +218,12 @@ std::optional<Correction> correctExponential(const record::ProjectRecord& p) {
     const Real aMin = toReal((narrow + wide) / 2);
     // The halves have shrunk below what a 32-bit width tells apart.
     if (aMin <= narrow || aMin >= wide) break;
+    // A centre so narrow that the record has no rows for its panels is no
+    // design: a wider one needs fewer.
+    if (panelCount(aMin, p.AMax, span) > record::PanelRows) {
+      narrow = aMin;
+      continue;
+    }
     const std::vector<ShownPanel> panels = panelsOf(aMin, p.AMax, span, p.Lt, p.Lc);
     const std::optional<Real> fc = steppedTuning(p.Vb, p.Lt, p.As, p.AMax, p.Pi, panels);
     ++c.Evaluations;

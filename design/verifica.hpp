@@ -81,13 +81,6 @@ Verifica verificaOf(const record::ProjectRecord& p, const Woofer& woofer, bool m
 std::optional<Real> steppedTuning(Real vb, Real lt, Real as, Real aMax, Real pi,
                                   std::span<const ShownPanel> panels);
 
-// The panel table that a centre aMin wide gives by the flared duct's rules
-// (panelTable's), for any number of panels, not only those the record has
-// rows for; each panel as the window shows it when `asShown`, else as
-// computed. Empty when no panel comes out.
-std::vector<ShownPanel> panelsOf(Real aMin, Real aMax, Real sPan, Real lt, Real lc,
-                                 bool asShown = true);
-
 // The flared duct corrected for the stack as built: the AMin whose stepped
 // duct tunes within EMax of Fb, with the tuning of that stack and the panel
 // thickness its table was made with.

@@ -324,6 +324,26 @@ TEST(VerificaTest, CorrectionAndTheRecord) {
   EXPECT_EQ(names, (std::vector<std::string>{"Fc", "Ec", "AMin"}));
 }
 
+// A loaded table of thin panels: the centres that would need more panels
+// than the record has rows for are passed over, never raised on. With 3.3
+// mm panels the halving meets such a centre on its way to one that fits;
+// with 2 mm ones every centre that fits tunes too high.
+TEST(VerificaTest, CorrectionKeepsToTheRecordsRows) {
+  record::ProjectRecord p = flared(Standard);
+  EXPECT_GT(panelCount(25.875f, p.AMax, 3.3f), record::PanelRows);
+  p.PanS[1] = 3.3f;
+  const std::optional<Correction> c = correctExponential(p);
+  ASSERT_TRUE(c);
+  EXPECT_LE(std::fabs(c->Ec), p.EMax);
+  EXPECT_LE(panelCount(c->AMin, p.AMax, c->SPan), record::PanelRows);
+  applyCorrection(p, *c);
+  EXPECT_LE(p.NPan, record::PanelRows);
+
+  p = flared(Standard);
+  p.PanS[1] = 2;
+  EXPECT_FALSE(correctExponential(p));
+}
+
 // A centre of 1.3 mm for 8 Hz: the stack tunes high even as the centre
 // closes, and no correction is found.
 TEST(VerificaTest, NoCorrection) {
