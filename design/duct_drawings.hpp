@@ -16,11 +16,30 @@ drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string d
 
 // NAME.PDF, NAME.SVG and NAME.CSV in the DOS directory `dosDir` (ending in
 // "\"), NAME the project name without its extension; each replaced
-// atomically through the disk service. Returns the PDF's DOS path. A
-// failure raises its numbered error, with the DOS path of the file it
-// failed on in *failedPath when given; the files already written stay, the
-// one that failed keeps its old contents.
+// atomically through the disk service, dated drawingDate(). Returns the
+// PDF's DOS path. All three are made before any file is touched: values
+// that cannot be drawn (drawing::checkDrawable) raise the illegal function
+// call error and leave every file as it was. A failure raises its numbered
+// error, with the DOS path of the file it failed on in *failedPath when
+// given (the PDF's when nothing was written yet); the files already
+// written stay, the one that failed keeps its old contents.
 std::string writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
                               std::string* failedPath = nullptr);
+
+// The date on the plan, "dd/mm/yyyy": the host's today, or Fixed when set
+// (for tests).
+struct DrawingDateState {
+  std::string Fixed;
+};
+inline DrawingDateState DrawingDate;
+std::string drawingDate();
+
+// The D key of the exponential duct's panel window: the drawings of
+// Project in ProjectDir (DataDir when it is empty), then "disegno scritto: "
+// and the PDF's path on the status line until the next key, which then
+// does what it does on the window. A failure is reported by the file
+// handler, its message naming the drawing's path, and ends at the main
+// menu.
+void writeProjectDrawings();
 
 }  // namespace design

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common/real.hpp"
+#include "design/duct_drawings.hpp"
 #include "design/exponential_duct_search.hpp"
 #include "design/forms.hpp"
 #include "design/procedures.hpp"
@@ -136,8 +137,13 @@ void showDuct() {
 std::span<const shell::ResultKey> firstWindowKeys() {
   return {};
 }
-std::span<const shell::ResultKey> panelWindowKeys(int /*pages*/) {
-  return {};
+// The panel window's: D writes the drawings. The pages of a long table
+// leave room on the status line for its label alone.
+std::span<const shell::ResultKey> panelWindowKeys(int pages) {
+  static const shell::ResultKey OnePage[] = {{'D', 14, " D  disegno", writeProjectDrawings}};
+  static const shell::ResultKey Pages[] = {{'D', 41, " D ", writeProjectDrawings}};
+  if (pages == 1) return OnePage;
+  return Pages;
 }
 
 // The first result waits like every result screen, but any key that does

@@ -494,7 +494,7 @@ const VideoMemory* pageShown(const std::vector<VideoMemory>& shown, const std::s
   return lastWith(shown, PagedTop, 20, "CONDOTTO ESPONENZIALE " + page);
 }
 
-const std::string PageHints = " PgUp  precedente  PgDn  successiva          ";
+const std::string PageHints = " PgUp  precedente  PgDn  successiva      D   ";
 
 TEST_F(ExponentialDuctTest, TablesThatFitShowWholeLongerOnesTurnInPagesInsideTheFrame) {
   struct Case {
@@ -529,7 +529,7 @@ TEST_F(ExponentialDuctTest, TablesThatFitShowWholeLongerOnesTurnInPagesInsideThe
                    panelLine(c.Panels, std::to_string(400 - c.Panels), "10.0"));
       expectTextIn(*panels, PagedTop + c.Panels + 2, WindowLeft,
                    "└" + test_support::repeat("─", PanelWidth - 2) + "┘");
-      expectTextIn(*panels, 25, 1, std::string(45, ' '));
+      expectTextIn(*panels, 25, 1, std::string(13, ' ') + " D  disegno" + std::string(21, ' '));
       continue;
     }
     for (int page = 1; page <= c.Pages; ++page) {

@@ -15,7 +15,7 @@ from tmux_harness import Tmux, program
 # Vb, Fb, Lt, Lc, As, AMax, SPan, EMax: the search ends with 19 panels.
 NINETEEN = ["50", "18", "300", "1", "100", "200", "10", "1"]
 LEFT, WIDTH, TEXT_COL = 10, 46, 12
-HINTS = " PgUp  precedente  PgDn  successiva           P  stampa             ESC  uscita"
+HINTS = " PgUp  precedente  PgDn  successiva      D    P  stampa             ESC  uscita"
 LENGTHS = [297, 294, 290, 287, 283, 278, 274, 269, 264, 258, 251, 243, 235, 224, 212, 195,
            173, 134]
 

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the writers hand their sink; the files read back by the programs
+// that print and cut them are the whole-program tests' (tests/drawing).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/error_testing.hpp"
+#include "common/numbered_error.hpp"
+#include "drawing/duct_drawing.hpp"
+#include "drawing/duct_layout.hpp"
+
+namespace drawing {
+namespace {
+
+DuctDrawing small() {
+  DuctDrawing d;
+  d.ProjectName = "BOX<1>.CNX";
+  d.Date = "01/02/2027";
+  d.Vb = 20, d.Fb = 40, d.Fcal = 40.1f;
+  d.Lt = 120, d.Lc = 20, d.As = 60, d.AMin = 30.25f, d.AMax = 60;
+  d.Panels = {{112, 12}, {95, 12}, {20, 5.8f}};
+  return d;
+}
+
+std::string written(void (*writer)(const DuctDrawing&, const ByteSink&), const DuctDrawing& d) {
+  std::string out;
+  writer(d, [&out](std::string_view bytes) { out.append(bytes); });
+  return out;
+}
+
+TEST(DuctOutputTest, CutListOneLinePerPanel) {
+  EXPECT_EQ(written(writeCsv, small()),
+            "pannello,lunghezza_mm,spessore_mm,altezza_mm,pezzi\n"
+            "1,112,12.0,60,1\n"
+            "2,95,12.0,60,1\n"
+            "3,20,5.8,60,1\n");
+}
+
+TEST(DuctOutputTest, SvgInMillimetresWithTheNameEscaped) {
+  const std::string svg = written(writeSvg, small());
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  // The panels in one row: boxes of 116, 99 and 66 mm (the last with its
+  // label beside it), 4 mm apart, 10 mm of border either side.
+  EXPECT_NE(svg.find("width=\"309.000mm\""), std::string::npos) << svg.substr(0, 300);
+  EXPECT_NE(svg.find("<title>BOX&lt;1&gt;.CNX:"), std::string::npos);
+  EXPECT_NE(svg.find("id=\"pannello-3\""), std::string::npos);
+  EXPECT_EQ(svg.find("id=\"pannello-4\""), std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+TEST(DuctOutputTest, PdfOfAsManyPagesAsTheLayoutCounts) {
+  const DuctDrawing d = small();
+  const std::string pdf = written(writePdf, d);
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
+  // The plan, one template tile, the three panels on one sheet.
+  EXPECT_EQ(sheetCount(d), 3);
+  EXPECT_NE(pdf.find("/Count 3"), std::string::npos);
+}
+
+TEST(DuctOutputTest, TheSinksFailureComesOutOfTheWriter) {
+  // A disk that fills after the first bytes: its numbered error, raised
+  // from inside cairo's output, reaches the caller whole.
+  int calls = 0;
+  const int number = common::errorNumberOf([&] {
+    writePdf(small(), [&calls](std::string_view) {
+      if (++calls == 2) common::raiseError(common::Err::DiskFull);
+    });
+  });
+  EXPECT_EQ(number, common::Err::DiskFull);
+  EXPECT_EQ(calls, 2);  // nothing more is written once the sink has failed
+}
+
+TEST(DuctOutputTest, RefusedValuesWriteNothing) {
+  DuctDrawing d = small();
+  d.Lc = d.Lt;
+  for (auto writer : {writePdf, writeSvg, writeCsv}) {
+    std::string out;
+    EXPECT_EQ(common::errorNumberOf([&] { writer(d, [&](std::string_view b) { out += b; }); }),
+              common::Err::IllegalFunctionCall);
+    EXPECT_TRUE(out.empty());
+  }
+}
+
+}  // namespace
+}  // namespace drawing
