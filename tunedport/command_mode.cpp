@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/numbered_error.hpp"
+#include "design/duct_drawings.hpp"
 #include "platform/cp437.hpp"
 #include "platform/disk.hpp"
 #include "record/project.hpp"
@@ -57,6 +58,8 @@ const std::string_view HelpText =
     "  --report FILE    il progetto del file, come lo mostrano le finestre dei\n"
     "                   risultati\n"
     "  --save FILE      con --design: registra il progetto nel file\n"
+    "  --drawing DIR    condotto esponenziale: disegni PDF e SVG e distinta CSV\n"
+    "                   dei pannelli nella directory DIR, col nome del progetto\n"
     "  --batch          con --design: un progetto per riga dallo standard input\n"
     "                   (coppie NOME=VALORE separate da spazi, # commento); una\n"
     "                   riga di risultato per progetto, una tabella separata da\n"
@@ -79,8 +82,8 @@ constexpr int Done = 0, NotMade = 1, Usage = 2, FileFailure = 3;
 
 struct Request {
   bool Help = false, Version = false, Json = false, Batch = false;
-  std::string Kind, Save, Report;
-  bool DesignGiven = false, SaveGiven = false, ReportGiven = false;
+  std::string Kind, Save, Report, Drawing;
+  bool DesignGiven = false, SaveGiven = false, ReportGiven = false, DrawingGiven = false;
   std::vector<std::string> Pairs;
 };
 
@@ -111,6 +114,7 @@ Request parse(int argc, const char* const* argv) {
   CLI::Option* design = app.add_option("--design", r.Kind);
   CLI::Option* save = app.add_option("--save", r.Save);
   CLI::Option* report = app.add_option("--report", r.Report);
+  CLI::Option* drawing = app.add_option("--drawing", r.Drawing);
   app.add_option("pairs", r.Pairs);
   try {
     app.parse(argc, argv);
@@ -123,12 +127,14 @@ Request parse(int argc, const char* const* argv) {
   r.DesignGiven = design->count() > 0;
   r.SaveGiven = save->count() > 0;
   r.ReportGiven = report->count() > 0;
+  r.DrawingGiven = drawing->count() > 0;
   if (r.DesignGiven == r.ReportGiven)
     throw UsageError(r.DesignGiven ? "--design e --report non vanno insieme"
                                    : "manca --design o --report");
   if (r.ReportGiven && (!r.Pairs.empty() || r.Batch || r.SaveGiven))
-    throw UsageError("--report vuole solo il file (e --json)");
-  if (r.Batch && r.SaveGiven) throw UsageError("--save non va con --batch");
+    throw UsageError("--report vuole solo il file (con --json, --drawing)");
+  if (r.Batch && (r.SaveGiven || r.DrawingGiven))
+    throw UsageError(std::string(r.SaveGiven ? "--save" : "--drawing") + " non va con --batch");
   return r;
 }
 
@@ -168,11 +174,37 @@ void fresh() {
   record::Project.CurrentDrive = "C:";
 }
 
-void write(std::ostream& out, const ShownDesign& shown, bool json) {
-  if (json)
-    out << designJson(shown).dump(2) << '\n';
-  else
+// The design on `out`, with the path of its drawing when one was written.
+void write(std::ostream& out, const ShownDesign& shown, bool json,
+           const std::string& drawing = "") {
+  if (json) {
+    Json j = designJson(shown);
+    if (!drawing.empty()) j["drawing"] = platform::cp437ToUtf8(drawing);
+    out << j.dump(2) << '\n';
+  } else {
     out << designText(shown);
+    if (!drawing.empty()) out << "\ndisegno scritto: " << platform::cp437ToUtf8(drawing) << '\n';
+  }
+}
+
+// The drawings of the record's flared duct in the host directory `dir`,
+// named after the project; the PDF's DOS path, or the failure's message.
+struct Drawn {
+  std::string Pdf, Failure;
+};
+Drawn drawDuct(const std::string& dir) {
+  std::string dosDir, failed;
+  try {
+    dosDir = platform::disk::dosPathOf(dir);
+  } catch (const common::NumberedError& e) {
+    return {"", fileMessage(e.number(), dir)};
+  }
+  if (!dosDir.ends_with('\\')) return {"", fileMessage(common::Err::PathNotFound, dir)};
+  try {
+    return {design::writeDuctDrawings(record::Project, dosDir, &failed), ""};
+  } catch (const common::NumberedError& e) {
+    return {"", fileMessage(e.number(), failed.empty() ? dosDir : failed)};
+  }
 }
 
 // The project file through the atomic writer, the path shown written into
@@ -193,6 +225,8 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
   if (!kind)
     throw UsageError("tipo di progetto sconosciuto: " + r.Kind +
                      " (fb, length, exponential, rectangular, multiple)");
+  if (r.DrawingGiven && *kind != DesignKind::Exponential)
+    throw UsageError("--drawing vale solo per il condotto esponenziale");
   const DesignValues values = readPairs(*kind, r.Pairs);
   if (r.Batch) return runBatch(*kind, values, r.Json, in, out, err);
 
@@ -224,7 +258,13 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
       return FileFailure;
     }
   }
-  write(out, shownDesign(*kind, p, inputs, true, p.SecL[2]), r.Json);
+  Drawn drawn;
+  if (r.DrawingGiven) drawn = drawDuct(r.Drawing);
+  write(out, shownDesign(*kind, p, inputs, true, p.SecL[2]), r.Json, drawn.Pdf);
+  if (!drawn.Failure.empty()) {
+    err << "tunedport: " << drawn.Failure << '\n';
+    return FileFailure;
+  }
   return Done;
 }
 
@@ -256,6 +296,8 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
     err << "tunedport: " << fileMessage(common::Err::InputPastEnd, paths.Shown) << '\n';
     return FileFailure;
   }
+  if (r.DrawingGiven && *kind != DesignKind::Exponential)
+    throw UsageError("--drawing vale solo per il condotto esponenziale");
   std::vector<InputValue> inputs = formInputs(*kind, p);
   // What the file does not hold: the panels' thickness and the multiple
   // ducts' diameter.
@@ -263,12 +305,20 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
     if ((*kind == DesignKind::Exponential && in.Name == "SPan") ||
         (*kind == DesignKind::Multiple && in.Name == "Dm"))
       in.Value.reset();
+  std::optional<ShownDesign> shown;
   try {
     const Real second = common::toReal(double(p.Lt) - double(p.SecL[1]));
-    write(out, shownDesign(*kind, p, inputs, false, second), r.Json);
+    shown = shownDesign(*kind, p, inputs, false, second);
   } catch (const common::NumberedError& e) {
     err << "tunedport: errore " << e.number() << " nei valori del progetto "
         << platform::cp437ToUtf8(paths.Shown) << '\n';
+    return FileFailure;
+  }
+  Drawn drawn;
+  if (r.DrawingGiven) drawn = drawDuct(r.Drawing);
+  write(out, *shown, r.Json, drawn.Pdf);
+  if (!drawn.Failure.empty()) {
+    err << "tunedport: " << drawn.Failure << '\n';
     return FileFailure;
   }
   return Done;

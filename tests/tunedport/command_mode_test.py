@@ -203,6 +203,24 @@ class SavedProjectsTest(CommandModeCase):
         self.assertEqual(other.stdout,
                          report.stdout.replace(f"{self.dos}BOX.CNX", f"{self.dos}ALTRO.CNX"))
 
+    def test_drawings_beside_the_project(self):
+        os.mkdir(os.path.join(self.dir, "disegni"))
+        made = self.tunedport("--design", "exponential", *EXPONENTIAL, "--save", "box.cnx",
+                              "--drawing", "disegni", "--json")
+        self.assertEqual((made.returncode, made.stderr), (0, ""))
+        self.assertEqual(json.loads(made.stdout)["drawing"], f"{self.dos}DISEGNI\\BOX.PDF")
+        self.assertEqual(sorted(os.listdir(os.path.join(self.dir, "disegni"))),
+                         ["BOX.CSV", "BOX.PDF", "BOX.SVG"])
+        with open(os.path.join(self.dir, "disegni", "BOX.PDF"), "rb") as f:
+            self.assertEqual(f.read(5), b"%PDF-")
+        # The same drawings from the project file, in the working folder.
+        shown = self.tunedport("--report", "box.cnx", "--drawing", ".")
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        self.assertTrue(shown.stdout.endswith(f"\ndisegno scritto: {self.dos}BOX.PDF\n"))
+        with open(os.path.join(self.dir, "BOX.CSV")) as a, \
+                open(os.path.join(self.dir, "disegni", "BOX.CSV")) as b:
+            self.assertEqual(a.read(), b.read())
+
     def test_a_project_of_the_screens_through_report(self):
         # A rectangular section as "salva..." writes it.
         with open(os.path.join(self.dir, "A.CNX"), "w", newline="") as f:
@@ -319,8 +337,13 @@ class BadInvocationsTest(CommandModeCase):
              "tunedport: disco C: protetto dalla scrittura\n"),
             (["--design", "rectangular", "Dt=80", "--save", "manca/box.cnx"], 3,
              "tunedport: percorso manca/box.cnx non esistente\n"),
+            (["--design", "rectangular", "Dt=80", "--drawing", "."], 2,
+             "tunedport: --drawing vale solo per il condotto esponenziale\n"
+             "(tunedport --help per l'uso)\n"),
+            (["--design", "exponential", *EXPONENTIAL, "--batch", "--drawing", "."], 2,
+             "tunedport: --drawing non va con --batch\n(tunedport --help per l'uso)\n"),
             (["--report", "box.cnx", "--save", "b.cnx"], 2,
-             "tunedport: --report vuole solo il file (e --json)\n(tunedport --help per l'uso)\n"),
+             "tunedport: --report vuole solo il file (con --json, --drawing)\n(tunedport --help per l'uso)\n"),
         ]
         for args, status, message in cases:
             with self.subTest(args=args):
