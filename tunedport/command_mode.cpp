@@ -19,6 +19,9 @@
 #include "tunedport/command_design.hpp"
 #include "tunedport/command_output.hpp"
 #include "tunedport/command_values.hpp"
+#ifdef TUNEDPORT_VERIFICA
+#include "tunedport/command_verifica.hpp"
+#endif
 
 namespace tunedport {
 
@@ -60,6 +63,11 @@ const std::string_view HelpText =
     "  --save FILE      con --design: registra il progetto nel file\n"
     "  --drawing DIR    condotto esponenziale: disegni PDF e SVG e distinta CSV\n"
     "                   dei pannelli nella directory DIR, col nome del progetto\n"
+    "  --woofer DD:XMAX le figure della verifica (Va, Va/c, il giudizio, F1; per il\n"
+    "                   condotto esponenziale Fc, Ec, Vd, Fn) per il woofer di\n"
+    "                   diametro DD ed escursione XMAX in mm\n"
+    "  --correct        condotto esponenziale: la correzione del condotto come\n"
+    "                   sarà costruito\n"
     "  --batch          con --design: un progetto per riga dallo standard input\n"
     "                   (coppie NOME=VALORE separate da spazi, # commento); una\n"
     "                   riga di risultato per progetto, una tabella separata da\n"
@@ -82,8 +90,10 @@ constexpr int Done = 0, NotMade = 1, Usage = 2, FileFailure = 3;
 
 struct Request {
   bool Help = false, Version = false, Json = false, Batch = false;
-  std::string Kind, Save, Report, Drawing;
-  bool DesignGiven = false, SaveGiven = false, ReportGiven = false, DrawingGiven = false;
+  bool Correct = false;
+  std::string Kind, Save, Report, Drawing, Woofer;
+  bool DesignGiven = false, SaveGiven = false, ReportGiven = false, DrawingGiven = false,
+       WooferGiven = false;
   std::vector<std::string> Pairs;
 };
 
@@ -115,6 +125,8 @@ Request parse(int argc, const char* const* argv) {
   CLI::Option* save = app.add_option("--save", r.Save);
   CLI::Option* report = app.add_option("--report", r.Report);
   CLI::Option* drawing = app.add_option("--drawing", r.Drawing);
+  CLI::Option* woofer = app.add_option("--woofer", r.Woofer);
+  app.add_flag("--correct", r.Correct);
   app.add_option("pairs", r.Pairs);
   try {
     app.parse(argc, argv);
@@ -128,13 +140,21 @@ Request parse(int argc, const char* const* argv) {
   r.SaveGiven = save->count() > 0;
   r.ReportGiven = report->count() > 0;
   r.DrawingGiven = drawing->count() > 0;
+  r.WooferGiven = woofer->count() > 0;
   if (r.DesignGiven == r.ReportGiven)
     throw UsageError(r.DesignGiven ? "--design e --report non vanno insieme"
                                    : "manca --design o --report");
   if (r.ReportGiven && (!r.Pairs.empty() || r.Batch || r.SaveGiven))
     throw UsageError("--report vuole solo il file (con --json, --drawing)");
-  if (r.Batch && (r.SaveGiven || r.DrawingGiven))
-    throw UsageError(std::string(r.SaveGiven ? "--save" : "--drawing") + " non va con --batch");
+  for (const auto& [given, name] : {std::pair{r.SaveGiven, "--save"},
+                                    {r.DrawingGiven, "--drawing"},
+                                    {r.WooferGiven, "--woofer"},
+                                    {r.Correct, "--correct"}})
+    if (r.Batch && given) throw UsageError(std::string(name) + " non va con --batch");
+#ifndef TUNEDPORT_VERIFICA
+  if (r.WooferGiven || r.Correct)
+    throw UsageError("--woofer e --correct non sono disponibili in questa versione");
+#endif
   return r;
 }
 
@@ -174,16 +194,45 @@ void fresh() {
   record::Project.CurrentDrive = "C:";
 }
 
-// The design on `out`, with the path of its drawing when one was written.
-void write(std::ostream& out, const ShownDesign& shown, bool json,
-           const std::string& drawing = "") {
+// What the output adds to a design's windows: the verifica, the path of
+// the drawing.
+struct Additions {
+  std::optional<Json> VerificaJson;
+  std::string VerificaText;
+  std::string Drawing;
+};
+
+// The verifica of the record's design for the woofer asked for.
+void addVerifica([[maybe_unused]] const Request& r, [[maybe_unused]] bool multipleShown,
+                 [[maybe_unused]] Additions& add) {
+#ifdef TUNEDPORT_VERIFICA
+  if (!r.WooferGiven) return;
+  const design::Verifica v =
+      design::verificaOf(record::Project, readWoofer(r.Woofer), multipleShown);
+  add.VerificaJson = verificaJson(v);
+  add.VerificaText = verificaText(v);
+#endif
+}
+
+// The flared duct corrected as --correct asks; the reason when it cannot be.
+std::optional<std::string> corrected([[maybe_unused]] const Request& r) {
+#ifdef TUNEDPORT_VERIFICA
+  if (r.Correct) return correctDuct(record::Project);
+#endif
+  return std::nullopt;
+}
+
+// The design on `out`, with what is added to it.
+void write(std::ostream& out, const ShownDesign& shown, bool json, const Additions& add) {
   if (json) {
     Json j = designJson(shown);
-    if (!drawing.empty()) j["drawing"] = platform::cp437ToUtf8(drawing);
+    if (add.VerificaJson) j["verifica"] = *add.VerificaJson;
+    if (!add.Drawing.empty()) j["drawing"] = platform::cp437ToUtf8(add.Drawing);
     out << j.dump(2) << '\n';
   } else {
-    out << designText(shown);
-    if (!drawing.empty()) out << "\ndisegno scritto: " << platform::cp437ToUtf8(drawing) << '\n';
+    out << designText(shown) << add.VerificaText;
+    if (!add.Drawing.empty())
+      out << "\ndisegno scritto: " << platform::cp437ToUtf8(add.Drawing) << '\n';
   }
 }
 
@@ -207,6 +256,13 @@ Drawn drawDuct(const std::string& dir) {
   }
 }
 
+// --drawing and --correct are the flared duct's.
+void checkExponentialOnly(const Request& r, DesignKind kind) {
+  if (kind == DesignKind::Exponential) return;
+  if (r.DrawingGiven) throw UsageError("--drawing vale solo per il condotto esponenziale");
+  if (r.Correct) throw UsageError("--correct vale solo per il condotto esponenziale");
+}
+
 // The project file through the atomic writer, the path shown written into
 // it.
 void saveProject(const FilePaths& paths) {
@@ -225,8 +281,7 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
   if (!kind)
     throw UsageError("tipo di progetto sconosciuto: " + r.Kind +
                      " (fb, length, exponential, rectangular, multiple)");
-  if (r.DrawingGiven && *kind != DesignKind::Exponential)
-    throw UsageError("--drawing vale solo per il condotto esponenziale");
+  checkExponentialOnly(r, *kind);
   const DesignValues values = readPairs(*kind, r.Pairs);
   if (r.Batch) return runBatch(*kind, values, r.Json, in, out, err);
 
@@ -245,11 +300,16 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
   applyValues(*kind, values, p);
   const std::vector<InputValue> inputs = formInputs(*kind, p);
   const DesignOutcome outcome = runDesign(*kind, p);
-  if (!outcome.Made) {
-    if (r.Json) out << failedJson(*kind, inputs, outcome.Reason).dump(2) << '\n';
-    err << "tunedport: " << outcome.Reason << '\n';
+  std::optional<std::string> notMade;
+  if (!outcome.Made) notMade = outcome.Reason;
+  if (!notMade) notMade = corrected(r);
+  if (notMade) {
+    if (r.Json) out << failedJson(*kind, inputs, *notMade).dump(2) << '\n';
+    err << "tunedport: " << *notMade << '\n';
     return NotMade;
   }
+  Additions add;
+  addVerifica(r, true, add);
   if (r.SaveGiven) {
     try {
       saveProject(paths);
@@ -260,7 +320,8 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
   }
   Drawn drawn;
   if (r.DrawingGiven) drawn = drawDuct(r.Drawing);
-  write(out, shownDesign(*kind, p, inputs, true, p.SecL[2]), r.Json, drawn.Pdf);
+  add.Drawing = drawn.Pdf;
+  write(out, shownDesign(*kind, p, inputs, true, p.SecL[2]), r.Json, add);
   if (!drawn.Failure.empty()) {
     err << "tunedport: " << drawn.Failure << '\n';
     return FileFailure;
@@ -296,8 +357,7 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
     err << "tunedport: " << fileMessage(common::Err::InputPastEnd, paths.Shown) << '\n';
     return FileFailure;
   }
-  if (r.DrawingGiven && *kind != DesignKind::Exponential)
-    throw UsageError("--drawing vale solo per il condotto esponenziale");
+  checkExponentialOnly(r, *kind);
   std::vector<InputValue> inputs = formInputs(*kind, p);
   // What the file does not hold: the panels' thickness and the multiple
   // ducts' diameter.
@@ -305,6 +365,12 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
     if ((*kind == DesignKind::Exponential && in.Name == "SPan") ||
         (*kind == DesignKind::Multiple && in.Name == "Dm"))
       in.Value.reset();
+  if (const std::optional<std::string> notMade = corrected(r)) {
+    err << "tunedport: " << *notMade << '\n';
+    return NotMade;
+  }
+  Additions add;
+  addVerifica(r, false, add);
   std::optional<ShownDesign> shown;
   try {
     const Real second = common::toReal(double(p.Lt) - double(p.SecL[1]));
@@ -316,7 +382,8 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
   }
   Drawn drawn;
   if (r.DrawingGiven) drawn = drawDuct(r.Drawing);
-  write(out, *shown, r.Json, drawn.Pdf);
+  add.Drawing = drawn.Pdf;
+  write(out, *shown, r.Json, add);
   if (!drawn.Failure.empty()) {
     err << "tunedport: " << drawn.Failure << '\n';
     return FileFailure;

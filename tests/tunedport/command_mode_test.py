@@ -244,6 +244,46 @@ class SavedProjectsTest(CommandModeCase):
         self.assertIsNone(j["inputs"]["dm"])
 
 
+class VerificaTest(CommandModeCase):
+    """--woofer and --correct, where the program is built with the verifica;
+    without it they are refused as a usage error."""
+
+    def verifica(self, *args):
+        ran = self.tunedport("--design", "exponential", *EXPONENTIAL, "--woofer", "170:5", *args)
+        if ran.returncode == 2:
+            self.assertEqual(ran.stderr, "tunedport: --woofer e --correct non sono disponibili "
+                             "in questa versione\n(tunedport --help per l'uso)\n")
+            return None
+        self.assertEqual((ran.returncode, ran.stderr), (0, ""))
+        return ran.stdout
+
+    def test_the_verifica_beside_the_design(self):
+        text = self.verifica()
+        if text is None:
+            return
+        shown = json.loads(self.verifica("--json"))
+        v = shown["verifica"]
+        self.assertEqual(v["fd"], shown["results"]["fcal"])
+        self.assertEqual(v["sv"], shown["results"]["s_min"])
+        verifica = text.split("\nVERIFICA\n", 1)[1]
+        for key, label in [("va", "[m/s] Va  :"), ("va_c", "Va/c:"), ("f1", "F1  :"),
+                           ("fc", "Fc  :"), ("ec", "Ec  :"), ("vd", "Vd  :"), ("fn", "Fn  :")]:
+            self.assertEqual(text_value(verifica, label), v[key], key)
+        self.assertIn(v["verdict"] + "\n", verifica)
+
+    def test_the_correction_as_built(self):
+        shown = self.verifica("--json", "--correct", "--save", "c.cnx")
+        if shown is None:
+            return
+        j = json.loads(shown)
+        # The corrected duct tunes as its stack of panels.
+        self.assertEqual(j["results"]["fcal"], j["verifica"]["fc"])
+        self.assertLessEqual(abs(float(j["verifica"]["ec"])), 1.0)
+        self.assertNotEqual(j["results"]["a_min"], "41.50")
+        report = json.loads(self.tunedport("--report", "c.cnx", "--json").stdout)
+        self.assertEqual(report["results"], j["results"])
+
+
 class BatchTest(CommandModeCase):
     LINES = ("# Fb e AMax\n"
              "Fb=30 AMax=200\n"
