@@ -6,8 +6,10 @@
 # Building and running the programs: cmake, g++, ninja-build: the build;
 # pkg-config, libncurses-dev: the terminal console (ncursesw); libcups2-dev:
 # tunedport's printer on the system spooler. Their run-time libraries come
-# with them.
-SUITE_BUILD_PACKAGES=(cmake g++ ninja-build pkg-config libncurses-dev libcups2-dev)
+# with them. libcli11-dev, nlohmann-json3-dev: tunedport's command line, its
+# arguments and its JSON (header-only: nothing at run time).
+SUITE_BUILD_PACKAGES=(cmake g++ ninja-build pkg-config libncurses-dev libcups2-dev libcli11-dev
+  nlohmann-json3-dev)
 
 # The Debian package (scripts/package): dpkg-dev: dpkg-shlibdeps, which finds
 # the package's dependencies, and dpkg-buildflags; file: CPack's test for
