@@ -51,7 +51,7 @@ def main():
     parser.add_argument("tunedport")
     parser.add_argument("bench")
     args = parser.parse_args()
-    times = wall_times(args.tunedport, args.runs)
+    times = wall_times(os.path.abspath(args.tunedport), args.runs)
     print(f"{'what':<44} {'min':>9} {'median':>9} {'max':>9}")
     print(f"{'tunedport --design exponential, start to exit':<44} "
           f"{min(times) * 1e3:7.2f}ms {statistics.median(times) * 1e3:7.2f}ms "
