@@ -105,8 +105,11 @@ class UsageError : public std::runtime_error {
 // The message of a parse error, Italian. CLI11 names the option first.
 std::string parseMessage(const CLI::ParseError& e) {
   const std::string what = e.what();
-  if (e.get_name() == "ArgumentMismatch")
-    return "manca il valore di " + what.substr(0, what.find(':'));
+  const std::string option = what.substr(0, what.find(':'));
+  if (e.get_name() == "ArgumentMismatch") {
+    if (what.find("missing") != std::string::npos) return "manca il valore di " + option;
+    return option + " va dato una volta sola";
+  }
   return "argomenti errati (" + what + ")";
 }
 

@@ -331,12 +331,15 @@ class BadInvocationsTest(CommandModeCase):
         with open(os.path.join(self.dir, "NOTE.TXT"), "w") as f:
             f.write("una nota\n")
         os.mkdir(os.path.join(self.dir, "ro"), 0o555)
+        os.chmod(self.dir, 0o755)  # the user nobody below reaches "ro" itself
         root = os.geteuid() == 0
         cases = [
             # A missing value.
             (["--design"], 2, "tunedport: manca il valore di --design\n"
                               "(tunedport --help per l'uso)\n"),
             (["--design", "rectangular", "Dt="], 2, "tunedport: Dt: manca il valore\n"),
+            (["--design", "rectangular", "--design", "fb"], 2,
+             "tunedport: --design va dato una volta sola\n(tunedport --help per l'uso)\n"),
             # A value out of range, also against a minimum of 0.
             (["--design", "exponential", "Vb=2000"], 2,
              "tunedport: Vb: valori ammessi da 0.1 a 1000\n"),
