@@ -417,6 +417,12 @@ std::optional<int> commandMode(int argc, const char* const* argv, std::string_vi
     return Usage;
   }
   out.flush();
+  if (!out) {
+    // Results that never arrived (a closed pipe, a full disk) are a file
+    // that could not be written.
+    err << "tunedport: " << fileMessage(common::Err::DeviceIo, "") << '\n';
+    return FileFailure;
+  }
   return status;
 }
 
