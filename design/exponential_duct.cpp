@@ -14,7 +14,10 @@
 #include "common/real.hpp"
 #include "design/duct_drawings.hpp"
 #include "design/exponential_duct_search.hpp"
+#include "design/forms.hpp"
 #include "design/procedures.hpp"
+#include "design/result_lines.hpp"
+#include "design/result_window.hpp"
 #include "design/verifica_window.hpp"
 #include "platform/console.hpp"
 #include "record/configuration.hpp"
@@ -46,32 +49,16 @@ constexpr int TallestWindow = 21;
 constexpr int PanelsPerPage = TallestWindow - 3;
 constexpr int TextCol = 2;
 
-struct Field {
-  std::string_view Label;
-  Real ProjectRecord::*Value;
-  Real Min, Max;
-};
-constexpr std::array<Field, FormLast + 1> Fields = {{
-    {"Volume mobile reflex          [dmc] Vb  :", &ProjectRecord::Vb, 0.1f, 1000},
-    {"Frequenza di risonanza cassa   [Hz] Fb  :", &ProjectRecord::Fb, 5, 1000},
-    {"Lunghezza totale condotto      [mm] Lt  :", &ProjectRecord::Lt, 1, 1000},
-    {"Lunghezza sezione centrale     [mm] Lc  :", &ProjectRecord::Lc, 1, 1000},
-    {"Altezza del condotto           [mm] Ac  :", &ProjectRecord::As, 1, 500},
-    {"Larghezza massima condotto     [mm] AMax:", &ProjectRecord::AMax, 1, 500},
-    {"Spessore dei pannelli          [mm] SPan:", &ProjectRecord::SPan, 1, 100},
-    {"Errore massimo                  [%] EMax:", &ProjectRecord::EMax, 0.1f, 100},
-}};
-
 // The form on the record's values; false when the user left it with Esc.
 bool editDuct() {
-  for (std::size_t i = 0; i < Fields.size(); ++i) {
-    const Field& f = Fields[i];
+  for (std::size_t i = 0; i < ExponentialForm.size(); ++i) {
+    const FormField& f = ExponentialForm[i];
     tk::ItemTable[i] = {std::string(f.Label), "", 2, Project.*f.Value, f.Min, f.Max};
   }
   tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, Title);
   if (tk::Input.LastKey == tk::KeyEsc) return false;
-  for (std::size_t i = 0; i < Fields.size(); ++i)
-    Project.*Fields[i].Value = tk::ItemTable[i].ItemValue;
+  for (std::size_t i = 0; i < ExponentialForm.size(); ++i)
+    Project.*ExponentialForm[i].Value = tk::ItemTable[i].ItemValue;
   return true;
 }
 
@@ -137,38 +124,14 @@ bool isPrintKey(const std::string& key) {
 }
 
 void showDuct() {
-  const ProjectRecord& p = Project;
   // The lines are worked out before the window opens: values that overflow
   // (a project file may hold any) stop it before it shows empty.
-  struct Line {
-    std::string_view Picture;
-    Real Value;
-    bool Result;
-  };
-  const Line lines[] = {
-      {"Volume mobile reflex            [dmc] Vb  :####.##", p.Vb, false},
-      {"Frequenza di risonanza cassa     [Hz] Fb  :####.##", p.Fb, false},
-      {"Frequenza di risonanza calcolata [Hz] Fcal:####.##", p.Fcal, true},
-      {"Lunghezza totale condotto        [mm] Lt  :####.##", p.Lt, false},
-      {"Lunghezza sezione centrale       [mm] Lc  :####.##", p.Lc, false},
-      {"Altezza del condotto             [mm] AS  :####.##", p.As, false},
-      {"Larghezza minima  del condotto   [mm] AMin:####.##", p.AMin, true},
-      {"Larghezza massima del condotto   [mm] AMax:####.##", p.AMax, false},
-      {"Sezione   minima  del condotto  [cm\xfd] SMin:####.##",
-       common::toReal(double(p.As) * p.AMin / 100), false},
-      {"Sezione   massima del condotto  [cm\xfd] SMax:####.##",
-       common::toReal(double(p.As) * p.AMax / 100), false},
-      {"Errore massimo                    [%] EMax:####.##", p.Ecal, false},
-  };
+  const ResultLines lines = exponentialResultLines(Project);
   tk::openWindow(ResultTop, ResultLeft, ResultHeight, ResultWidth, Config.WinFg, Config.WinBg,
                  Title);
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
-  const int result = Config.ResultColour;
   shell::printProjectLine(1, TextCol, fg, bg);
-  int row = 2;
-  for (const Line& line : lines)
-    tk::printNumberInWindow(row++, TextCol, line.Picture, line.Value, line.Result ? result : fg,
-                            bg);
+  printResultLines(lines, 2, TextCol);
 }
 
 // The keys of the windows beside P. On the pages of a long table the
@@ -231,18 +194,10 @@ void openPanelPage(int page, int pages) {
   if (pages > 1) title += " " + std::to_string(page) + "/" + std::to_string(pages);
   tk::openWindow(panelTop(panels), PanelLeft, panels + 3, PanelWidth, Config.WinFg, Config.WinBg,
                  title);
-  const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
-  const int result = Config.ResultColour;
-  tk::printNumberInWindow(1, TextCol, "Altezza pannelli [mm]:####    Lung_. Spess_.", p.As, fg, bg);
+  printResultLines(panelHeading(p), 1, TextCol);
   const int first = (page - 1) * PanelsPerPage + 1;
   const int last = std::min(int{p.NPan}, first + PanelsPerPage - 1);
-  for (int i = first; i <= last; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    tk::printNumberInWindow(2 + i - first, TextCol, "Pannello  n_.##         [mm] :", Real(i), fg,
-                            bg);
-    tk::printNumberInWindow(0, 0, "####  ", p.PanL[k], result, bg);
-    tk::printNumberInWindow(0, 0, "####.#", p.PanS[k], result, bg);
-  }
+  for (int i = first; i <= last; ++i) printResultLines(panelRow(p, i), 2 + i - first, TextCol);
 }
 
 void turnToPage(int page, int pages) {

@@ -9,7 +9,10 @@
 
 #include "common/real.hpp"
 #include "design/fb_duct_search.hpp"
+#include "design/forms.hpp"
 #include "design/procedures.hpp"
+#include "design/result_lines.hpp"
+#include "design/result_window.hpp"
 #include "design/verifica_window.hpp"
 #include "model/tuning.hpp"
 #include "record/configuration.hpp"
@@ -31,18 +34,9 @@ constexpr int TableTop = 3, TableLeft = 10, TableWidth = 66;
 constexpr int ResultTop = 7, ResultLeft = 10, ResultWidth = 66;
 constexpr int TextCol = 2;
 constexpr int DiameterCol = 49, LengthCol = 57;  // the cells' fields in the table window
-constexpr int MaxSections = 16;
-constexpr Real CellMin = 1, CellMax = 500;
+constexpr int MaxSections = MostFbSections;
+constexpr Real CellMin = SectionCellMin, CellMax = SectionCellMax;
 constexpr std::string_view CellPicture = "####.##";
-
-struct Field {
-  std::string_view Label;
-  Real Min, Max;
-};
-constexpr std::array<Field, 2> Fields = {{
-    {"Volume mobile reflex          [dmc] Vb  :", 0.1f, 1000},
-    {"Numero totale sezioni del condotto  Ns  :", 1, MaxSections},
-}};
 
 // The sections as a count of rows. The form stores it whole; a project file
 // may hold anything, and no more rows are shown than the windows hold.
@@ -53,9 +47,9 @@ int sectionRows() {
 // The form on the record's values; false when the user left it with Esc.
 bool editVolumeAndSections() {
   const std::array<Real, 2> values = {Project.Vb, Project.NsFb};
-  for (std::size_t i = 0; i < Fields.size(); ++i)
+  for (std::size_t i = 0; i < FbForm.size(); ++i)
     tk::ItemTable[i] = {
-        std::string(Fields[i].Label), "", 2, values[i], Fields[i].Min, Fields[i].Max};
+        std::string(FbForm[i].Label), "", 2, values[i], FbForm[i].Min, FbForm[i].Max};
   tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, "CALCOLO Fb");
   if (tk::Input.LastKey == tk::KeyEsc) return false;
   Project.Vb = tk::ItemTable[0].ItemValue;
@@ -148,19 +142,9 @@ void showFb() {
   const int rows = sectionRows();
   tk::openWindow(ResultTop, ResultLeft, rows + 5, ResultWidth, Config.WinFg, Config.WinBg,
                  "SEZIONI MULTIPLE");
-  // The window's colours as drawn: black on white on a monochrome display.
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   shell::printProjectLine(1, TextCol, fg, bg);
-  tk::printNumberInWindow(2, TextCol, "Volume mobile reflex                [dmc] Vb  :####.##",
-                          p.Vb, fg, bg);
-  tk::printNumberInWindow(3, TextCol, "Frequenza di accordo reflex          [Hz] Fcal:####.##",
-                          p.Fcal, Config.ResultColour, bg);
-  for (int i = 1; i <= rows; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    tk::printNumberInWindow(3 + i, TextCol, "Sezione N\xf8 ##", static_cast<Real>(i), fg, bg);
-    tk::printNumberInWindow(0, 0, " diametro/lunghezza (Dt/Lt) [mm] :####.##", p.SecD[k], fg, bg);
-    tk::printNumberInWindow(0, 0, "/####.##", p.SecL[k], fg, bg);
-  }
+  printResultLines(fbResultLines(p, rows), 2, TextCol);
   const shell::ResultKey keys[] = {verificaKey()};
   shell::resultScreenLoop(keys);
 }

@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "common/real.hpp"
+#include "design/forms.hpp"
 #include "design/length_duct_search.hpp"
 #include "design/procedures.hpp"
-#include "design/rectangular_section_text.hpp"
+#include "design/result_lines.hpp"
+#include "design/result_window.hpp"
 #include "design/verifica_window.hpp"
 #include "platform/console.hpp"
 #include "record/configuration.hpp"
@@ -31,27 +33,8 @@ constexpr int FormTop = 5, FormLeft = 10, FormLast = 6;
 constexpr int ProgressTop = 5, ProgressLeft = 10, ProgressHeight = 8, ProgressWidth = 23;
 constexpr int ResultTop = 7, ResultLeft = 10, ResultWidth = 57;
 constexpr int TextCol = 2;
-// Where a length of the result starts; it may run on to the shadow column.
-constexpr int LengthCol = 47;
-constexpr std::size_t LengthRoom = ResultWidth - LengthCol + 1;
 
 constexpr std::string_view NoTuning = "accordo impossibile";
-
-struct Field {
-  std::string_view Label;
-  Real Min, Max;
-};
-constexpr std::array<Field, 7> Fields = {{
-    {"Volume mobile reflex          [dmc] Vb  :", 0.1f, 1000},
-    {"Frequenza di risonanza         [Hz] Fb  :", 1, 1000},
-    {"Numero totale sezioni del condotto  Ns  :", 1, 2},
-    {"Lunghezza totale condotto      [mm] Lt  :", 1, 1000},
-    // 110, 125 and 160 mm pipes are common; the section table of
-    // "calcolo Fb..." takes 500 mm as well.
-    {"Diametro minimo                [mm] DMin:", 1, 500},
-    {"Diametro massimo               [mm] DMax:", 1, 500},
-    {"Errore massimo                  [%] EMax:", 0.1f, 100},
-}};
 
 // What the last calculation of this run left of the two lengths. The
 // project file keeps Lt and the first length but the second only when the
@@ -63,23 +46,13 @@ struct Computed {
 };
 Computed Last;
 
-constexpr std::size_t NsRow = 2;
-// What one round duct does not use: Lt, DMax and EMax.
-constexpr std::array<std::size_t, 3> TwoSectionRows = {3, 5, 6};
-
-// One section is what the count stands for once rounded as the form stores
-// it, a half to the even neighbour: 1 from just above 0.5 to just below 1.5.
-bool oneSection(Real ns) {
-  return ns > 0.5f && ns < 1.5f;
-}
-
 // With one section the fields it does not use hold any value; they are
 // ranged again as soon as the count says two.
 void lengthRanges() {
-  const bool one = oneSection(tk::ItemTable[NsRow].ItemValue);
-  for (std::size_t row : TwoSectionRows) {
-    tk::ItemTable[row].ItemMin = one ? 0 : Fields[row].Min;
-    tk::ItemTable[row].ItemMax = one ? 0 : Fields[row].Max;
+  const bool one = oneLengthSection(tk::ItemTable[LengthCountField].ItemValue);
+  for (std::size_t row : LengthTwoSectionFields) {
+    tk::ItemTable[row].ItemMin = one ? 0 : LengthForm[row].Min;
+    tk::ItemTable[row].ItemMax = one ? 0 : LengthForm[row].Max;
   }
 }
 
@@ -87,9 +60,9 @@ void lengthRanges() {
 bool editLengthForm() {
   record::ProjectRecord& p = Project;
   const std::array<Real, 7> values = {p.Vb, p.Fb, p.NsLen, p.Lt, p.DMin, p.DMax, p.EMax};
-  for (std::size_t i = 0; i < Fields.size(); ++i)
+  for (std::size_t i = 0; i < LengthForm.size(); ++i)
     tk::ItemTable[i] = {
-        std::string(Fields[i].Label), "", 2, values[i], Fields[i].Min, Fields[i].Max};
+        std::string(LengthForm[i].Label), "", 2, values[i], LengthForm[i].Min, LengthForm[i].Max};
   tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, "CALCOLO LUNGHEZZA",
                lengthRanges);
   if (tk::Input.LastKey == tk::KeyEsc) return false;
@@ -208,39 +181,13 @@ void showLength() {
   // The second length as the calculation left it, or as it follows from
   // the total and the first, which the project file holds.
   const bool known = Last.Done && Last.Lt == p.Lt && Last.L1 == p.SecL[1] && Last.L2 == p.SecL[2];
-  const std::array<Real, 3> lengths = {
-      0, p.SecL[1], known ? p.SecL[2] : common::toReal(double(p.Lt) - double(p.SecL[1]))};
+  const Real second = known ? p.SecL[2] : common::toReal(double(p.Lt) - double(p.SecL[1]));
 
   tk::openWindow(ResultTop, ResultLeft, rows + 11, ResultWidth, Config.WinFg, Config.WinBg,
                  "LUNGHEZZA SEZIONI");
-  // The window's colours as drawn: black on white on a monochrome display.
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
-  const int result = Config.ResultColour;
   shell::printProjectLine(1, TextCol, fg, bg);
-  tk::printNumberInWindow(2, TextCol, "Volume mobile reflex            [dmc] Vb    :####.##", p.Vb,
-                          fg, bg);
-  tk::printNumberInWindow(3, TextCol, "Frequenza di risonanza cassa     [Hz] Fb    :####.##", p.Fb,
-                          fg, bg);
-  tk::printNumberInWindow(4, TextCol, "Frequenza di risonanza calcolata [Hz] Fcal  :####.##",
-                          p.Fcal, result, bg);
-  tk::printNumberInWindow(5, TextCol, "Numero totale sezioni condotto        Ns    :####   ",
-                          p.NsLen, fg, bg);
-  tk::printNumberInWindow(6, TextCol, "Lunghezza totale condotto        [mm] Lt    :####.##", p.Lt,
-                          fg, bg);
-  tk::printNumberInWindow(7, TextCol, "Diametro minimo                  [mm] DMin  :####.##",
-                          p.DMin, fg, bg);
-  tk::printNumberInWindow(8, TextCol, "Diametro massimo                 [mm] DMax  :####.##",
-                          p.DMax, fg, bg);
-  for (int i = 1; i <= rows; ++i) {
-    const auto n = static_cast<Real>(i);
-    tk::printNumberInWindow(8 + i, TextCol, "Lunghezza tratto N\xf8 ##", n, fg, bg);
-    tk::printNumberInWindow(0, 0, "           [mm] Lv(##):", n, fg, bg);
-    // One duct's closed form can ask for kilometres.
-    const Real length = lengths[static_cast<std::size_t>(i)];
-    tk::printNumberInWindow(0, 0, resultPicture("####.##", length, LengthRoom), length, result, bg);
-  }
-  tk::printNumberInWindow(9 + rows, TextCol, "Errore massimo                    [%] EMax  :####.##",
-                          p.Ecal, fg, bg);
+  printResultLines(lengthResultLines(p, rows, second), 2, TextCol);
   const shell::ResultKey keys[] = {verificaKey()};
   shell::resultScreenLoop(keys);
 }

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "design/forms.hpp"
 #include "design/multiple_ducts_search.hpp"
 #include "design/procedures.hpp"
-#include "design/rectangular_section_text.hpp"
+#include "design/result_lines.hpp"
+#include "design/result_window.hpp"
 #include "design/verifica_window.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
@@ -27,19 +29,6 @@ constexpr std::string_view Title = "CONDOTTI MULTIPLI";
 constexpr int FormTop = 5, FormLeft = 10, FormLast = 3;
 constexpr int ResultTop = 7, ResultLeft = 10, ResultHeight = 12, ResultWidth = 51;
 constexpr int TextCol = 2;
-// A line may run on to the window's shadow column, and no further.
-constexpr std::size_t LineRoom = ResultWidth - TextCol + 1;
-
-struct Field {
-  std::string_view Label;
-  Real Min, Max;
-};
-constexpr std::array<Field, 4> Fields = {{
-    {"Volume mobile reflex          [dmc] Vb :", 0.1f, 1000},
-    {"Frequenza di risonanza         [Hz] Fb :", 1, 1000},
-    {"Diametro condotto unico        [mm] Dt :", 1, 1000},
-    {"Diametro condotti multipli     [mm] Dm :", 1, 1000},
-}};
 
 // What the last calculation of this run left in the record, inputs and
 // results. The project file keeps Vb, Fb, Dt and Nc but none of the rest:
@@ -67,9 +56,13 @@ bool sameValues(const Computed& a, const Computed& b) {
 // The form on the record's values; false when the user left it with Esc.
 bool editDucts() {
   const std::array<Real, 4> values = {Project.Vb, Project.Fb, Project.Dt, Project.Dm};
-  for (std::size_t i = 0; i < Fields.size(); ++i)
-    tk::ItemTable[i] = {
-        std::string(Fields[i].Label), "", 2, values[i], Fields[i].Min, Fields[i].Max};
+  for (std::size_t i = 0; i < MultipleForm.size(); ++i)
+    tk::ItemTable[i] = {std::string(MultipleForm[i].Label),
+                        "",
+                        2,
+                        values[i],
+                        MultipleForm[i].Min,
+                        MultipleForm[i].Max};
   tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, Title);
   if (tk::Input.LastKey == tk::KeyEsc) return false;
   Project.Vb = tk::ItemTable[0].ItemValue;
@@ -77,15 +70,6 @@ bool editDucts() {
   Project.Dt = tk::ItemTable[2].ItemValue;
   Project.Dm = tk::ItemTable[3].ItemValue;
   return true;
-}
-
-// A line of the window: the label and its value, or the label alone where
-// the record holds no value for it.
-void printLine(int row, std::string_view picture, Real value, int fg, int bg, bool known = true) {
-  if (known)
-    tk::printNumberInWindow(row, TextCol, resultPicture(picture, value, LineRoom), value, fg, bg);
-  else
-    tk::printInWindow(row, TextCol, picture.substr(0, picture.find('#')), fg, bg);
 }
 
 }  // namespace
@@ -115,20 +99,9 @@ void showMultipleDucts() {
   const bool known = multipleDuctsShown();
   tk::openWindow(ResultTop, ResultLeft, ResultHeight, ResultWidth, Config.WinFg, Config.WinBg,
                  Title);
-  // The window's colours as drawn: black on white on a monochrome display.
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
-  const int result = Config.ResultColour;
   shell::printProjectLine(1, TextCol, fg, bg);
-  printLine(2, "Volume mobile reflex        [dmc] Vb :######.##", p.Vb, fg, bg);
-  printLine(3, "Frequenza di risonanza       [Hz] Fb :######.##", p.Fb, fg, bg);
-  printLine(4, "Diametro condotto unico      [mm] Dt :######.##", p.Dt, fg, bg);
-  printLine(5, "Diametro condotti multipli   [mm] Dm :######.##", p.Dm, fg, bg, known);
-  printLine(6, "Numero totale condotti            Nc :######.##", p.Nc, result, bg);
-  printLine(7, "Area condotto originale     [cm\xfd] St :######.##", p.StMulti / 100, result, bg,
-            known);
-  printLine(8, "Area totale risultante      [cm\xfd] Sr :######.##", p.Sr / 100, result, bg, known);
-  printLine(9, "Area di un condotto         [cm\xfd] Sc :######.##", p.Sc / 100, result, bg, known);
-  printLine(10, "Lunghezza dei condotti       [mm] Lv :######.##", p.Lv, result, bg, known);
+  printResultLines(multipleResultLines(p, known), 2, TextCol);
   const shell::ResultKey keys[] = {verificaKey()};
   shell::resultScreenLoop(keys);
 }

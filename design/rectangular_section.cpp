@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "design/forms.hpp"
 #include "design/procedures.hpp"
 #include "design/rectangular_section_search.hpp"
-#include "design/rectangular_section_text.hpp"
+#include "design/result_lines.hpp"
+#include "design/result_window.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"
@@ -28,25 +30,22 @@ constexpr std::string_view Title = "SEZIONE RETTANGOLARE";
 constexpr int FormTop = 5, FormLeft = 10, FormLast = 2;
 constexpr int ResultTop = 7, ResultLeft = 10, ResultHeight = 7, ResultWidth = 51;
 constexpr int TextCol = 2;
-// A line may run on to the window's shadow column, and no further.
-constexpr std::size_t LineRoom = ResultWidth - TextCol + 1;
 
 // A 0 in a field is a value to calculate. The fields take 0 to 1000; the
 // form holds a range only when neither end is 0, so the lower end stands
 // just below 0 (the minus sign is refused in any case). Without it a field
 // took seven digits, whose value ran out of the form.
-constexpr Real FieldMin = -1, FieldMax = 1000;
-constexpr std::array<std::string_view, 3> Labels = {
-    "Diametro condotto di accordo [mm] Dt :",
-    "Larghezza sezione condotto   [mm] Ls :",
-    "Altezza   sezione condotto   [mm] As :",
-};
+constexpr Real formMin(Real min) {
+  return min == 0 ? -1 : min;
+}
 
 // The form on the record's values; false when the user left it with Esc.
 bool editSection() {
   const std::array<Real, 3> values = {Project.Dt, Project.Ls, Project.As};
-  for (std::size_t i = 0; i < Labels.size(); ++i)
-    tk::ItemTable[i] = {std::string(Labels[i]), "", 2, values[i], FieldMin, FieldMax};
+  for (std::size_t i = 0; i < RectangularForm.size(); ++i) {
+    const FormField& f = RectangularForm[i];
+    tk::ItemTable[i] = {std::string(f.Label), "", 2, values[i], formMin(f.Min), f.Max};
+  }
   tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, Title);
   if (tk::Input.LastKey == tk::KeyEsc) return false;
   Project.Dt = tk::ItemTable[0].ItemValue;
@@ -78,18 +77,9 @@ void rectangularSection() {
 void showRectangularSection() {
   tk::openWindow(ResultTop, ResultLeft, ResultHeight, ResultWidth, Config.WinFg, Config.WinBg,
                  Title);
-  // The window's colours as drawn: black on white on a monochrome display.
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
-  const int result = Config.ResultColour;
-  const auto line = [bg](int row, std::string_view picture, Real value, int colour) {
-    tk::printNumberInWindow(row, TextCol, resultPicture(picture, value, LineRoom), value, colour,
-                            bg);
-  };
   shell::printProjectLine(1, TextCol, fg, bg);
-  line(2, "Diametro condotto            [mm] Dt :######.##", Project.Dt, fg);
-  line(3, "Larghezza sezione condotto   [mm] Ls :######.##", Project.Ls, result);
-  line(4, "Altezza   sezione condotto   [mm] As :######.##", Project.As, result);
-  line(5, "Area della sezione          [cm\xfd] St :######.##", Project.St / 100, fg);
+  printResultLines(rectangularResultLines(Project), 2, TextCol);
   shell::resultScreenLoop();
 }
 

@@ -570,6 +570,48 @@ std::string hostPath(std::string_view dosPath) {
   return hostPathOf(locate(dosPath));
 }
 
+namespace {
+
+// The name `name` shows under in directory `dir`, with `name` counted among
+// its entries whether it is there yet or not.
+std::string shownNameIn(const Place& dir, const std::string& name) {
+  int failure = 0;  // an unreadable directory still shows the name itself
+  std::vector<std::string> names = listNames(dir, failure);
+  auto at = std::find(names.begin(), names.end(), name);
+  if (at == names.end()) at = names.insert(names.end(), name);
+  return shownNames(names)[static_cast<std::size_t>(at - names.begin())];
+}
+
+}  // namespace
+
+std::string dosPathOf(std::string_view hostPath) {
+  std::string absolute(hostPath);
+  if (!absolute.starts_with('/')) absolute = joinHost(hostOf(drive().Current), hostPath);
+  const bool directory = absolute.ends_with('/') || isDirectory(absolute);
+  Place named = splitHost(absolute);
+  std::string name;
+  if (!directory && !named.empty()) {
+    name = named.back();
+    named.pop_back();
+  }
+  // The directory as the host spells it (links resolved), below the root.
+  std::string parent = "/";
+  for (const std::string& part : named) parent = joinHost(parent, part);
+  const Place whole = canonicalHost(parent);
+  const Place root = splitHost(drive().Root);
+  if (whole.size() < root.size() || !std::equal(root.begin(), root.end(), whole.begin()))
+    raiseError(Err::PathNotFound);
+  const Place dir(whole.begin() + static_cast<std::ptrdiff_t>(root.size()), whole.end());
+  requireDirectory(dir);
+
+  std::string text = "C:\\";
+  for (std::size_t i = 0; i < dir.size(); ++i)
+    text += shownNameIn(Place(dir.begin(), dir.begin() + static_cast<std::ptrdiff_t>(i)), dir[i]) +
+            "\\";
+  if (!name.empty()) text += shownNameIn(dir, name);
+  return text;
+}
+
 // ---- reading ----
 
 InputFile::InputFile(std::string_view dosPath) {

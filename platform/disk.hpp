@@ -85,6 +85,14 @@ std::vector<Entry> findFiles(std::string_view dosPattern);
 // alias that two files (directories) share.
 std::string hostPath(std::string_view dosPath);
 
+// The DOS path of a host path, as the service shows it: "C:\" and the
+// shown name of every component (capitals or an alias), the way a listing
+// of each directory names it; a directory ends in "\". A relative host
+// path starts at the current directory. The last component need not exist:
+// it is shown under the name it will have once made there. Raises 76 for a
+// directory that does not exist or lies outside drive C:.
+std::string dosPathOf(std::string_view hostPath);
+
 // A text file opened for reading, byte by byte. A directory, a device or a
 // pipe is no file to read: 53. No byte is special (^Z included).
 class InputFile {

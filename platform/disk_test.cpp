@@ -975,3 +975,45 @@ TEST(ErrorNumberFor, HostErrorsAsTheProgramsNumbers) {
 
 }  // namespace
 }  // namespace platform::disk
+
+namespace platform::disk {
+namespace {
+
+// Host paths in DOS form: each component as the listing of its directory
+// shows it, and that form reaching the same entry again.
+TEST_F(DiskTest, HostPathsInDosForm) {
+  makeDir("casse");
+  makeDir("casse/Long Folder");
+  makeFile("casse/box.cnx");
+  makeFile("casse/Long Folder/Progetto Grande.cnx");
+  makeFile("casse/DUP.CNX");
+  makeFile("casse/dup.cnx");
+  mount(Root, at("casse"));
+
+  struct Case {
+    std::string Host, Dos;
+  };
+  const Case cases[] = {
+      {at("casse/box.cnx"), "C:\\CASSE\\BOX.CNX"},
+      {"box.cnx", "C:\\CASSE\\BOX.CNX"},  // relative: from the current directory
+      {"./../casse/box.cnx", "C:\\CASSE\\BOX.CNX"},
+      {"Long Folder/Progetto Grande.cnx",
+       "C:\\CASSE\\" + aliasOf("Long Folder") + "\\" + aliasOf("Progetto Grande.cnx")},
+      {"new.cnx", "C:\\CASSE\\NEW.CNX"},                // not made yet: the name it will show
+      {"dup.cnx", "C:\\CASSE\\" + aliasOf("dup.cnx")},  // DUP.CNX keeps the capitals
+      {"DUP.CNX", "C:\\CASSE\\DUP.CNX"},
+      {at("casse"), "C:\\CASSE\\"},
+      {at(), "C:\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dosPathOf(c.Host), c.Dos) << c.Host;
+  EXPECT_EQ(hostPath(dosPathOf("dup.cnx")), at("casse/dup.cnx"));
+  EXPECT_EQ(hostPath(dosPathOf("Long Folder/Progetto Grande.cnx")),
+            at("casse/Long Folder/Progetto Grande.cnx"));
+
+  EXPECT_EQ(errorNumberOf([] { dosPathOf("missing/box.cnx"); }), 76);
+  // Outside the drive: no DOS path leads there.
+  EXPECT_EQ(errorNumberOf([] { dosPathOf("/"); }), 76);
+}
+
+}  // namespace
+}  // namespace platform::disk

@@ -7,9 +7,11 @@
 # pkg-config, libncurses-dev: the terminal console (ncursesw); libcups2-dev:
 # tunedport's printer on the system spooler; libcairo2-dev: the full-size
 # drawings of the flared duct (PDF); fonts-dejavu-core: the font of their
-# labels. Their run-time libraries come with them.
+# labels. Their run-time libraries come with them. libcli11-dev,
+# nlohmann-json3-dev: tunedport's command line, its arguments and its JSON
+# (header-only: nothing at run time).
 SUITE_BUILD_PACKAGES=(cmake g++ ninja-build pkg-config libncurses-dev libcups2-dev libcairo2-dev
-  fonts-dejavu-core)
+  fonts-dejavu-core libcli11-dev nlohmann-json3-dev)
 
 # The Debian package (scripts/package): dpkg-dev: dpkg-shlibdeps, which finds
 # the package's dependencies, and dpkg-buildflags; file: CPack's test for

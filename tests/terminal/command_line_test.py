@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """--help and --version of the four programs: answered on standard output
 without a terminal, so without opening the screen; other arguments change
-nothing."""
+nothing for the calculators (tunedport refuses them: its command line has
+tests of its own in tests/tunedport)."""
 
 import subprocess
 import unittest
@@ -41,7 +42,7 @@ class CommandLineTest(unittest.TestCase):
     def test_other_arguments_run_the_program(self):
         # Without a terminal the program that runs refuses at once: the proof
         # that the argument was ignored and the screen was to open.
-        for name in PROGRAMS:
+        for name in PROGRAMS.keys() - {"tunedport"}:
             with self.subTest(program=name):
                 ran = run(name, "qualcosa", "-x")
                 self.assertEqual(ran.returncode, 1)

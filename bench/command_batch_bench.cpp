@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tunedport's command line in one process: a batch of 10,000 flared ducts
+// (a grid of 100 tunings by 100 mouth widths) as --design exponential
+// --batch reads and writes them, in designs per second, in the table and
+// in JSON Lines; and the worked example's one design, its search alone
+// beside the whole of its command line's work (values, search, text).
+// command_startup_bench.py times the same design from the program's start
+// to its exit.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/real.hpp"
+#include "design/exponential_duct_search.hpp"
+#include "record/project.hpp"
+#include "tunedport/command_batch.hpp"
+#include "tunedport/command_design.hpp"
+#include "tunedport/command_output.hpp"
+#include "tunedport/command_values.hpp"
+
+namespace {
+
+using tunedport::DesignKind;
+
+// Fb 20 to 69.5 Hz by 0.5, AMax 100 to 298 mm by 2: Vb 50, Lt 300, As 100.
+std::string grid() {
+  std::string lines;
+  for (int f = 0; f < 100; ++f)
+    for (int a = 0; a < 100; ++a)
+      lines += "Fb=" + std::to_string(20 + f * 0.5) + " AMax=" + std::to_string(100 + 2 * a) + "\n";
+  return lines;
+}
+
+const std::vector<std::string> Base = {"Vb=50", "Lt=300", "As=100"};
+
+void BM_Batch10000(benchmark::State& state) {
+  const bool json = state.range(0) == 1;
+  const std::string input = grid();
+  const tunedport::DesignValues base = tunedport::readPairs(DesignKind::Exponential, Base);
+  int status = 0;
+  for (auto _ : state) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    status = tunedport::runBatch(DesignKind::Exponential, base, json, in, out, err);
+    benchmark::DoNotOptimize(out.str().size());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+  state.SetLabel(std::string(json ? "JSON Lines" : "table") + ", status " + std::to_string(status));
+}
+BENCHMARK(BM_Batch10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+const std::vector<std::string> Example = {"Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200"};
+
+// The search alone on the example's values: designExponential.
+void BM_ExampleSearchAlone(benchmark::State& state) {
+  auto p = std::make_unique<record::ProjectRecord>();
+  for (auto _ : state) {
+    *p = record::ProjectRecord{};
+    p->Pi = common::toReal(4 * std::atan(1.0));
+    p->Vb = 50, p->Fb = 30, p->Lt = 300, p->As = 100, p->AMax = 200, p->AMin = 1;
+    benchmark::DoNotOptimize(design::designExponential(*p).Steps);
+  }
+}
+BENCHMARK(BM_ExampleSearchAlone)->Unit(benchmark::kMicrosecond);
+
+// What the command line does for it: the pairs read and checked on a fresh
+// record, the design, and its text.
+void BM_ExampleCommandWork(benchmark::State& state) {
+  for (auto _ : state) {
+    record::resetProject();
+    record::ProjectRecord& p = record::Project;
+    tunedport::applyValues(DesignKind::Exponential,
+                           tunedport::readPairs(DesignKind::Exponential, Example), p);
+    const auto inputs = tunedport::formInputs(DesignKind::Exponential, p);
+    tunedport::runDesign(DesignKind::Exponential, p);
+    benchmark::DoNotOptimize(
+        tunedport::designText(tunedport::shownDesign(DesignKind::Exponential, p, inputs, true, 0)));
+  }
+}
+BENCHMARK(BM_ExampleCommandWork)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

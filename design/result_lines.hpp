@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/real.hpp"
+#include "record/project.hpp"
+
+// The lines of the result windows of the five design procedures as data,
+// below the "Progetto :" line: each value with the picture that shows it,
+// its short name and whether the procedure found it. The windows print
+// these, and the command line writes the same texts, so that a value reads
+// the same in both.
+namespace design {
+
+using common::Real;
+
+// One value of a window line, or a part of its label.
+struct ResultPiece {
+  std::string Picture;        // code page 437, "_" before a character printed as it is
+  std::optional<Real> Value;  // none: the window shows the label alone
+  std::string Name;           // "Fcal", "Lv1"; empty for a row's number inside its label
+  bool Result = false;        // found by the procedure, not given to it
+  bool ResultColour = false;  // shown in the result colour
+  bool NewRow = true;         // starts a window row (else it follows at the cursor)
+};
+using ResultLines = std::vector<ResultPiece>;
+
+// The text a piece shows, code page 437.
+std::string pieceText(const ResultPiece& piece);
+// The value alone as the piece shows it, without its label and blanks
+// ("30.00"); empty when the piece shows none.
+std::string shownValue(const ResultPiece& piece);
+// The pieces as window rows, one text a row.
+std::vector<std::string> rowTexts(const ResultLines& lines);
+
+// "SEZIONI MULTIPLE": Vb, Fcal and the first `rows` sections.
+ResultLines fbResultLines(const record::ProjectRecord& p, int rows);
+// "LUNGHEZZA SEZIONI" with `rows` section lengths, the second one
+// `secondLength` (what the window knows of it).
+ResultLines lengthResultLines(const record::ProjectRecord& p, int rows, Real secondLength);
+// "CONDOTTO ESPONENZIALE", the first window.
+ResultLines exponentialResultLines(const record::ProjectRecord& p);
+// The panel window: its heading row and the row of panel i.
+ResultLines panelHeading(const record::ProjectRecord& p);
+ResultLines panelRow(const record::ProjectRecord& p, int i);
+// "SEZIONE RETTANGOLARE".
+ResultLines rectangularResultLines(const record::ProjectRecord& p);
+// "CONDOTTI MULTIPLI"; without `known` the lines of the values the record
+// does not hold for this design (Dm, the areas, the length) show their
+// labels alone.
+ResultLines multipleResultLines(const record::ProjectRecord& p, bool known);
+
+}  // namespace design

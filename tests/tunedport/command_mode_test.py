@@ -1,0 +1,402 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""tunedport on the command line, the built program run as a script runs
+it: every worked example of the five design procedures through --design in
+text and in JSON with the values the result windows show; --save, then
+--report and the program's own "carica..." showing the same project, and a
+project saved by the screens read by --report; a batch; the bad
+invocations, with their messages and statuses."""
+
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from tmux_harness import Tmux, program
+
+# Each worked example: the kind, its pairs, and the values the screens give
+# (JSON's keys); None for a design that cannot be made, with its message.
+EXAMPLES = [
+    ("fb", ["Vb=50", "sections=50:100"], {"fcal": "28.79"}),
+    ("fb", ["Vb=50", "sections=50:100,80:60"], {"fcal": "26.68"}),
+    ("fb", ["Vb=50", "sections=80:60,50:100"], {"fcal": "28.07"}),
+    ("length", ["Vb=30", "Fb=30", "Lt=300", "DMin=50", "DMax=100", "EMax=0.5"],
+     {"fcal": "30.01", "lv1": "134.94", "lv2": "165.06", "ecal": "0.02"}),
+    ("length", ["Vb=50", "Fb=25", "Lt=200", "DMin=40", "DMax=80", "EMax=1"],
+     {"fcal": "25.02", "lv1": "49.00", "lv2": "151.00", "ecal": "0.10"}),
+    ("length", ["Vb=30", "Fb=30", "Lt=300", "DMin=50", "DMax=100", "EMax=100"],
+     {"lv1": "299.00", "lv2": "1.00"}),
+    ("length", ["Vb=50", "Fb=30", "Ns=1", "DMin=50"], {"lv1": "88.72"}),
+    ("exponential", ["Vb=50", "Fb=30", "Lt=300", "Lc=1", "As=100", "AMax=200", "SPan=10", "EMax=1"],
+     {"fcal": "30.00", "a_min": "41.50", "a_max": "200.00"}),
+    ("exponential", ["Vb=50", "Fb=30", "Lt=300", "Lc=100", "As=100", "AMax=200"],
+     {"a_min": "45.56"}),
+    ("rectangular", ["Dt=80"], {"dt": "80.00", "ls": "70.90", "as": "70.90", "st": "50.27"}),
+    ("rectangular", ["Dt=80", "Ls=100"], {"ls": "100.00", "as": "50.27", "st": "50.27"}),
+    ("rectangular", ["Dt=80", "As=40"], {"ls": "125.66", "as": "40.00"}),
+    ("rectangular", ["Ls=100", "As=50"], {"st": "50.00", "dt": "79.79"}),
+    ("rectangular", ["As=50"], {"ls": "50.00", "as": "50.00", "dt": "56.42"}),
+    ("rectangular", ["Dt=80", "Ls=100", "As=100"], {"ls": "100.00", "as": "100.00", "st": "50.27"}),
+    ("multiple", ["Vb=50", "Fb=35", "Dt=100", "Dm=50"],
+     {"nc": "4.00", "st": "78.54", "sr": "78.54", "sc": "19.63", "lv": "300.63"}),
+    ("multiple", ["Vb=50", "Fb=35", "Dt=100", "Dm=60"], {"nc": "3.00", "sr": "84.82", "lv": "328.15"}),
+    ("multiple", ["Vb=40", "Fb=40", "Dt=80", "Dm=30"], {"nc": "8.00", "sr": "56.55", "lv": "193.60"}),
+]
+
+# The designs that cannot be made: their message on standard error.
+IMPOSSIBLE = [
+    ("length", ["Vb=50", "Fb=30", "Lt=200", "DMin=40", "DMax=80"],
+     "accordo impossibile: condotto troppo lungo"),
+    ("exponential", ["Vb=50", "Fb=52.5", "Lt=300", "As=100", "AMax=200", "EMax=0.1"],
+     "accordo impossibile"),
+]
+
+# Where the text output shows each value: the end of its label.
+LABELS = {
+    "fb": {"fcal": "] Fcal:"},
+    "length": {"fcal": "] Fcal  :", "lv1": "Lv( 1):", "lv2": "Lv( 2):", "ecal": "] EMax  :"},
+    "exponential": {"fcal": "] Fcal:", "a_min": "] AMin:", "a_max": "] AMax:"},
+    "rectangular": {"dt": "] Dt :", "ls": "] Ls :", "as": "] As :", "st": "] St :"},
+    "multiple": {"nc": "Nc :", "st": "] St :", "sr": "] Sr :", "sc": "] Sc :", "lv": "] Lv :"},
+}
+
+EXPONENTIAL = ["Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200"]
+
+
+def run(*args, stdin=None, cwd=None, user=None):
+    def as_user():
+        os.setgid(user)
+        os.setuid(user)
+    return subprocess.run([program("tunedport"), *args], input=stdin or "", cwd=cwd,
+                          capture_output=True, text=True, encoding="utf-8", timeout=60,
+                          preexec_fn=as_user if user is not None else None)
+
+
+def text_value(text, label):
+    """The value on the line whose label ends in `label`."""
+    lines = [line for line in text.splitlines() if label in line]
+    if len(lines) != 1:
+        raise AssertionError(f"{label!r} on {len(lines)} lines of:\n{text}")
+    return lines[0].split(label, 1)[1].strip()
+
+
+class CommandModeCase(unittest.TestCase):
+    def setUp(self):
+        # A name that is an 8.3 name already: the folder shows without an
+        # alias in the DOS paths.
+        self.dir = tempfile.mkdtemp(prefix="")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        self.dos = "C:" + self.dir.upper().replace("/", "\\") + "\\"
+
+    def tunedport(self, *args, **kw):
+        return run(*args, cwd=self.dir, **kw)
+
+
+class WorkedExamplesTest(CommandModeCase):
+    def test_every_worked_example_in_text_and_json(self):
+        for kind, pairs, expected in EXAMPLES:
+            with self.subTest(kind=kind, pairs=pairs):
+                text = self.tunedport("--design", kind, *pairs)
+                self.assertEqual((text.returncode, text.stderr), (0, ""))
+                for key, value in expected.items():
+                    self.assertEqual(text_value(text.stdout, LABELS[kind][key]), value, key)
+                shown = self.tunedport("--design", kind, *pairs, "--json")
+                self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+                j = json.loads(shown.stdout)
+                self.assertEqual(j["type"], kind)
+                for key, value in expected.items():
+                    # AMax is one of the form's values that the window shows.
+                    part = "results" if key in j["results"] else "inputs"
+                    self.assertEqual(j[part][key], value, key)
+                    # The exact value is the 32-bit real the screen rounds.
+                    self.assertEqual(f"{j['exact'][part][key]:.2f}", value, key)
+
+    def test_the_panels_of_the_exponential_examples(self):
+        for pairs, panels, first, last in [
+                (EXPONENTIAL, 16, ("296", "10.0"), ("1", "8.5")),
+                # SPan 5 would make 40 panels: it is raised to 10.
+                (EXPONENTIAL + ["SPan=5"], 16, ("296", "10.0"), ("1", "8.5")),
+                (EXPONENTIAL + ["Lc=100"], 16, None, ("100", "4.4"))]:
+            with self.subTest(pairs=pairs):
+                j = json.loads(self.tunedport("--design", "exponential", *pairs, "--json").stdout)
+                self.assertEqual(len(j["panels"]), panels)
+                ends = [(p["length"], p["thickness"]) for p in (j["panels"][0], j["panels"][-1])]
+                if first:
+                    self.assertEqual(ends[0], first)
+                self.assertEqual(ends[1], last)
+                if "Lc=100" in pairs:
+                    self.assertTrue(all(int(p["length"]) >= 100 for p in j["panels"]))
+                text = self.tunedport("--design", "exponential", *pairs).stdout
+                self.assertIn(f"Pannello  n.{panels:2d}         [mm] : {int(last[0]):3d}"
+                              f"  {float(last[1]):6.1f}", text)
+                self.assertIn("Sezione   minima  del condotto  [cm²] SMin:", text)
+
+    def test_designs_that_cannot_be_made(self):
+        for kind, pairs, message in IMPOSSIBLE:
+            with self.subTest(kind=kind):
+                ran = self.tunedport("--design", kind, *pairs)
+                self.assertEqual((ran.returncode, ran.stdout, ran.stderr),
+                                 (1, "", f"tunedport: {message}\n"))
+                ran = self.tunedport("--design", kind, *pairs, "--json")
+                self.assertEqual(ran.returncode, 1)
+                self.assertEqual(json.loads(ran.stdout)["error"], message)
+
+
+class SavedProjectsTest(CommandModeCase):
+    def screen(self):
+        t = Tmux()
+        self.addCleanup(t.close)
+        t.start([program("tunedport")], width=80, height=25,
+                shell_wrapper=f"cd {self.dir} && {{command}}; exec sleep 1000")
+        t.wait_for("per iniziare")
+        t.send_keys("x")
+        t.wait_for("CONDOTTO DI ACCORDO")
+        return t
+
+    def name_line(self, t, typed):
+        t.wait_for("Nome file |")
+        t.send_keys("C-Home")
+        t.send_text(typed)
+        t.send_keys("Enter")
+
+    def expect_window(self, t, lines):
+        """Every line of the text shows inside a window of the screen."""
+        def shown(screen):
+            for line in lines:
+                self.assertTrue(any(line in row for row in screen), line)
+        t.wait_screen(shown, what="\n".join(lines))
+
+    def test_save_then_report_and_carica_show_the_same_project(self):
+        saved = self.tunedport("--design", "exponential", *EXPONENTIAL, "--save", "box.cnx")
+        self.assertEqual((saved.returncode, saved.stderr), (0, ""))
+        self.assertIn(f"Progetto :{self.dos}BOX.CNX\n", saved.stdout)
+        with open(os.path.join(self.dir, "box.cnx"), newline="") as f:
+            self.assertTrue(f.read().startswith(f'"1.0",5\r\n"{self.dos}BOX.CNX",50,30,'))
+        report = self.tunedport("--report", os.path.join(self.dir, "box.cnx"))
+        self.assertEqual((report.returncode, report.stderr), (0, ""))
+        self.assertEqual(report.stdout, saved.stdout)
+        self.assertEqual(json.loads(self.tunedport("--report", "box.cnx", "--json").stdout)["panels"],
+                         json.loads(self.tunedport("--design", "exponential", *EXPONENTIAL,
+                                                   "--json").stdout)["panels"])
+
+        # "carica..." shows both windows with the lines --report wrote.
+        first, panels = report.stdout.split("\n\n")
+        t = self.screen()
+        t.send_keys("Home", "Enter")
+        t.wait_for("CARICA PROGETTO |")
+        self.name_line(t, "box")
+        self.expect_window(t, first.splitlines()[1:])
+        t.send_keys("x")
+        self.expect_window(t, panels.splitlines()[1:])
+        t.send_keys("Escape")
+        t.wait_for("CONDOTTO DI ACCORDO")
+
+        # "salva..." from the screens under another name: --report reads
+        # the same project there.
+        t.send_keys("Home", "Down", "Enter")
+        self.name_line(t, "altro")
+        t.wait_gone("Registrazione")
+        t.wait_for("CONDOTTO DI ACCORDO")
+        other = self.tunedport("--report", "ALTRO.CNX")
+        self.assertEqual((other.returncode, other.stderr), (0, ""))
+        self.assertEqual(other.stdout,
+                         report.stdout.replace(f"{self.dos}BOX.CNX", f"{self.dos}ALTRO.CNX"))
+
+    def test_drawings_beside_the_project(self):
+        os.mkdir(os.path.join(self.dir, "disegni"))
+        made = self.tunedport("--design", "exponential", *EXPONENTIAL, "--save", "box.cnx",
+                              "--drawing", "disegni", "--json")
+        self.assertEqual((made.returncode, made.stderr), (0, ""))
+        self.assertEqual(json.loads(made.stdout)["drawing"], f"{self.dos}DISEGNI\\BOX.PDF")
+        self.assertEqual(sorted(os.listdir(os.path.join(self.dir, "disegni"))),
+                         ["BOX.CSV", "BOX.PDF", "BOX.SVG"])
+        with open(os.path.join(self.dir, "disegni", "BOX.PDF"), "rb") as f:
+            self.assertEqual(f.read(5), b"%PDF-")
+        # The same drawings from the project file, in the working folder.
+        shown = self.tunedport("--report", "box.cnx", "--drawing", ".")
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        self.assertTrue(shown.stdout.endswith(f"\ndisegno scritto: {self.dos}BOX.PDF\n"))
+        with open(os.path.join(self.dir, "BOX.CSV")) as a, \
+                open(os.path.join(self.dir, "disegni", "BOX.CSV")) as b:
+            self.assertEqual(a.read(), b.read())
+
+    def test_a_project_of_the_screens_through_report(self):
+        # A rectangular section as "salva..." writes it.
+        with open(os.path.join(self.dir, "A.CNX"), "w", newline="") as f:
+            f.write('"1.0",2\r\n"C:\\PROG\\BOX.CNX",0,0,0\r\n80,1,5026.548,0,0\r\n'
+                    "100,50.26548,1,2\r\n0,0\r\n0,0,0,0,1,0\r\n1,0,0\r\n0\r\n0,0\r\n")
+        report = self.tunedport("--report", "A.CNX")
+        self.assertEqual((report.returncode, report.stderr), (0, ""))
+        self.assertEqual(report.stdout,
+                         "SEZIONE RETTANGOLARE\n"
+                         f"Progetto :{self.dos}A.CNX\n"
+                         "Diametro condotto            [mm] Dt :    80.00\n"
+                         "Larghezza sezione condotto   [mm] Ls :   100.00\n"
+                         "Altezza   sezione condotto   [mm] As :    50.27\n"
+                         "Area della sezione          [cm²] St :    50.27\n")
+
+    def test_a_loaded_multiple_duct_leaves_blank_what_the_file_does_not_hold(self):
+        self.tunedport("--design", "multiple", "Vb=50", "Fb=35", "Dt=100", "Dm=50", "--save", "m")
+        j = json.loads(self.tunedport("--report", "m", "--json").stdout)
+        self.assertEqual(j["results"]["nc"], "4.00")
+        self.assertIsNone(j["results"]["lv"])
+        self.assertIsNone(j["inputs"]["dm"])
+
+
+class VerificaTest(CommandModeCase):
+    """--woofer and --correct on the worked example of the flared duct."""
+
+    def verifica(self, *args):
+        ran = self.tunedport("--design", "exponential", *EXPONENTIAL, "--woofer", "170:5", *args)
+        self.assertEqual((ran.returncode, ran.stderr), (0, ""))
+        return ran.stdout
+
+    def test_the_verifica_beside_the_design(self):
+        text = self.verifica()
+        shown = json.loads(self.verifica("--json"))
+        v = shown["verifica"]
+        self.assertEqual(v["fd"], shown["results"]["fcal"])
+        self.assertEqual(v["sv"], shown["results"]["s_min"])
+        # The stack of panels as built tunes high; the duct's envelope.
+        self.assertEqual((v["va"], v["va_c"], v["f1"], v["fc"], v["ec"], v["vd"], v["fn"]),
+                         ("5.15", "1.50", "476.25", "31.39", "4.64", "6.00", "33.46"))
+        verifica = text.split("\nVERIFICA\n", 1)[1]
+        for key, label in [("va", "[m/s] Va  :"), ("va_c", "Va/c:"), ("f1", "F1  :"),
+                           ("fc", "Fc  :"), ("ec", "Ec  :"), ("vd", "Vd  :"), ("fn", "Fn  :")]:
+            self.assertEqual(text_value(verifica, label), v[key], key)
+        self.assertIn(v["verdict"] + "\n", verifica)
+
+    def test_the_correction_as_built(self):
+        j = json.loads(self.verifica("--json", "--correct", "--save", "c.cnx"))
+        # The corrected duct tunes as its stack of panels.
+        self.assertEqual(j["results"]["fcal"], j["verifica"]["fc"])
+        self.assertEqual((j["results"]["a_min"], j["verifica"]["fc"], j["verifica"]["ec"]),
+                         ("36.76", "29.83", "-0.57"))
+        report = json.loads(self.tunedport("--report", "c.cnx", "--json").stdout)
+        self.assertEqual(report["results"], j["results"])
+
+
+class BatchTest(CommandModeCase):
+    LINES = ("# Fb e AMax\n"
+             "Fb=30 AMax=200\n"
+             "\n"
+             "Fb=52.5 AMax=200 EMax=0.1\n"
+             "Fb=30 AMax=600\n"
+             "fb=35 amax=180   # a comment\n")
+
+    def test_a_table_and_json_lines(self):
+        table = self.tunedport("--design", "exponential", "--batch", "Vb=50", "Lt=300", "As=100",
+                               stdin=self.LINES)
+        self.assertEqual(table.returncode, 2)
+        self.assertEqual(table.stderr, "riga 5: AMax: valori ammessi da 1 a 500\n")
+        rows = [r.split("\t") for r in table.stdout.splitlines()]
+        self.assertEqual(rows[0], ["Vb", "Fb", "Lt", "Lc", "As", "AMax", "SPan", "EMax", "Fcal",
+                                   "AMin", "SMin", "SMax", "Ecal", "errore"])
+        self.assertEqual(len(rows), 4)
+        self.assertEqual(rows[1][8:10] + rows[1][-1:], ["30.00", "41.50", ""])
+        self.assertEqual(rows[2][8:], ["", "", "", "", "", "accordo impossibile"])
+        self.assertEqual(rows[3][1], "35.00")
+
+        lines = self.tunedport("--design", "exponential", "--batch", "--json", "Vb=50", "Lt=300",
+                               "As=100", stdin=self.LINES)
+        self.assertEqual(lines.returncode, 2)
+        objects = [json.loads(line) for line in lines.stdout.splitlines()]
+        self.assertEqual(len(objects), 3)
+        self.assertEqual(objects[0]["results"]["a_min"], "41.50")
+        self.assertEqual(objects[1]["error"], "accordo impossibile")
+        self.assertEqual(objects[2]["inputs"]["fb"], "35.00")
+
+    def test_the_status_is_the_highest_of_the_lines(self):
+        for stdin, status in [("Fb=30 AMax=200\n", 0), ("Fb=30 AMax=200\nFb=52.5 EMax=0.1\n", 1),
+                              ("", 0)]:
+            with self.subTest(stdin=stdin):
+                ran = self.tunedport("--design", "exponential", "--batch", "Vb=50", "Lt=300",
+                                     "As=100", "AMax=200", stdin=stdin)
+                self.assertEqual((ran.returncode, ran.stderr), (status, ""))
+
+
+class BadInvocationsTest(CommandModeCase):
+    def test_each_with_its_message_and_status(self):
+        with open(os.path.join(self.dir, "CUT.CNX"), "w", newline="") as f:
+            f.write('"1.0",5\r\n"C:\\X.CNX",50,30\r\n')  # ends in line 2
+        with open(os.path.join(self.dir, "NOTE.TXT"), "w") as f:
+            f.write("una nota\n")
+        os.mkdir(os.path.join(self.dir, "ro"), 0o555)
+        os.chmod(self.dir, 0o755)  # the user nobody below reaches "ro" itself
+        root = os.geteuid() == 0
+        cases = [
+            # A missing value.
+            (["--design"], 2, "tunedport: manca il valore di --design\n"
+                              "(tunedport --help per l'uso)\n"),
+            (["--design", "rectangular", "Dt="], 2, "tunedport: Dt: manca il valore\n"),
+            (["--design", "rectangular", "--design", "fb"], 2,
+             "tunedport: --design va dato una volta sola\n(tunedport --help per l'uso)\n"),
+            # A value out of range, also against a minimum of 0.
+            (["--design", "exponential", "Vb=2000"], 2,
+             "tunedport: Vb: valori ammessi da 0.1 a 1000\n"),
+            (["--design", "rectangular", "Dt=-5"], 2, "tunedport: Dt: valori ammessi da 0 a 1000\n"),
+            # A field not given takes the form's opening value, 0 here.
+            (["--design", "multiple", "Vb=50", "Fb=35", "Dt=100"], 2,
+             "tunedport: Dm: valori ammessi da 1 a 1000\n"),
+            # An unknown field, an unknown option, an unknown kind.
+            (["--design", "multiple", "Lt=300"], 2,
+             "tunedport: campo sconosciuto per multiple: Lt (campi: Vb, Fb, Dt, Dm)\n"),
+            (["--design", "rectangular", "--colore"], 2,
+             "tunedport: opzione sconosciuta: --colore\n(tunedport --help per l'uso)\n"),
+            (["qualcosa"], 2, "tunedport: manca --design o --report\n"
+                              "(tunedport --help per l'uso)\n"),
+            (["--design", "spline"], 2, "tunedport: tipo di progetto sconosciuto: spline "
+                                        "(fb, length, exponential, rectangular, multiple)\n"
+                                        "(tunedport --help per l'uso)\n"),
+            # Letters for a number, a comma for the point.
+            (["--design", "rectangular", "Dt=ottanta"], 2,
+             "tunedport: Dt: \"ottanta\" non è un numero\n"),
+            (["--design", "rectangular", "Dt=80,5"], 2, "tunedport: Dt: \"80,5\" non è un numero\n"),
+            # The procedure's own checks.
+            (["--design", "fb", "Vb=50", "Ns=2", "sections=50:100"], 2,
+             "tunedport: Ns: 2 sezioni, ma sections ne dà 1\n"),
+            (["--design", "fb", "Vb=50", "Ns=2"], 2, "tunedport: Dati immessi errati !\n"),
+            (["--design", "exponential", *EXPONENTIAL, "Lc=299"], 2,
+             "tunedport: Dati immessi errati: Lt - Lc minore di 2 mm\n"),
+            # A missing file, a truncated file, a file of another type.
+            (["--report", "manca.cnx"], 3, f"tunedport: file {self.dos}MANCA.CNX non trovato\n"),
+            (["--report", "nocartella/box.cnx"], 3,
+             "tunedport: percorso nocartella/box.cnx non esistente\n"),
+            (["--report", "CUT.CNX"], 3, f"tunedport: file {self.dos}CUT.CNX incompatibile "
+                                         "con Canalix\n"),
+            (["--report", "NOTE.TXT"], 3, f"tunedport: file {self.dos}NOTE.TXT incompatibile "
+                                          "con Canalix\n"),
+            # A --save target that cannot be written.
+            (["--design", "rectangular", "Dt=80", "--save", "ro/box.cnx"], 3,
+             "tunedport: disco C: protetto dalla scrittura\n"),
+            (["--design", "rectangular", "Dt=80", "--save", "manca/box.cnx"], 3,
+             "tunedport: percorso manca/box.cnx non esistente\n"),
+            (["--design", "rectangular", "Dt=80", "--drawing", "."], 2,
+             "tunedport: --drawing vale solo per il condotto esponenziale\n"
+             "(tunedport --help per l'uso)\n"),
+            (["--design", "exponential", *EXPONENTIAL, "--batch", "--drawing", "."], 2,
+             "tunedport: --drawing non va con --batch\n(tunedport --help per l'uso)\n"),
+            (["--report", "box.cnx", "--save", "b.cnx"], 2,
+             "tunedport: --report vuole solo il file (con --json, --drawing)\n(tunedport --help per l'uso)\n"),
+        ]
+        for args, status, message in cases:
+            with self.subTest(args=args):
+                # Permissions do not stop root: the read-only folder is
+                # tried as the user nobody.
+                ran = self.tunedport(*args, user=65534 if root and "ro/box.cnx" in args else None)
+                self.assertEqual((ran.returncode, ran.stderr), (status, message))
+                self.assertEqual(ran.stdout, "")
+        self.assertEqual(os.listdir(os.path.join(self.dir, "ro")), [])
+
+    def test_help_lists_the_command_line(self):
+        shown = self.tunedport("--help")
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        for option in ("--design TIPO", "--report FILE", "--save FILE", "--batch", "--json",
+                       "sections=D:L", "Stato di uscita"):
+            self.assertIn(option, shown.stdout)
+        self.assertTrue(all(len(line) <= 80 for line in shown.stdout.splitlines()))
+
+
+if __name__ == "__main__":
+    unittest.main()

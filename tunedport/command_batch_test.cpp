@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tunedport/command_batch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "record/project.hpp"
+
+namespace tunedport {
+namespace {
+
+TEST(CommandBatch, PairsOfALine) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"Vb=50 Fb=30", {"Vb=50", "Fb=30"}},
+      {"  Vb=50\t\tFb=30  \r", {"Vb=50", "Fb=30"}},
+      {"Vb=50 # Fb=30", {"Vb=50"}},
+      {"# a comment", {}},
+      {"", {}},
+      {"Vb=50#Fb=30", {"Vb=50"}},
+  };
+  for (const auto& [line, pairs] : cases) EXPECT_EQ(batchPairs(line), pairs) << line;
+}
+
+// A run of every kind of line: designed, not made, not taken, comment and
+// blank; the line numbers count every line.
+TEST(CommandBatch, EveryLineGivesItsResultOrItsMessage) {
+  record::resetProject();
+  const std::string input =
+      "# Fb and Lt\n"
+      "Fb=30 Lt=300\n"
+      "\n"
+      "Fb=52.5 EMax=0.1 Lt=300\n"
+      "Fb=30 Lt=300 Colore=3\n"
+      "Fb=3 Lt=300\n";
+  const DesignValues base =
+      readPairs(DesignKind::Exponential, std::vector<std::string>{"Vb=50", "As=100", "AMax=200"});
+  for (const bool json : {false, true}) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    EXPECT_EQ(runBatch(DesignKind::Exponential, base, json, in, out, err), 2);
+    std::vector<std::string> lines;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    EXPECT_EQ(err.str(),
+              "riga 5: campo sconosciuto per exponential: Colore (campi: Vb, Fb, Lt, Lc, As, AMax, "
+              "SPan, EMax)\nriga 6: Fb: valori ammessi da 5 a 1000\n");
+    if (!json) {
+      ASSERT_EQ(lines.size(), 3u);
+      EXPECT_EQ(lines[1],
+                "50.00\t30.00\t300.00\t1.00\t100.00\t200.00\t10.00\t1.00\t30.00\t41.50\t41.50\t"
+                "200.00\t-0.01\t");
+      EXPECT_EQ(lines[2],
+                "50.00\t52.50\t300.00\t1.00\t100.00\t200.00\t10.00\t0.10\t\t\t\t\t\taccordo "
+                "impossibile");
+    } else {
+      ASSERT_EQ(lines.size(), 2u);
+      EXPECT_NE(lines[0].find("\"a_min\":\"41.50\""), std::string::npos) << lines[0];
+      EXPECT_NE(lines[1].find("\"error\":\"accordo impossibile\""), std::string::npos) << lines[1];
+    }
+  }
+}
+
+TEST(CommandBatch, TheHighestStatusOfTheLines) {
+  record::resetProject();
+  const DesignValues base = readPairs(DesignKind::Multiple, std::vector<std::string>{"Vb=50"});
+  for (const auto& [input, status] : std::vector<std::pair<std::string, int>>{
+           {"Fb=35 Dt=100 Dm=50\n", 0}, {"", 0}, {"Fb=35 Dt=100 Dm=50\nFb=35 Dt=0 Dm=50\n", 2}}) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    EXPECT_EQ(runBatch(DesignKind::Multiple, base, false, in, out, err), status) << input;
+  }
+}
+
+}  // namespace
+}  // namespace tunedport

@@ -1,0 +1,422 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tunedport/command_mode.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/numbered_error.hpp"
+#include "design/duct_drawings.hpp"
+#include "platform/cp437.hpp"
+#include "platform/disk.hpp"
+#include "record/project.hpp"
+#include "shell/errors.hpp"
+#include "storage/items.hpp"
+#include "storage/project_file.hpp"
+#include "tunedport/command_batch.hpp"
+#include "tunedport/command_design.hpp"
+#include "tunedport/command_output.hpp"
+#include "tunedport/command_values.hpp"
+#include "tunedport/command_verifica.hpp"
+
+namespace tunedport {
+
+const std::string_view HelpText =
+    "Uso: tunedport [--help | --version]\n"
+    "     tunedport --design TIPO [NOME=VALORE...] [--json] [--save FILE.CNX]\n"
+    "     tunedport --design TIPO --batch [NOME=VALORE...] [--json] < progetti\n"
+    "     tunedport --report FILE.CNX [--json]\n"
+    "\n"
+    "Progetta il condotto di accordo di una cassa bass-reflex: l'accordo di un\n"
+    "condotto fino a 16 sezioni, la lunghezza di un condotto per un accordo\n"
+    "voluto, un condotto esponenziale a sezione rettangolare e i pannelli che lo\n"
+    "costruiscono, la sezione rettangolare equivalente a un condotto tondo, più\n"
+    "condotti al posto di uno. I progetti si salvano in file .CNX; le\n"
+    "impostazioni si leggono dalla directory di avvio (WOOF30.DEF o CANA10.DEF).\n"
+    "\n"
+    "Senza file di definizione gli schermi sono monocromatici. Per i colori si\n"
+    "copia nella directory di avvio il CANA10.DEF di esempio installato con il\n"
+    "programma (man tunedport, COLORI):\n"
+    "  cp /usr/share/doc/tunedport/examples/CANA10.DEF .\n"
+    "(in /usr/local/share/doc/tunedport/examples/ se installato con cmake).\n"
+    "\n"
+    "Per uscire: \"fine lavoro\" nel menu principale (tasto q), poi \"si\";\n"
+    "Ctrl+C in qualsiasi momento.\n"
+    "\n"
+    "Senza argomenti il programma si apre sul suo schermo. Dalla riga di comando:\n"
+    "  --design TIPO    un progetto senza schermo; TIPO: fb (calcolo Fb),\n"
+    "                   length (calcolo lunghezza), exponential (condotto\n"
+    "                   esponenziale), rectangular (sezione rettangolare),\n"
+    "                   multiple (condotti multipli)\n"
+    "  NOME=VALORE      i campi della maschera: Vb Fb Ns Lt DMin DMax EMax Lc As\n"
+    "                   AMax SPan Dt Ls Dm (maiuscole o minuscole), il punto come\n"
+    "                   separatore decimale; per fb le sezioni come\n"
+    "                   sections=D:L,D:L,... Un campo non dato vale quanto la\n"
+    "                   maschera propone all'avvio; i limiti sono quelli della\n"
+    "                   maschera\n"
+    "  --report FILE    il progetto del file, come lo mostrano le finestre dei\n"
+    "                   risultati\n"
+    "  --save FILE      con --design: registra il progetto nel file\n"
+    "  --drawing DIR    condotto esponenziale: disegni PDF e SVG e distinta CSV\n"
+    "                   dei pannelli nella directory DIR, col nome del progetto\n"
+    "  --woofer DD:XMAX le figure della verifica (Va, Va/c, il giudizio, F1; per il\n"
+    "                   condotto esponenziale Fc, Ec, Vd, Fn) per il woofer di\n"
+    "                   diametro DD ed escursione XMAX in mm\n"
+    "  --correct        condotto esponenziale: la correzione del condotto come\n"
+    "                   sarà costruito\n"
+    "  --batch          con --design: un progetto per riga dallo standard input\n"
+    "                   (coppie NOME=VALORE separate da spazi, # commento); una\n"
+    "                   riga di risultato per progetto, una tabella separata da\n"
+    "                   tabulazioni con la riga dei nomi in testa\n"
+    "  --json           un oggetto JSON per progetto (JSON Lines con --batch)\n"
+    "  -h, --help       mostra questo testo\n"
+    "  --version        mostra la versione\n"
+    "\n"
+    "I percorsi sono quelli del sistema (/home/anna/casse/box.cnx, o relativi\n"
+    "alla directory di lavoro). Esempio:\n"
+    "  tunedport --design exponential Vb=50 Fb=30 Lt=300 As=100 AMax=200\n"
+    "\n"
+    "Stato di uscita: 0 fatto; 1 progetto impossibile (accordo impossibile);\n"
+    "2 argomenti errati, opzione sconosciuta o valore fuori dai limiti; 3 file\n"
+    "che non si legge o non si scrive.";
+
+namespace {
+
+constexpr int Done = 0, NotMade = 1, Usage = 2, FileFailure = 3;
+
+struct Request {
+  bool Help = false, Version = false, Json = false, Batch = false;
+  bool Correct = false;
+  std::string Kind, Save, Report, Drawing, Woofer;
+  bool DesignGiven = false, SaveGiven = false, ReportGiven = false, DrawingGiven = false,
+       WooferGiven = false;
+  std::vector<std::string> Pairs;
+};
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The message of a parse error, Italian. CLI11 names the option first.
+std::string parseMessage(const CLI::ParseError& e) {
+  const std::string what = e.what();
+  const std::string option = what.substr(0, what.find(':'));
+  if (e.get_name() == "ArgumentMismatch") {
+    if (what.find("missing") != std::string::npos) return "manca il valore di " + option;
+    return option + " va dato una volta sola";
+  }
+  return "argomenti errati (" + what + ")";
+}
+
+Request parse(int argc, const char* const* argv) {
+  Request r;
+  CLI::App app("tunedport");
+  // The help is the program's own, Italian; unknown arguments are refused
+  // below, with a message of ours.
+  app.set_help_flag();
+  app.allow_extras();
+  app.add_flag("-h,--help", r.Help);
+  app.add_flag("--version", r.Version);
+  app.add_flag("--json", r.Json);
+  app.add_flag("--batch", r.Batch);
+  CLI::Option* design = app.add_option("--design", r.Kind);
+  CLI::Option* save = app.add_option("--save", r.Save);
+  CLI::Option* report = app.add_option("--report", r.Report);
+  CLI::Option* drawing = app.add_option("--drawing", r.Drawing);
+  CLI::Option* woofer = app.add_option("--woofer", r.Woofer);
+  app.add_flag("--correct", r.Correct);
+  app.add_option("pairs", r.Pairs);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    throw UsageError(parseMessage(e));
+  }
+  if (r.Help || r.Version) return r;
+  const std::vector<std::string> unknown = app.remaining();
+  if (!unknown.empty()) throw UsageError("opzione sconosciuta: " + unknown.front());
+  r.DesignGiven = design->count() > 0;
+  r.SaveGiven = save->count() > 0;
+  r.ReportGiven = report->count() > 0;
+  r.DrawingGiven = drawing->count() > 0;
+  r.WooferGiven = woofer->count() > 0;
+  if (r.DesignGiven == r.ReportGiven)
+    throw UsageError(r.DesignGiven ? "--design e --report non vanno insieme"
+                                   : "manca --design o --report");
+  if (r.ReportGiven && (!r.Pairs.empty() || r.Batch || r.SaveGiven))
+    throw UsageError("--report vuole solo il file (con --json, --drawing)");
+  for (const auto& [given, name] : {std::pair{r.SaveGiven, "--save"},
+                                    {r.DrawingGiven, "--drawing"},
+                                    {r.WooferGiven, "--woofer"},
+                                    {r.Correct, "--correct"}})
+    if (r.Batch && given) throw UsageError(std::string(name) + " non va con --batch");
+  return r;
+}
+
+// The message of a file's error as the screens give it, naming `path`.
+std::string fileMessage(int number, const std::string& path) {
+  record::Project.ProjectPath = path;
+  record::Project.CurrentDrive = "C:";
+  std::string text = shell::errorMessage(number);
+  if (text.empty()) text = "errore " + std::to_string(number);
+  return platform::cp437ToUtf8(text);
+}
+
+// A file named on the command line: its DOS form, as the program shows it,
+// and the DOS path that reaches the host name itself.
+struct FilePaths {
+  std::string Shown, Reach;
+};
+FilePaths filePaths(const std::string& host) {
+  FilePaths paths;
+  paths.Shown = platform::disk::dosPathOf(host);
+  const std::string dir = paths.Shown.substr(0, paths.Shown.rfind('\\') + 1);
+  const std::size_t slash = host.find_last_of('/');
+  paths.Reach = dir + (slash == std::string::npos ? host : host.substr(slash + 1));
+  if (paths.Shown.ends_with('\\')) paths.Reach = paths.Shown;
+  return paths;
+}
+
+void takePath(const std::string& dos) {
+  record::ProjectRecord& p = record::Project;
+  p.ProjectPath = dos;
+  p.ProjectDir = dos.substr(0, dos.rfind('\\') + 1);
+  p.ProjectName = dos.substr(p.ProjectDir.size());
+}
+
+void fresh() {
+  record::resetProject();
+  record::Project.CurrentDrive = "C:";
+}
+
+// What the output adds to a design's windows: the verifica, the path of
+// the drawing.
+struct Additions {
+  std::optional<Json> VerificaJson;
+  std::string VerificaText;
+  std::string Drawing;
+};
+
+// The verifica of the record's design for the woofer asked for.
+void addVerifica(const Request& r, bool multipleShown, Additions& add) {
+  if (!r.WooferGiven) return;
+  const design::Verifica v =
+      design::verificaOf(record::Project, readWoofer(r.Woofer), multipleShown);
+  add.VerificaJson = verificaJson(v);
+  add.VerificaText = verificaText(v);
+}
+
+// The flared duct corrected as --correct asks; the reason when it cannot be.
+std::optional<std::string> corrected(const Request& r) {
+  if (r.Correct) return correctDuct(record::Project);
+  return std::nullopt;
+}
+
+// The design on `out`, with what is added to it.
+void write(std::ostream& out, const ShownDesign& shown, bool json, const Additions& add) {
+  if (json) {
+    Json j = designJson(shown);
+    if (add.VerificaJson) j["verifica"] = *add.VerificaJson;
+    if (!add.Drawing.empty()) j["drawing"] = platform::cp437ToUtf8(add.Drawing);
+    out << j.dump(2) << '\n';
+  } else {
+    out << designText(shown) << add.VerificaText;
+    if (!add.Drawing.empty())
+      out << "\ndisegno scritto: " << platform::cp437ToUtf8(add.Drawing) << '\n';
+  }
+}
+
+// The drawings of the record's flared duct in the host directory `dir`,
+// named after the project; the PDF's DOS path, or the failure's message.
+struct Drawn {
+  std::string Pdf, Failure;
+};
+Drawn drawDuct(const std::string& dir) {
+  std::string dosDir, failed;
+  try {
+    dosDir = platform::disk::dosPathOf(dir);
+  } catch (const common::NumberedError& e) {
+    return {"", fileMessage(e.number(), dir)};
+  }
+  if (!dosDir.ends_with('\\')) return {"", fileMessage(common::Err::PathNotFound, dir)};
+  try {
+    return {design::writeDuctDrawings(record::Project, dosDir, &failed), ""};
+  } catch (const common::NumberedError& e) {
+    return {"", fileMessage(e.number(), failed.empty() ? dosDir : failed)};
+  }
+}
+
+// --drawing and --correct are the flared duct's.
+void checkExponentialOnly(const Request& r, DesignKind kind) {
+  if (kind == DesignKind::Exponential) return;
+  if (r.DrawingGiven) throw UsageError("--drawing vale solo per il condotto esponenziale");
+  if (r.Correct) throw UsageError("--correct vale solo per il condotto esponenziale");
+}
+
+// The project file through the atomic writer, the path shown written into
+// it.
+void saveProject(const FilePaths& paths) {
+  if (paths.Shown.ends_with('\\')) common::raiseError(common::Err::BadFileName);
+  storage::StringSink text;
+  storage::LineWriter lines(text);
+  storage::writeProject(lines, paths.Shown);
+  platform::disk::ReplacementFile file(paths.Reach);
+  file.write(text.Text);
+  file.commit();
+  record::markSaved();
+}
+
+int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& err) {
+  const std::optional<DesignKind> kind = designKindOf(r.Kind);
+  if (!kind)
+    throw UsageError("tipo di progetto sconosciuto: " + r.Kind +
+                     " (fb, length, exponential, rectangular, multiple)");
+  checkExponentialOnly(r, *kind);
+  const DesignValues values = readPairs(*kind, r.Pairs);
+  if (r.Batch) return runBatch(*kind, values, r.Json, in, out, err);
+
+  fresh();
+  record::ProjectRecord& p = record::Project;
+  FilePaths paths;
+  if (r.SaveGiven) {
+    try {
+      paths = filePaths(r.Save);
+    } catch (const common::NumberedError& e) {
+      err << "tunedport: " << fileMessage(e.number(), r.Save) << '\n';
+      return FileFailure;
+    }
+    takePath(paths.Shown);
+  }
+  applyValues(*kind, values, p);
+  const std::vector<InputValue> inputs = formInputs(*kind, p);
+  const DesignOutcome outcome = runDesign(*kind, p);
+  std::optional<std::string> notMade;
+  if (!outcome.Made) notMade = outcome.Reason;
+  if (!notMade) notMade = corrected(r);
+  if (notMade) {
+    if (r.Json) out << failedJson(*kind, inputs, *notMade).dump(2) << '\n';
+    err << "tunedport: " << *notMade << '\n';
+    return NotMade;
+  }
+  Additions add;
+  addVerifica(r, true, add);
+  if (r.SaveGiven) {
+    try {
+      saveProject(paths);
+    } catch (const common::NumberedError& e) {
+      err << "tunedport: " << fileMessage(e.number(), paths.Shown) << '\n';
+      return FileFailure;
+    }
+  }
+  Drawn drawn;
+  if (r.DrawingGiven) drawn = drawDuct(r.Drawing);
+  add.Drawing = drawn.Pdf;
+  write(out, shownDesign(*kind, p, inputs, true, p.SecL[2]), r.Json, add);
+  if (!drawn.Failure.empty()) {
+    err << "tunedport: " << drawn.Failure << '\n';
+    return FileFailure;
+  }
+  return Done;
+}
+
+int report(const Request& r, std::ostream& out, std::ostream& err) {
+  fresh();
+  record::ProjectRecord& p = record::Project;
+  FilePaths paths;
+  try {
+    paths = filePaths(r.Report);
+  } catch (const common::NumberedError& e) {
+    err << "tunedport: " << fileMessage(e.number(), r.Report) << '\n';
+    return FileFailure;
+  }
+  // As "carica..." finds it: a file that is missing or empty is not there.
+  if (paths.Shown.ends_with('\\') || platform::disk::fileLength(paths.Reach) <= 0) {
+    err << "tunedport: " << fileMessage(common::Err::FileNotFound, paths.Shown) << '\n';
+    return FileFailure;
+  }
+  try {
+    storage::readProjectFile(paths.Reach);
+  } catch (const common::NumberedError& e) {
+    err << "tunedport: " << fileMessage(e.number(), paths.Shown) << '\n';
+    return FileFailure;
+  }
+  record::markLoaded();
+  takePath(paths.Shown);
+  const std::optional<DesignKind> kind = kindOfProjectType(p.ProjectType);
+  if (!kind) {
+    err << "tunedport: " << fileMessage(common::Err::InputPastEnd, paths.Shown) << '\n';
+    return FileFailure;
+  }
+  checkExponentialOnly(r, *kind);
+  std::vector<InputValue> inputs = formInputs(*kind, p);
+  // What the file does not hold: the panels' thickness and the multiple
+  // ducts' diameter.
+  for (InputValue& in : inputs)
+    if ((*kind == DesignKind::Exponential && in.Name == "SPan") ||
+        (*kind == DesignKind::Multiple && in.Name == "Dm"))
+      in.Value.reset();
+  if (const std::optional<std::string> notMade = corrected(r)) {
+    err << "tunedport: " << *notMade << '\n';
+    return NotMade;
+  }
+  Additions add;
+  addVerifica(r, false, add);
+  std::optional<ShownDesign> shown;
+  try {
+    const Real second = common::toReal(double(p.Lt) - double(p.SecL[1]));
+    shown = shownDesign(*kind, p, inputs, false, second);
+  } catch (const common::NumberedError& e) {
+    err << "tunedport: errore " << e.number() << " nei valori del progetto "
+        << platform::cp437ToUtf8(paths.Shown) << '\n';
+    return FileFailure;
+  }
+  Drawn drawn;
+  if (r.DrawingGiven) drawn = drawDuct(r.Drawing);
+  add.Drawing = drawn.Pdf;
+  write(out, *shown, r.Json, add);
+  if (!drawn.Failure.empty()) {
+    err << "tunedport: " << drawn.Failure << '\n';
+    return FileFailure;
+  }
+  return Done;
+}
+
+}  // namespace
+
+std::optional<int> commandMode(int argc, const char* const* argv, std::string_view version,
+                               std::istream& in, std::ostream& out, std::ostream& err) {
+  if (argc <= 1) return std::nullopt;
+  int status = Done;
+  try {
+    const Request r = parse(argc, argv);
+    if (r.Help || r.Version) {
+      out << (r.Help ? HelpText : version) << '\n';
+      out.flush();
+      // A text that never arrived (a closed pipe, a full disk) is a failure.
+      return out ? Done : NotMade;
+    }
+    status = r.DesignGiven ? design(r, in, out, err) : report(r, out, err);
+  } catch (const UsageError& e) {
+    err << "tunedport: " << e.what() << "\n(tunedport --help per l'uso)\n";
+    return Usage;
+  } catch (const ValueError& e) {
+    err << "tunedport: " << e.what() << '\n';
+    return Usage;
+  }
+  out.flush();
+  if (!out) {
+    // Results that never arrived (a closed pipe, a full disk) are a file
+    // that could not be written.
+    err << "tunedport: " << fileMessage(common::Err::DeviceIo, "") << '\n';
+    return FileFailure;
+  }
+  return status;
+}
+
+std::optional<int> commandMode(int argc, const char* const* argv, std::string_view version) {
+  return commandMode(argc, argv, version, std::cin, std::cout, std::cerr);
+}
+
+}  // namespace tunedport

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "design/result_lines.hpp"
+#include "record/project.hpp"
+#include "tunedport/command_values.hpp"
+
+// What the command line writes of a design: the result windows' lines as
+// plain text, the same values as JSON, and the line of a batch's table.
+namespace tunedport {
+
+// JSON whose reals are 32-bit, each written as the shortest text that reads
+// back as the same value; keys in the order they are set.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                  std::int64_t, std::uint64_t, float>;
+
+// A value of the design's form as the form shows it; none where the record
+// does not hold it.
+struct InputValue {
+  std::string Name;
+  std::optional<Real> Value;
+};
+// The form's values in the record, in the form's order (with the cells of
+// the section table for "calcolo Fb...").
+std::vector<InputValue> formInputs(DesignKind kind, const record::ProjectRecord& p);
+
+// A design as its result windows show it.
+struct ShownDesign {
+  DesignKind Kind;
+  std::string Project;  // ProjectPath, code page 437
+  std::vector<InputValue> Inputs;
+  design::ResultLines Lines;
+  design::ResultLines PanelHeading;         // the exponential duct only
+  std::vector<design::ResultLines> Panels;  // rows 1..NPan
+};
+
+// The windows of the record's design. knownMultiple: the multiple ducts'
+// window shows the values that the project file does not hold (after a
+// design, not after a load); secondLength: the length of the second
+// section that the window shows.
+ShownDesign shownDesign(DesignKind kind, const record::ProjectRecord& p,
+                        std::vector<InputValue> inputs, bool knownMultiple, Real secondLength);
+
+// The windows as text, UTF-8: the title, "Progetto :", then one line a row,
+// as the windows show them (blanks at the end left off); the panel window
+// after a blank line.
+std::string designText(const ShownDesign& shown);
+
+// A form's value as the form shows it ("50.00").
+std::string inputText(Real value);
+
+// One JSON object: "type", "project", "inputs", "results" (and "panels"),
+// each value the text the screen shows or null where it shows none, and
+// under "exact" the same values as 32-bit numbers.
+Json designJson(const ShownDesign& shown);
+// The object of a design that could not be made: its inputs and "error".
+Json failedJson(DesignKind kind, const std::vector<InputValue>& inputs, const std::string& reason);
+
+// JSON's key for a short name: "AMin" is "a_min", "Fcal" "fcal".
+std::string jsonKey(std::string_view name);
+
+// The batch's table: its header (the form's fields, then the results,
+// then "errore") and a design's row, tab-separated.
+std::string tableHeader(DesignKind kind);
+std::string tableRow(DesignKind kind, const std::vector<InputValue>& inputs,
+                     const ShownDesign* shown, const std::string& reason);
+
+}  // namespace tunedport

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tunedport/command_values.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "common/leading_number.hpp"
+
+namespace tunedport {
+
+namespace {
+
+using design::FormField;
+
+struct KindName {
+  DesignKind Kind;
+  std::string_view Name;
+  int ProjectType;
+};
+constexpr std::array<KindName, 5> Kinds = {{
+    {DesignKind::Fb, "fb", 3},
+    {DesignKind::Length, "length", 4},
+    {DesignKind::Exponential, "exponential", 5},
+    {DesignKind::Rectangular, "rectangular", 2},
+    {DesignKind::Multiple, "multiple", 1},
+}};
+
+constexpr std::string_view SectionsName = "sections";
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string fieldList(DesignKind kind) {
+  std::string list;
+  for (const FormField& f : formOf(kind)) list += (list.empty() ? "" : ", ") + std::string(f.Name);
+  if (kind == DesignKind::Fb) list += ", " + std::string(SectionsName);
+  return list;
+}
+
+std::string rangeMessage(std::string_view name, Real min, Real max) {
+  return std::string(name) + ": valori ammessi da " + shortestText(min) + " a " + shortestText(max);
+}
+
+Real numberOf(std::string_view name, std::string_view text) {
+  if (const std::optional<Real> value = readNumber(text)) return *value;
+  throw ValueError(std::string(name) + ": \"" + std::string(text) + "\" non è un numero");
+}
+
+std::vector<std::pair<Real, Real>> readSections(std::string_view text) {
+  std::vector<std::pair<Real, Real>> sections;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    const std::string_view one = text.substr(start, end - start);
+    const std::size_t colon = one.find(':');
+    if (colon == std::string_view::npos)
+      throw ValueError(std::string(SectionsName) + ": \"" + std::string(one) +
+                       "\" non è diametro:lunghezza");
+    const std::string number = std::to_string(sections.size() + 1);
+    sections.emplace_back(numberOf("diametro della sezione " + number, one.substr(0, colon)),
+                          numberOf("lunghezza della sezione " + number, one.substr(colon + 1)));
+    if (end == text.size()) return sections;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::optional<DesignKind> designKindOf(std::string_view name) {
+  for (const KindName& k : Kinds)
+    if (sameName(k.Name, name)) return k.Kind;
+  return std::nullopt;
+}
+
+std::string_view kindName(DesignKind kind) {
+  for (const KindName& k : Kinds)
+    if (k.Kind == kind) return k.Name;
+  return "";
+}
+
+int projectTypeOf(DesignKind kind) {
+  for (const KindName& k : Kinds)
+    if (k.Kind == kind) return k.ProjectType;
+  return 0;
+}
+
+std::optional<DesignKind> kindOfProjectType(int type) {
+  for (const KindName& k : Kinds)
+    if (k.ProjectType == type) return k.Kind;
+  return std::nullopt;
+}
+
+std::span<const FormField> formOf(DesignKind kind) {
+  switch (kind) {
+    case DesignKind::Fb:
+      return design::FbForm;
+    case DesignKind::Length:
+      return design::LengthForm;
+    case DesignKind::Exponential:
+      return design::ExponentialForm;
+    case DesignKind::Rectangular:
+      return design::RectangularForm;
+    case DesignKind::Multiple:
+      return design::MultipleForm;
+  }
+  return {};
+}
+
+std::optional<Real> readNumber(std::string_view text) {
+  std::string_view digits = text;
+  if (digits.starts_with('-')) digits.remove_prefix(1);
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (std::count(digits.begin(), digits.end(), '.') > 1 ||
+      !std::all_of(digits.begin(), digits.end(), [&](char c) { return isDigit(c) || c == '.'; }) ||
+      std::none_of(digits.begin(), digits.end(), isDigit))
+    return std::nullopt;
+  // As the form's field reads what was typed into it; a number too large
+  // for 32 bits is no value of any field.
+  const double value = common::leadingNumber(text);
+  if (!(std::abs(value) <= 3.4e38)) return std::nullopt;
+  return common::toReal(value);
+}
+
+std::string shortestText(Real value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+DesignValues readPairs(DesignKind kind, std::span<const std::string> pairs, DesignValues base) {
+  DesignValues values = std::move(base);
+  const std::span<const FormField> form = formOf(kind);
+  for (const std::string& pair : pairs) {
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string::npos || equals == 0)
+      throw ValueError("\"" + pair + "\" non è NOME=VALORE");
+    const std::string_view name = std::string_view(pair).substr(0, equals);
+    const std::string_view text = std::string_view(pair).substr(equals + 1);
+    if (text.empty()) throw ValueError(std::string(name) + ": manca il valore");
+    if (kind == DesignKind::Fb && sameName(name, SectionsName)) {
+      values.Sections = readSections(text);
+      continue;
+    }
+    const auto field = std::find_if(form.begin(), form.end(),
+                                    [&](const FormField& f) { return sameName(f.Name, name); });
+    if (field == form.end())
+      throw ValueError("campo sconosciuto per " + std::string(kindName(kind)) + ": " +
+                       std::string(name) + " (campi: " + fieldList(kind) + ")");
+    const auto index = static_cast<std::size_t>(field - form.begin());
+    const Real value = numberOf(field->Name, text);
+    std::erase_if(values.Fields, [&](const auto& given) { return given.first == index; });
+    values.Fields.emplace_back(index, value);
+  }
+  return values;
+}
+
+void applyValues(DesignKind kind, const DesignValues& values, record::ProjectRecord& p) {
+  // What the procedure sets as its form opens.
+  if (kind == DesignKind::Exponential) {
+    if (p.AMax == 0) p.AMax = p.Ls;
+    if (p.AMin == 0) p.AMin = 1;
+  }
+  if ((kind == DesignKind::Rectangular || kind == DesignKind::Multiple) && p.Dt == 0)
+    p.Dt = p.DtComp;
+
+  const std::span<const FormField> form = formOf(kind);
+  bool countGiven = false;
+  for (const auto& [index, value] : values.Fields) {
+    p.*form[index].Value = value;
+    countGiven =
+        countGiven || (kind == DesignKind::Fb && form[index].Value == &record::ProjectRecord::NsFb);
+  }
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    if (kind == DesignKind::Length && design::oneLengthSection(p.NsLen) &&
+        std::find(design::LengthTwoSectionFields.begin(), design::LengthTwoSectionFields.end(),
+                  i) != design::LengthTwoSectionFields.end())
+      continue;
+    const Real value = p.*form[i].Value;
+    if (value < form[i].Min || value > form[i].Max)
+      throw ValueError(rangeMessage(form[i].Name, form[i].Min, form[i].Max));
+  }
+
+  if (kind == DesignKind::Fb && values.Sections) {
+    const auto& sections = *values.Sections;
+    const auto count = static_cast<Real>(sections.size());
+    if (!countGiven) {
+      if (count > design::MostFbSections)
+        throw ValueError(rangeMessage("Ns", 1, design::MostFbSections));
+      p.NsFb = count;
+    } else if (common::roundCount(p.NsFb) != static_cast<int>(sections.size())) {
+      throw ValueError("Ns: " + shortestText(p.NsFb) + " sezioni, ma sections ne dà " +
+                       std::to_string(sections.size()));
+    }
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+      const std::string number = std::to_string(i + 1);
+      for (const auto& [name, value] :
+           {std::pair{"diametro della sezione " + number, sections[i].first},
+            std::pair{"lunghezza della sezione " + number, sections[i].second}})
+        if (value < design::SectionCellMin || value > design::SectionCellMax)
+          throw ValueError(rangeMessage(name, design::SectionCellMin, design::SectionCellMax));
+      p.SecD[i + 1] = sections[i].first;
+      p.SecL[i + 1] = sections[i].second;
+    }
+  }
+  // The counts as the forms store them: whole, a half to the even one.
+  if (kind == DesignKind::Fb) p.NsFb = static_cast<Real>(common::roundCount(p.NsFb));
+  if (kind == DesignKind::Length) p.NsLen = static_cast<Real>(common::roundCount(p.NsLen));
+}
+
+}  // namespace tunedport

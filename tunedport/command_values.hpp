@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/real.hpp"
+#include "design/forms.hpp"
+#include "record/project.hpp"
+
+// The values of a design given on the command line: NAME=VALUE pairs named
+// as the form's fields, taken into the record of a fresh start and checked
+// as the form checks them.
+namespace tunedport {
+
+using common::Real;
+
+enum class DesignKind { Fb, Length, Exponential, Rectangular, Multiple };
+
+// "fb", "length", "exponential", "rectangular", "multiple" (any case).
+std::optional<DesignKind> designKindOf(std::string_view name);
+std::string_view kindName(DesignKind kind);
+// The ProjectType a design of the kind makes, and back.
+int projectTypeOf(DesignKind kind);
+std::optional<DesignKind> kindOfProjectType(int type);
+// The form's fields of the kind.
+std::span<const design::FormField> formOf(DesignKind kind);
+
+// A value that cannot be taken: its message. The command ends with status 2.
+class ValueError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A number as the form's field takes it: digits with at most one "." as
+// the decimal point (no comma), an optional "-" in front, rounded to 32
+// bits; nullopt for anything else.
+std::optional<Real> readNumber(std::string_view text);
+// A number as short as it reads back to the same 32-bit value: "0.1".
+std::string shortestText(Real value);
+
+// The values the pairs give, by form field; "sections" for "calcolo Fb...".
+struct DesignValues {
+  std::vector<std::pair<std::size_t, Real>> Fields;            // form field index, value
+  std::optional<std::vector<std::pair<Real, Real>>> Sections;  // diameter, length
+};
+
+// The pairs of one design ("Vb=50", names in any case), a later pair over an
+// earlier one and over `base`. Raises ValueError for a pair that is no pair,
+// a name the form has not, a value that is no number.
+DesignValues readPairs(DesignKind kind, std::span<const std::string> pairs, DesignValues base = {});
+
+// The values into the record of a fresh start (record::resetProject), as
+// the form would open on them and store them: every field in its range (a
+// form's minimum of 0 as well), the counts kept whole. Raises ValueError
+// naming the field and its range.
+void applyValues(DesignKind kind, const DesignValues& values, record::ProjectRecord& p);
+
+}  // namespace tunedport
