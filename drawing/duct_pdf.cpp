@@ -19,14 +19,15 @@
 
 // fontconfig, under cairo's text, keeps the fonts it has matched for the
 // life of the process and frees them never: LeakSanitizer is told so, in
-// the builds that have it, so that the rest stays checked. (The hook is
-// LeakSanitizer's own; without it the symbol is simply unused.)
+// the sanitized builds alone, so that the rest stays checked.
+#if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
 extern "C" const char* __lsan_default_options() {
   return "print_suppressions=0";
 }
+#endif
 
 namespace drawing {
 
