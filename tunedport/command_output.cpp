@@ -2,6 +2,7 @@
 #include "tunedport/command_output.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,13 @@ Json shown(const std::optional<Real>& value, const std::string& text) {
   return value ? Json(text) : Json(nullptr);
 }
 Json exact(const std::optional<Real>& value) {
-  return value ? Json(*value) : Json(nullptr);
+  if (!value) return Json(nullptr);
+  // A whole value as a whole number ("30", not the "30.0" the writer gives
+  // a real): the shortest text, and it reads back as the same real. Every
+  // whole 32-bit real below 2^53 is exact as an integer.
+  if (std::isfinite(*value) && std::trunc(*value) == *value && std::fabs(*value) < 0x1p53)
+    return Json(static_cast<std::int64_t>(*value));
+  return Json(*value);
 }
 
 // The lines that the windows show as results, named.

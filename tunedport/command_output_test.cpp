@@ -36,6 +36,13 @@ record::ProjectRecord designed(DesignKind kind, std::vector<std::string> pairs) 
   return p;
 }
 
+TEST(CommandOutput, WholeExactValuesAreWholeNumbers) {
+  const record::ProjectRecord p = designed(DesignKind::Rectangular, {"Dt=80"});
+  const Json j = designJson(shownDesign(DesignKind::Rectangular, p, {}, true, 0));
+  EXPECT_EQ(j["exact"]["results"]["dt"].dump(), "80");
+  EXPECT_EQ(j["exact"]["results"]["ls"].dump(), "70.898155");
+}
+
 TEST(CommandOutput, TheRectangularWindowAsText) {
   record::ProjectRecord p = designed(DesignKind::Rectangular, {"Dt=80"});
   p.ProjectPath = "C:\\PROG\\BOX.CNX";
