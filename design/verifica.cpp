@@ -253,10 +253,7 @@ void applyCorrection(record::ProjectRecord& p, const Correction& c) {
   panelTable(p);
   p.Fcal = c.Fc;
   p.Ecal = c.Ec;
-  // markComputed(5), on the record given.
-  p.ProjectPresent = 1;
-  p.ProjectModified = 1;
-  p.ProjectType = 5;
+  record::markComputed(p, 5);
 }
 
 }  // namespace design

@@ -9,10 +9,14 @@
 namespace record {
 
 void markComputed(int procedure) {
+  markComputed(Project, procedure);
+}
+
+void markComputed(ProjectRecord& p, int procedure) {
   assert(procedure >= 1 && procedure <= 5);
-  Project.ProjectPresent = 1;
-  Project.ProjectModified = 1;
-  Project.ProjectType = static_cast<Integer>(procedure);
+  p.ProjectPresent = 1;
+  p.ProjectModified = 1;
+  p.ProjectType = static_cast<Integer>(procedure);
 }
 
 void markLoaded() {

@@ -79,8 +79,10 @@ struct ProjectRecord {
 
 inline ProjectRecord Project;
 
-// A design procedure (1 to 5, as ProjectType) finished its calculation.
+// A design procedure (1 to 5, as ProjectType) finished its calculation:
+// on the program's project, or on a record of its own.
 void markComputed(int procedure);
+void markComputed(ProjectRecord& p, int procedure);
 // A project file was read.
 void markLoaded();
 // The project file was written.

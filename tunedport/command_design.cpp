@@ -120,12 +120,7 @@ DesignOutcome runDesign(DesignKind kind, ProjectRecord& p) {
     // of its own: here it is named.
     return {false, "errore di calcolo " + std::to_string(error.number())};
   }
-  if (outcome.Made) {
-    // markComputed works on the program's one record; this one may be another.
-    p.ProjectPresent = 1;
-    p.ProjectModified = 1;
-    p.ProjectType = static_cast<common::Integer>(projectTypeOf(kind));
-  }
+  if (outcome.Made) record::markComputed(p, projectTypeOf(kind));
   return outcome;
 }
 
