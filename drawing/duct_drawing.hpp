@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +34,19 @@ struct DuctDrawing {
 
 using ByteSink = std::function<void(std::string_view)>;
 
+// The PDF cannot be drawn: cairo is not installed. cairo is loaded when
+// the first PDF is drawn, so that a program which draws nothing neither
+// pays for it at start nor needs it.
+class Unavailable : public std::runtime_error {
+ public:
+  Unavailable() : std::runtime_error("libcairo.so.2 cannot be loaded") {}
+};
+
 // Each writer checks the values first (drawing::checkDrawable in
 // duct_layout.hpp: a drawing that cannot be made raises the illegal
 // function call error before a byte is written) and passes on whatever the
-// sink raises. The PDF's sheets and what is on them: duct_layout.hpp.
+// sink raises; the PDF raises Unavailable without cairo, before a byte.
+// The PDF's sheets and what is on them: duct_layout.hpp.
 void writePdf(const DuctDrawing& d, const ByteSink& out);
 void writeSvg(const DuctDrawing& d, const ByteSink& out);
 void writeCsv(const DuctDrawing& d, const ByteSink& out);

@@ -2,9 +2,6 @@
 // The PDF to print at actual size, through cairo: the plan, the template
 // tiled at 1:1, the panels at 1:1; a calibration bar on every sheet.
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -13,6 +10,7 @@
 #include <string>
 
 #include "common/numbered_error.hpp"
+#include "drawing/cairo_library.hpp"
 #include "drawing/duct_drawing.hpp"
 #include "drawing/duct_layout.hpp"
 #include "drawing/figures.hpp"
@@ -33,6 +31,9 @@ namespace drawing {
 
 namespace {
 
+// cairo's functions while a PDF is drawn.
+const CairoFunctions* Cairo = nullptr;
+
 Point operator+(Point a, Point b) {
   return {a.X + b.X, a.Y + b.Y};
 }
@@ -48,30 +49,30 @@ constexpr double BarTop = FootTop + 8;
 constexpr double BarLabelBaseline = BarTop + CalibrationThickness;
 
 void setStroke(cairo_t* cr, Stroke s) {
-  cairo_set_dash(cr, nullptr, 0, 0);
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  Cairo->cairo_set_dash(cr, nullptr, 0, 0);
+  Cairo->cairo_set_source_rgb(cr, 0, 0, 0);
   switch (s) {
     case Stroke::Outline:
-      cairo_set_line_width(cr, 0.3);
+      Cairo->cairo_set_line_width(cr, 0.3);
       break;
     case Stroke::Thin:
-      cairo_set_line_width(cr, 0.15);
+      Cairo->cairo_set_line_width(cr, 0.15);
       break;
     case Stroke::Centre: {
       static constexpr double DashDot[] = {6, 1.5, 1, 1.5};
-      cairo_set_line_width(cr, 0.2);
-      cairo_set_dash(cr, DashDot, 4, 0);
+      Cairo->cairo_set_line_width(cr, 0.2);
+      Cairo->cairo_set_dash(cr, DashDot, 4, 0);
       break;
     }
     case Stroke::Dashed: {
       static constexpr double Dash[] = {2, 2};
-      cairo_set_line_width(cr, 0.15);
-      cairo_set_dash(cr, Dash, 2, 0);
+      Cairo->cairo_set_line_width(cr, 0.15);
+      Cairo->cairo_set_dash(cr, Dash, 2, 0);
       break;
     }
     case Stroke::Law:
-      cairo_set_line_width(cr, 0.35);
-      cairo_set_source_rgb(cr, 0.75, 0, 0);
+      Cairo->cairo_set_line_width(cr, 0.35);
+      Cairo->cairo_set_source_rgb(cr, 0.75, 0, 0);
       break;
   }
 }
@@ -82,43 +83,43 @@ class CairoCanvas final : public Canvas {
 
   void line(Point a, Point b, Stroke s, std::string_view) override {
     setStroke(Cr, s);
-    cairo_move_to(Cr, a.X, a.Y);
-    cairo_line_to(Cr, b.X, b.Y);
-    cairo_stroke(Cr);
+    Cairo->cairo_move_to(Cr, a.X, a.Y);
+    Cairo->cairo_line_to(Cr, b.X, b.Y);
+    Cairo->cairo_stroke(Cr);
   }
   void polyline(const std::vector<Point>& points, Stroke s, std::string_view) override {
     if (points.empty()) return;
     setStroke(Cr, s);
-    cairo_move_to(Cr, points.front().X, points.front().Y);
-    for (const Point& p : points) cairo_line_to(Cr, p.X, p.Y);
-    cairo_stroke(Cr);
+    Cairo->cairo_move_to(Cr, points.front().X, points.front().Y);
+    for (const Point& p : points) Cairo->cairo_line_to(Cr, p.X, p.Y);
+    Cairo->cairo_stroke(Cr);
   }
   void rect(Point corner, double width, double height, Stroke s, bool shaded,
             std::string_view) override {
-    cairo_rectangle(Cr, corner.X, corner.Y, width, height);
+    Cairo->cairo_rectangle(Cr, corner.X, corner.Y, width, height);
     if (shaded) {
-      cairo_set_source_rgb(Cr, 0.88, 0.88, 0.88);
-      cairo_fill_preserve(Cr);
+      Cairo->cairo_set_source_rgb(Cr, 0.88, 0.88, 0.88);
+      Cairo->cairo_fill_preserve(Cr);
     }
     setStroke(Cr, s);
-    cairo_stroke(Cr);
+    Cairo->cairo_stroke(Cr);
   }
   void text(Point at, double size, std::string_view text, Anchor anchor, bool upright) override {
     const std::string t(text);
-    cairo_save(Cr);
-    cairo_set_source_rgb(Cr, 0, 0, 0);
-    cairo_select_font_face(Cr, Font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(Cr, size);
+    Cairo->cairo_save(Cr);
+    Cairo->cairo_set_source_rgb(Cr, 0, 0, 0);
+    Cairo->cairo_select_font_face(Cr, Font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    Cairo->cairo_set_font_size(Cr, size);
     cairo_text_extents_t e;
-    cairo_text_extents(Cr, t.c_str(), &e);
+    Cairo->cairo_text_extents(Cr, t.c_str(), &e);
     const double shift = anchor == Anchor::Start    ? 0
                          : anchor == Anchor::Middle ? -e.x_advance / 2
                                                     : -e.x_advance;
-    cairo_translate(Cr, at.X, at.Y);
-    if (upright) cairo_rotate(Cr, -std::numbers::pi / 2);
-    cairo_move_to(Cr, shift, 0);
-    cairo_show_text(Cr, t.c_str());
-    cairo_restore(Cr);
+    Cairo->cairo_translate(Cr, at.X, at.Y);
+    if (upright) Cairo->cairo_rotate(Cr, -std::numbers::pi / 2);
+    Cairo->cairo_move_to(Cr, shift, 0);
+    Cairo->cairo_show_text(Cr, t.c_str());
+    Cairo->cairo_restore(Cr);
   }
 
  private:
@@ -158,17 +159,17 @@ void dimension(Canvas& c, Point a, Point b, const std::string& label) {
 class PdfWriter {
  public:
   PdfWriter(const DuctDrawing& d, const ByteSink& out) : D(d), Out(out), Sheets(sheetCount(d)) {
-    Surface = cairo_pdf_surface_create_for_stream(&PdfWriter::write, this, SheetWidth * PointsPerMm,
-                                                  SheetHeight * PointsPerMm);
-    cairo_pdf_surface_set_metadata(Surface, CAIRO_PDF_METADATA_TITLE,
-                                   (d.ProjectName + ": condotto esponenziale").c_str());
-    cairo_pdf_surface_set_metadata(Surface, CAIRO_PDF_METADATA_CREATOR, "tunedport");
-    Cr = cairo_create(Surface);
-    cairo_scale(Cr, PointsPerMm, PointsPerMm);
+    Surface = Cairo->cairo_pdf_surface_create_for_stream(
+        &PdfWriter::write, this, SheetWidth * PointsPerMm, SheetHeight * PointsPerMm);
+    Cairo->cairo_pdf_surface_set_metadata(Surface, CAIRO_PDF_METADATA_TITLE,
+                                          (d.ProjectName + ": condotto esponenziale").c_str());
+    Cairo->cairo_pdf_surface_set_metadata(Surface, CAIRO_PDF_METADATA_CREATOR, "tunedport");
+    Cr = Cairo->cairo_create(Surface);
+    Cairo->cairo_scale(Cr, PointsPerMm, PointsPerMm);
   }
   ~PdfWriter() {
-    cairo_destroy(Cr);
-    cairo_surface_destroy(Surface);
+    Cairo->cairo_destroy(Cr);
+    Cairo->cairo_surface_destroy(Surface);
   }
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
@@ -193,15 +194,16 @@ class PdfWriter {
           "pannello " + std::to_string(panel + 1) + " in scala 1:1 - " + D.ProjectName);
     }
     for (int sheet = 0; sheet < panels.PackedSheets; ++sheet) packedSheet(panels, sheet);
-    cairo_surface_finish(Surface);
+    Cairo->cairo_surface_finish(Surface);
     if (Failure) std::rethrow_exception(Failure);
-    switch (cairo_surface_status(Surface)) {
+    switch (Cairo->cairo_surface_status(Surface)) {
       case CAIRO_STATUS_SUCCESS:
         return;
       case CAIRO_STATUS_NO_MEMORY:
         common::raiseError(common::Err::OutOfMemory);
       default:
-        throw std::runtime_error(cairo_status_to_string(cairo_surface_status(Surface)));
+        throw std::runtime_error(
+            Cairo->cairo_status_to_string(Cairo->cairo_surface_status(Surface)));
     }
   }
 
@@ -229,9 +231,9 @@ class PdfWriter {
            "foglio " + std::to_string(Sheet) + "/" + std::to_string(Sheets), Anchor::End);
     // Exactly CalibrationLength: a filled bar, no stroke to widen it; its
     // centimetres below it.
-    cairo_set_source_rgb(Cr, 0, 0, 0);
-    cairo_rectangle(Cr, left, BarTop, CalibrationLength, CalibrationThickness);
-    cairo_fill(Cr);
+    Cairo->cairo_set_source_rgb(Cr, 0, 0, 0);
+    Cairo->cairo_rectangle(Cr, left, BarTop, CalibrationLength, CalibrationThickness);
+    Cairo->cairo_fill(Cr);
     for (int k = 0; k <= 10; ++k)
       c.line({left + 10.0 * k, BarTop + CalibrationThickness},
              {left + 10.0 * k, BarTop + CalibrationThickness + 1.5}, Stroke::Thin);
@@ -241,7 +243,7 @@ class PdfWriter {
 
   void endSheet(const std::string& caption, const std::string& page = {}) {
     foot(caption, page);
-    cairo_show_page(Cr);
+    Cairo->cairo_show_page(Cr);
     ++Sheet;
   }
 
@@ -253,21 +255,21 @@ class PdfWriter {
     const double stepX = TileWidth - Overlap, stepY = TileHeight - Overlap;
     for (int row = 0; row < t.Rows; ++row) {
       for (int column = 0; column < t.Columns; ++column) {
-        cairo_save(Cr);
-        cairo_rectangle(Cr, SheetMargin, SheetMargin, TileWidth, TileHeight);
-        cairo_clip(Cr);
-        cairo_translate(Cr, SheetMargin - column * stepX, SheetMargin - row * stepY);
+        Cairo->cairo_save(Cr);
+        Cairo->cairo_rectangle(Cr, SheetMargin, SheetMargin, TileWidth, TileHeight);
+        Cairo->cairo_clip(Cr);
+        Cairo->cairo_translate(Cr, SheetMargin - column * stepX, SheetMargin - row * stepY);
         CairoCanvas canvas(Cr);
         Canvas& c = canvas;
         alignment(c, t);
-        cairo_save(Cr);
+        Cairo->cairo_save(Cr);
         if (t.Turned) {
-          cairo_translate(Cr, t.Width, 0);
-          cairo_rotate(Cr, std::numbers::pi / 2);
+          Cairo->cairo_translate(Cr, t.Width, 0);
+          Cairo->cairo_rotate(Cr, std::numbers::pi / 2);
         }
         figure(c);
-        cairo_restore(Cr);
-        cairo_restore(Cr);
+        Cairo->cairo_restore(Cr);
+        Cairo->cairo_restore(Cr);
         const int page = row * t.Columns + column + 1;
         endSheet(caption, t.pages() > 1
                               ? "pagina " + std::to_string(page) + "/" + std::to_string(t.pages())
@@ -317,16 +319,16 @@ class PdfWriter {
   void packedSheet(const PanelSheets& panels, int sheet) {
     for (const PanelPlace& place : panels.Packed) {
       if (place.Sheet != sheet) continue;
-      cairo_save(Cr);
-      cairo_translate(Cr, SheetMargin + place.X, SheetMargin + place.Y);
+      Cairo->cairo_save(Cr);
+      Cairo->cairo_translate(Cr, SheetMargin + place.X, SheetMargin + place.Y);
       if (place.Turned) {
-        cairo_translate(Cr, panelBoxWidth(D), 0);
-        cairo_rotate(Cr, std::numbers::pi / 2);
+        Cairo->cairo_translate(Cr, panelBoxWidth(D), 0);
+        Cairo->cairo_rotate(Cr, std::numbers::pi / 2);
       }
       CairoCanvas canvas(Cr);
       Canvas& c = canvas;
       drawPanel(c, D, place.Panel);
-      cairo_restore(Cr);
+      Cairo->cairo_restore(Cr);
     }
     endSheet("pannelli in scala 1:1 - " + D.ProjectName);
   }
@@ -341,11 +343,11 @@ class PdfWriter {
     const std::string scaleText =
         "1:" + (scale == std::floor(scale) ? std::to_string(static_cast<long>(scale))
                                            : number(static_cast<Real>(scale), 1));
-    cairo_select_font_face(Cr, Font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(Cr, 5);
-    cairo_set_source_rgb(Cr, 0, 0, 0);
-    cairo_move_to(Cr, SheetMargin, SheetMargin + 6);
-    cairo_show_text(Cr, "CONDOTTO ESPONENZIALE");
+    Cairo->cairo_select_font_face(Cr, Font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    Cairo->cairo_set_font_size(Cr, 5);
+    Cairo->cairo_set_source_rgb(Cr, 0, 0, 0);
+    Cairo->cairo_move_to(Cr, SheetMargin, SheetMargin + 6);
+    Cairo->cairo_show_text(Cr, "CONDOTTO ESPONENZIALE");
 
     const double top = SheetMargin + 13, line = 4.6, size = 3.2;
     const std::string left[] = {"Progetto: " + D.ProjectName, "Data: " + D.Date,
@@ -461,6 +463,8 @@ class PdfWriter {
 
 void writePdf(const DuctDrawing& d, const ByteSink& out) {
   checkDrawable(d);
+  Cairo = cairoFunctions();
+  if (Cairo == nullptr) throw Unavailable();
   PdfWriter(d, out).run();
 }
 

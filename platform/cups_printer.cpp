@@ -4,7 +4,6 @@
 // The CUPS header gives the library's types and the functions' types only:
 // the functions themselves are looked up in the library once it is loaded.
 #include <cups/cups.h>
-#include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -17,6 +16,7 @@
 #include <utility>
 
 #include "common/numbered_error.hpp"
+#include "platform/shared_library.hpp"
 
 namespace platform {
 
@@ -53,11 +53,11 @@ namespace {
 // cannot print either). A library once loaded stays for the whole process:
 // libcups keeps per-thread state whose destructors must find its code.
 std::unique_ptr<const CupsFunctions> loadCups(const std::string& library) {
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = loadLibrary(library);
   if (handle == nullptr) return nullptr;
   auto cups = std::make_unique<CupsFunctions>();
-#define SUITE_CUPS_LOOKUP(name)                                              \
-  cups->name = reinterpret_cast<decltype(cups->name)>(dlsym(handle, #name)); \
+#define SUITE_CUPS_LOOKUP(name)                                                      \
+  cups->name = reinterpret_cast<decltype(cups->name)>(librarySymbol(handle, #name)); \
   if (cups->name == nullptr) return nullptr;
   SUITE_CUPS_FUNCTIONS(SUITE_CUPS_LOOKUP)
 #undef SUITE_CUPS_LOOKUP

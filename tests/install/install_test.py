@@ -148,21 +148,24 @@ def check_package(build, source):
             failures.append(f"control fields: {fields}")
         depends = {re.match(r"[\w.+-]+", d.strip()).group(0): d.strip()
                    for d in fields["Depends"].split(",") if d.strip()}
-        for needed in ("libc6", "libncursesw6", "libcairo2"):
+        for needed in ("libc6", "libncursesw6"):
             if needed not in depends:
                 failures.append(f"Depends lacks {needed}: {fields['Depends']}")
-        # The print library is loaded at the first print: a system without it
-        # still runs the programs, so it is recommended, never depended on.
-        if re.search(r"\blibcups", fields["Depends"]):
-            failures.append(f"Depends names the print library: {fields['Depends']}")
+        # The print library is loaded at the first print, cairo at the first
+        # drawing: a system without them still runs the programs, so they are
+        # recommended, never depended on.
+        for library, name in (("libcups", "print library"), ("libcairo", "drawing library")):
+            if re.search(rf"\b{library}", fields["Depends"]):
+                failures.append(f"Depends names the {name}: {fields['Depends']}")
         recommends = [r.strip() for r in fields["Recommends"].split(",")]
-        if not any(re.match(r"libcups2( \(>= [\d.]+\))?$", r) for r in recommends):
-            failures.append(f"Recommends lacks libcups2: {fields['Recommends']}")
+        for library in ("libcups2", "libcairo2"):
+            if not any(re.match(rf"{library}( \(>= [\d.]+\))?$", r) for r in recommends):
+                failures.append(f"Recommends lacks {library}: {fields['Recommends']}")
         # The drawings' labels are set in DejaVu Sans; without it fontconfig
         # takes another font.
         if "fonts-dejavu-core" not in recommends:
             failures.append(f"Recommends lacks fonts-dejavu-core: {fields['Recommends']}")
-        allowed = re.compile(r"(libc6|libncursesw6|libtinfo6|libstdc\+\+6|libgcc-s1|libcairo2"
+        allowed = re.compile(r"(libc6|libncursesw6|libtinfo6|libstdc\+\+6|libgcc-s1"
                              r"|libasan\d+|libubsan\d+)$")
         for name in depends:
             if not allowed.match(name):
