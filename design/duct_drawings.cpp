@@ -89,6 +89,12 @@ std::string writeDuctDrawings(const record::ProjectRecord& p, std::string_view d
 }
 
 void writeProjectDrawings() {
+  // Without cairo there is no PDF: the user learns so at once, and the
+  // window stays as it is, nothing written.
+  if (!drawing::pdfAvailable()) {
+    tk::statusMessage(1, DrawingUnavailable);
+    return;
+  }
   record::ProjectRecord& p = Project;
   const std::string dir = p.ProjectDir.empty() ? p.DataDir : p.ProjectDir;
   // The messages of the file handler name ProjectPath: for the time of the

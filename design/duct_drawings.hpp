@@ -26,6 +26,10 @@ drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string d
 std::string writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
                               std::string* failedPath = nullptr);
 
+// What is said where the PDF cannot be drawn (drawing::pdfAvailable).
+inline constexpr std::string_view DrawingUnavailable =
+    "disegno non disponibile: libreria cairo assente";
+
 // The date on the plan, "dd/mm/yyyy": the host's today, or Fixed when set
 // (for tests).
 struct DrawingDateState {
@@ -39,7 +43,8 @@ std::string drawingDate();
 // and the PDF's path on the status line until the next key, which then
 // does what it does on the window. A failure is reported by the file
 // handler, its message naming the drawing's path, and ends at the main
-// menu.
+// menu. Without cairo: "disegno non disponibile: libreria cairo assente",
+// nothing written, and the window stays.
 void writeProjectDrawings();
 
 }  // namespace design

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "design/exponential_duct_search.hpp"
 #include "design/procedure_test.hpp"
 #include "design/procedures.hpp"
+#include "drawing/duct_drawing.hpp"
 #include "tests/support/console/scenario.hpp"
 #include "tests/support/console/temp_drive.hpp"
 
@@ -92,6 +94,30 @@ TEST_F(DuctDrawingsTest, DWritesTheThreeFilesInProjectDirAndSaysWhere) {
   EXPECT_EQ(textAt(*shown, 25, 1, 80), message + std::string(80 - message.size(), ' '));
   EXPECT_EQ(Project.ProjectPath, "C:\\CASSE\\BOX.CNX");
   EXPECT_EQ(beeps(), 0);
+}
+
+// Without cairo D says so and writes nothing; the window and its loop
+// stay, and the next key does what it does there.
+TEST_F(DuctDrawingsTest, WithoutCairoDSaysSoAndTheWindowStays) {
+  struct Library {
+    Library() { drawing::useCairoLibrary("libcairo-absent.so.0"); }
+    ~Library() { drawing::useCairoLibrary(""); }
+  } absent;
+  Project.ProjectDir = "";
+  Project.DataDir = "C:\\";
+  designed();
+  Console.keys("x").keys("d").keys("x").keys("q");
+  EXPECT_TRUE(toMenu([] { showExponentialDuct(); }));
+  EXPECT_EQ(Project.ErrorCode, 0);
+  EXPECT_TRUE(Drive->names("").empty());
+  const std::string message = "disegno non disponibile: libreria cairo assente";
+  const auto said = std::find_if(Console.Shown.begin(), Console.Shown.end(), [&](const auto& v) {
+    return textAt(v, 25, 1, static_cast<int>(message.size())) == message;
+  });
+  ASSERT_NE(said, Console.Shown.end()) << test_support::dump();
+  // After the message the panel window's hints again, D's among them.
+  EXPECT_TRUE(std::any_of(said + 1, Console.Shown.end(),
+                          [](const auto& v) { return textAt(v, 25, 14, 11) == " D  disegno"; }));
 }
 
 TEST_F(DuctDrawingsTest, DataDirWhenProjectDirIsEmptyAndALongPathShortenedFromItsStart) {

@@ -57,8 +57,4 @@ inline const std::string CairoLibrary = "libcairo.so.2";
 // loaded it stays for the whole process.
 const CairoFunctions* cairoFunctions();
 
-// For tests: the functions are looked up in `library` from now on, loaded
-// again at the next call ("" for cairo's own).
-void useCairoLibrary(const std::string& library);
-
 }  // namespace drawing

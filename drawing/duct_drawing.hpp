@@ -48,6 +48,11 @@ class Unavailable : public std::runtime_error {
 // sink raises; the PDF raises Unavailable without cairo, before a byte.
 // The PDF's sheets and what is on them: duct_layout.hpp.
 void writePdf(const DuctDrawing& d, const ByteSink& out);
+// Whether the PDF can be drawn here: cairo loads (its first call loads it).
+bool pdfAvailable();
+// For tests: cairo is looked up as `library` from now on, loaded again when
+// next needed ("" for cairo's own, libcairo.so.2).
+void useCairoLibrary(const std::string& library);
 void writeSvg(const DuctDrawing& d, const ByteSink& out);
 void writeCsv(const DuctDrawing& d, const ByteSink& out);
 

@@ -72,6 +72,21 @@ TEST(DuctOutputTest, TheSinksFailureComesOutOfTheWriter) {
   EXPECT_EQ(calls, 2);  // nothing more is written once the sink has failed
 }
 
+// Without cairo the PDF says so before a byte; the SVG and the cut list,
+// which need no library, are written as ever.
+TEST(DuctOutputTest, WithoutCairoThePdfIsUnavailable) {
+  struct Library {
+    Library() { useCairoLibrary("libcairo-absent.so.0"); }
+    ~Library() { useCairoLibrary(""); }
+  } absent;
+  EXPECT_FALSE(pdfAvailable());
+  std::string out;
+  EXPECT_THROW(writePdf(small(), [&](std::string_view b) { out += b; }), Unavailable);
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(written(writeSvg, small()).empty());
+  EXPECT_FALSE(written(writeCsv, small()).empty());
+}
+
 TEST(DuctOutputTest, RefusedValuesWriteNothing) {
   DuctDrawing d = small();
   d.Lc = d.Lt;

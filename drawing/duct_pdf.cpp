@@ -461,6 +461,10 @@ class PdfWriter {
 
 }  // namespace
 
+bool pdfAvailable() {
+  return cairoFunctions() != nullptr;
+}
+
 void writePdf(const DuctDrawing& d, const ByteSink& out) {
   checkDrawable(d);
   Cairo = cairoFunctions();

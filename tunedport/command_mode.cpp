@@ -9,6 +9,7 @@
 
 #include "common/numbered_error.hpp"
 #include "design/duct_drawings.hpp"
+#include "drawing/duct_drawing.hpp"
 #include "platform/cp437.hpp"
 #include "platform/disk.hpp"
 #include "record/project.hpp"
@@ -234,6 +235,7 @@ struct Drawn {
   std::string Pdf, Failure;
 };
 Drawn drawDuct(const std::string& dir) {
+  if (!drawing::pdfAvailable()) return {"", std::string(design::DrawingUnavailable)};
   std::string dosDir, failed;
   try {
     dosDir = platform::disk::dosPathOf(dir);

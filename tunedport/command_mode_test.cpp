@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "drawing/duct_drawing.hpp"
+
 namespace tunedport {
 namespace {
 
@@ -72,6 +74,20 @@ TEST(CommandMode, OutputThatCannotBeWrittenIsAFileFailure) {
   out.setstate(std::ios::badbit);
   EXPECT_EQ(commandMode(static_cast<int>(argv.size()), argv.data(), "", in, out, err), 3);
   EXPECT_EQ(err.str(), "tunedport: errore di i/o\n");
+}
+
+// Without cairo --drawing says so and fails as a file not written; the
+// design is still printed.
+TEST(CommandMode, DrawingsWithoutCairo) {
+  struct Library {
+    Library() { drawing::useCairoLibrary("libcairo-absent.so.0"); }
+    ~Library() { drawing::useCairoLibrary(""); }
+  } absent;
+  const Ran ran = run({"--design", "exponential", "Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200",
+                       "--drawing", "."});
+  EXPECT_EQ(ran.Status, 3);
+  EXPECT_EQ(ran.Err, "tunedport: disegno non disponibile: libreria cairo assente\n");
+  EXPECT_NE(ran.Out.find("CONDOTTO ESPONENZIALE"), std::string::npos);
 }
 
 TEST(CommandMode, ABatchFromItsInput) {
