@@ -5,44 +5,28 @@
 // (The screen cost as bench_support.hpp counts it.)
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 
 #include "bench/bench_support.hpp"
-#include "common/real.hpp"
 #include "design/exponential_duct_search.hpp"
+#include "design/exponential_duct_testing.hpp"
 #include "design/procedures.hpp"
 #include "platform/video_memory.hpp"
 #include "record/project.hpp"
 
 namespace {
 
-using common::Real;
-
 struct DuctCase {
   const char* Label;
-  Real Vb, Fb, Lt, Lc, As, AMax, SPan, EMax;
+  design::FlaredInputs In;
 };
 // 1000 mm ducts (500 sections a step), EMax 0.1: the 300 mm example made
 // 1000 mm long, and the case with the most steps found over a grid of
 // volumes, tunings, heights and mouths.
 const DuctCase Cases[] = {
-    {"1000 mm, 50 l at 30 Hz", 50, 30, 1000, 1, 100, 200, 10, 0.1f},
-    {"1000 mm, 1 l at 43 Hz", 1, 43, 1000, 1, 230, 500, 10, 0.1f},
+    {"1000 mm, 50 l at 30 Hz", {50, 30, 1000, 1, 100, 200, 10, 0.1f}},
+    {"1000 mm, 1 l at 43 Hz", {1, 43, 1000, 1, 230, 500, 10, 0.1f}},
 };
-
-void load(record::ProjectRecord& p, const DuctCase& c) {
-  p = record::ProjectRecord{};
-  p.Pi = common::toReal(4 * std::atan(1.0));
-  p.Vb = c.Vb;
-  p.Fb = c.Fb;
-  p.Lt = c.Lt;
-  p.Lc = c.Lc;
-  p.As = c.As;
-  p.AMax = c.AMax;
-  p.SPan = c.SPan;
-  p.EMax = c.EMax;
-}
 
 // The search alone, from the form's values to the panel table.
 void BM_ExponentialSearch(benchmark::State& state) {
@@ -50,7 +34,7 @@ void BM_ExponentialSearch(benchmark::State& state) {
   auto p = std::make_unique<record::ProjectRecord>();
   int steps = 0;
   for (auto _ : state) {
-    load(*p, c);
+    design::loadFlared(*p, c.In);
     const design::ExponentialOutcome out = design::designExponential(*p);
     if (out.End != design::ExponentialEnd::Tuned) state.SkipWithError("the duct did not tune");
     steps = out.Steps;
@@ -68,8 +52,9 @@ bool showsProgress(const platform::VideoMemory& s) {
 // key.
 void BM_ExponentialOnScreen(benchmark::State& state) {
   const DuctCase& c = Cases[state.range(0)];
-  bench::onScreen(state, showsProgress, {c.Vb, c.Fb, c.Lt, c.Lc, c.As, c.AMax, c.SPan, c.EMax}, 10,
-                  [] { design::exponentialDuct(); });
+  bench::onScreen(state, showsProgress,
+                  {c.In.Vb, c.In.Fb, c.In.Lt, c.In.Lc, c.In.As, c.In.AMax, c.In.SPan, c.In.EMax},
+                  10, [] { design::exponentialDuct(); });
   state.SetLabel(c.Label);
 }
 

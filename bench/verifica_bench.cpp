@@ -5,45 +5,34 @@
 // beside it. No screen.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <optional>
 
 #include "bench/bench_support.hpp"
-#include "common/real.hpp"
 #include "design/exponential_duct_search.hpp"
+#include "design/exponential_duct_testing.hpp"
 #include "design/verifica.hpp"
 #include "record/project.hpp"
 
 namespace {
 
-using common::Real;
-
 struct DuctCase {
   const char* Label;
-  Real Vb, Fb, Lt, Lc, As, AMax, SPan, EMax;
+  design::FlaredInputs In;
 };
 // The duct the design is shown with (16 panels); the same at EMax 0.1;
 // 20 panels of a 8 mm centre, the most the table has; and one the stack
 // cannot tune, where every halving step is taken.
 const DuctCase Cases[] = {
-    {"16 panels, EMax 1", 50, 30, 300, 1, 100, 200, 10, 1},
-    {"16 panels, EMax 0.1", 50, 30, 300, 1, 100, 200, 10, 0.1f},
-    {"20 panels, 16 Hz", 50, 16, 300, 1, 100, 200, 10, 0.1f},
-    {"20 panels, 8 Hz: not found", 50, 8, 300, 1, 100, 200, 10, 1},
+    {"16 panels, EMax 1", {50, 30, 300, 1, 100, 200, 10, 1}},
+    {"16 panels, EMax 0.1", {50, 30, 300, 1, 100, 200, 10, 0.1f}},
+    {"20 panels, 16 Hz", {50, 16, 300, 1, 100, 200, 10, 0.1f}},
+    {"20 panels, 8 Hz: not found", {50, 8, 300, 1, 100, 200, 10, 1}},
 };
 
 std::unique_ptr<record::ProjectRecord> designed(const DuctCase& c) {
   auto p = std::make_unique<record::ProjectRecord>();
-  p->Pi = common::toReal(4 * std::atan(1.0));
-  p->Vb = c.Vb;
-  p->Fb = c.Fb;
-  p->Lt = c.Lt;
-  p->Lc = c.Lc;
-  p->As = c.As;
-  p->AMax = c.AMax;
-  p->SPan = c.SPan;
-  p->EMax = c.EMax;
+  design::loadFlared(*p, c.In);
   if (design::designExponential(*p).End != design::ExponentialEnd::Tuned) return nullptr;
   p->ProjectType = 5;
   return p;

@@ -10,33 +10,19 @@
 
 #include "common/picture.hpp"
 #include "common/real.hpp"
+#include "design/exponential_duct_testing.hpp"
 #include "record/project.hpp"
 
 namespace design {
 namespace {
 
-struct Inputs {
-  Real Vb, Fb, Lt, Lc, As, AMax, SPan, EMax;
-};
-
-// The duct most tests start from: 300 mm long, 100 mm high, 200 mm wide
-// at the mouths, for 50 litres at 30 Hz.
-constexpr Inputs Standard{50, 30, 300, 1, 100, 200, 10, 1};
+using Inputs = FlaredInputs;
+// The duct most tests start from.
+constexpr Inputs Standard = WorkedExample;
 
 class ExponentialSearchTest : public ::testing::Test {
  protected:
-  void load(const Inputs& in) {
-    p = record::ProjectRecord{};
-    p.Pi = common::toReal(4 * std::atan(1.0));
-    p.Vb = in.Vb;
-    p.Fb = in.Fb;
-    p.Lt = in.Lt;
-    p.Lc = in.Lc;
-    p.As = in.As;
-    p.AMax = in.AMax;
-    p.SPan = in.SPan;
-    p.EMax = in.EMax;
-  }
+  void load(const Inputs& in) { loadFlared(p, in); }
   ExponentialOutcome design(const Inputs& in, const ExponentialWatch& watch = {}) {
     load(in);
     return designExponential(p, watch);

@@ -11,6 +11,7 @@
 #include "common/picture.hpp"
 #include "common/real.hpp"
 #include "design/exponential_duct_search.hpp"
+#include "design/exponential_duct_testing.hpp"
 #include "model/tuning.hpp"
 #include "record/project.hpp"
 
@@ -27,23 +28,12 @@ std::string shown(const std::optional<Real>& v) {
   return text.substr(text.find_first_not_of(' '));
 }
 
-struct Flared {
-  Real Vb, Fb, Lt, Lc, As, AMax, SPan, EMax;
-};
-// The duct the flared design is usually shown with.
-constexpr Flared Standard{50, 30, 300, 1, 100, 200, 10, 1};
+using Flared = FlaredInputs;
+constexpr Flared Standard = WorkedExample;
 
 record::ProjectRecord flared(const Flared& in) {
   record::ProjectRecord p;
-  p.Pi = Pi;
-  p.Vb = in.Vb;
-  p.Fb = in.Fb;
-  p.Lt = in.Lt;
-  p.Lc = in.Lc;
-  p.As = in.As;
-  p.AMax = in.AMax;
-  p.SPan = in.SPan;
-  p.EMax = in.EMax;
+  loadFlared(p, in);
   EXPECT_EQ(designExponential(p).End, ExponentialEnd::Tuned);
   p.ProjectType = 5;
   return p;
