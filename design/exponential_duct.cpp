@@ -158,19 +158,7 @@ std::span<const shell::ResultKey> panelWindowKeys(int pages) {
 // The first result waits like every result screen, but any key that does
 // not print (nor is one of the window's own) goes on to the panels.
 void firstResultLoop() {
-  const std::span<const shell::ResultKey> keys = firstWindowKeys();
-  shell::showResultHints(keys);
-  for (;;) {
-    const std::string key = tk::readKey();
-    if (isPrintKey(key)) {
-      shell::printReport();
-    } else if (const shell::ResultKey* own = shell::resultKeyOf(keys, key)) {
-      own->Run();
-      shell::showResultHints(keys);
-    } else {
-      break;
-    }
-  }
+  shell::waitOnResult(firstWindowKeys());
   tk::closeWindow();
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -86,10 +85,6 @@ void openVerifica(int top, int left, int rows) {
   shell::printProjectLine(1, TextCol, tk::Windows.CurrentWindow.Fg, tk::Windows.CurrentWindow.Bg);
 }
 
-bool isPrintKey(const std::string& key) {
-  return key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) == 'P';
-}
-
 // The corrected lines alone, and the question; yes puts the correction in
 // the record. Either way the flared duct's first result follows, drawn
 // from the record, with its loop, and the main menu after it.
@@ -137,17 +132,7 @@ void runVerifica() {
       shell::ResultKey{'C', 1, " C  corregge il progetto", correctDesign}};
   const std::span<const shell::ResultKey> keys =
       v.AsBuilt ? std::span<const shell::ResultKey>(correct) : std::span<const shell::ResultKey>();
-  shell::showResultHints(keys);
-  for (;;) {
-    const std::string key = tk::readKey();
-    if (isPrintKey(key)) {
-      shell::printReport();
-    } else if (const shell::ResultKey* own = shell::resultKeyOf(keys, key)) {
-      own->Run();
-    } else {
-      break;
-    }
-  }
+  shell::waitOnResult(keys);
   tk::closeWindow();
 }
 

@@ -57,6 +57,12 @@ void drawResultKeyHints(std::span<const ResultKey> keys);
 // The key of `keys` that `key` types, or nullptr.
 const ResultKey* resultKeyOf(std::span<const ResultKey> keys, const std::string& key);
 
+// The wait of a result window once it is drawn: its hints, then P or p
+// prints the report and waits again, a key of `keys` runs and waits again
+// with the hints drawn anew; any other key ends the wait (the window stays
+// open).
+void waitOnResult(std::span<const ResultKey> keys = {});
+
 // The common ending of a result screen, once its window is drawn: P or p
 // prints the report and waits again, a key of `keys` runs and waits again;
 // any other key closes the window and goes back to the main menu

@@ -73,7 +73,7 @@ const ResultKey* resultKeyOf(std::span<const ResultKey> keys, const std::string&
   return nullptr;
 }
 
-void resultScreenLoop(std::span<const ResultKey> keys) {
+void waitOnResult(std::span<const ResultKey> keys) {
   showResultHints(keys);
   // Printing leaves the window as it is: the same screen waits again.
   for (;;) {
@@ -84,9 +84,13 @@ void resultScreenLoop(std::span<const ResultKey> keys) {
       own->Run();
       showResultHints(keys);
     } else {
-      break;
+      return;
     }
   }
+}
+
+void resultScreenLoop(std::span<const ResultKey> keys) {
+  waitOnResult(keys);
   tk::closeWindow();
   returnToMenu();
 }
