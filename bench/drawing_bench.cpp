@@ -6,13 +6,11 @@
 // its directory) on a real directory: a temporary one, or one in
 // DRAWING_BENCH_DIR (to measure another file system).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench/bench_drive.hpp"
 #include "design/duct_drawings.hpp"
 #include "design/exponential_duct_search.hpp"
 #include "drawing/duct_drawing.hpp"
@@ -35,29 +33,6 @@ void longestDesign() {
   design::DrawingDate.Fixed = "25/12/2026";
 }
 
-// Drive C: on a directory of its own for the run.
-class BenchDrive {
- public:
-  BenchDrive() {
-    const char* dir = std::getenv("DRAWING_BENCH_DIR");
-    char pattern[4096];
-    std::snprintf(pattern, sizeof pattern, "%s/drawing_bench.XXXXXX", dir ? dir : "/tmp");
-    Root = ::mkdtemp(pattern) ? pattern : "";
-    if (Root.empty()) std::abort();
-    platform::disk::mount(Root, Root);
-  }
-  ~BenchDrive() {
-    platform::disk::reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(Root, ignored);
-  }
-  BenchDrive(const BenchDrive&) = delete;
-  BenchDrive& operator=(const BenchDrive&) = delete;
-
- private:
-  std::string Root;
-};
-
 template <void (*Writer)(const drawing::DuctDrawing&, const drawing::ByteSink&)>
 void BM_Bytes(benchmark::State& state) {
   longestDesign();
@@ -75,7 +50,7 @@ void BM_Bytes(benchmark::State& state) {
 }
 
 void BM_WriteThreeFiles(benchmark::State& state) {
-  BenchDrive drive;
+  const bench::BenchDrive drive("drawing_bench", "DRAWING_BENCH_DIR");
   longestDesign();
   for (auto _ : state) benchmark::DoNotOptimize(design::writeDuctDrawings(Project, "C:\\"));
 }

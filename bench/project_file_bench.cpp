@@ -5,12 +5,10 @@
 // directory. The directory is a temporary one, or the one in
 // PROJECT_BENCH_DIR (to measure another file system).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench/bench_drive.hpp"
 #include "platform/disk.hpp"
 #include "record/project.hpp"
 #include "storage/project_file.hpp"
@@ -46,31 +44,6 @@ std::string projectText() {
   return text.Text;
 }
 
-// Drive C: on a directory of its own for the run.
-class BenchDrive {
- public:
-  BenchDrive() {
-    if (const char* dir = std::getenv("PROJECT_BENCH_DIR")) {
-      char pattern[4096];
-      std::snprintf(pattern, sizeof pattern, "%s/project_bench.XXXXXX", dir);
-      Root = ::mkdtemp(pattern) ? pattern : "";
-    } else {
-      char pattern[] = "/tmp/project_bench.XXXXXX";
-      Root = ::mkdtemp(pattern) ? pattern : "";
-    }
-    if (Root.empty()) std::abort();
-    platform::disk::mount(Root, Root);
-  }
-  ~BenchDrive() {
-    platform::disk::reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(Root, ignored);
-  }
-
- private:
-  std::string Root;
-};
-
 void bytesPerIteration(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.counters["file_bytes"] = static_cast<double>(bytes);
@@ -101,14 +74,14 @@ void BM_ReadText(benchmark::State& state) {
 }
 
 void BM_SaveFile(benchmark::State& state) {
-  BenchDrive drive;
+  const bench::BenchDrive drive("project_bench", "PROJECT_BENCH_DIR");
   largestProject();
   for (auto _ : state) storage::writeProjectFile(Path);
   bytesPerIteration(state, projectText().size());
 }
 
 void BM_LoadFile(benchmark::State& state) {
-  BenchDrive drive;
+  const bench::BenchDrive drive("project_bench", "PROJECT_BENCH_DIR");
   largestProject();
   storage::writeProjectFile(Path);
   for (auto _ : state) {
