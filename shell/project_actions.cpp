@@ -120,7 +120,19 @@ void loadProject() {
   std::string path = p.ProjectDir + "*.*";
   {
     EscAllowed esc;
-    tk::chooseFile(path, Extension, record::Config.WinFg, record::Config.WinBg, "CARICA PROGETTO");
+    try {
+      tk::chooseFile(path, Extension, record::Config.WinFg, record::Config.WinBg,
+                     "CARICA PROGETTO");
+    } catch (const common::NumberedError& error) {
+      // A listing that fails (a folder that is not there, a pattern that
+      // matches nothing) is reported by the main handler, whose message
+      // names ProjectPath: it names the path listed, not whatever path an
+      // earlier action left there.
+      if (error.number() == common::Err::FileNotFound ||
+          error.number() == common::Err::PathNotFound)
+        p.ProjectPath = path;
+      throw;
+    }
   }
   if (path.empty()) shell::returnToMenu();  // Esc: the record as it was
   takePath(path);
