@@ -123,14 +123,14 @@ void loadProject() {
     try {
       tk::chooseFile(path, Extension, record::Config.WinFg, record::Config.WinBg,
                      "CARICA PROGETTO");
-    } catch (const common::NumberedError& error) {
+    } catch (const common::NumberedError&) {
       // A listing that fails (a folder that is not there, a pattern that
-      // matches nothing) is reported by the main handler, whose message
-      // names ProjectPath: it names the path listed, not whatever path an
-      // earlier action left there.
-      if (error.number() == common::Err::FileNotFound ||
-          error.number() == common::Err::PathNotFound)
-        p.ProjectPath = path;
+      // matches nothing, a drive that does not answer) is reported by the
+      // main handler, whose messages name ProjectPath and CurrentDrive: they
+      // name the path listed and its drive, not whatever an earlier action
+      // left there.
+      p.ProjectPath = path;
+      p.CurrentDrive = tk::driveOf(path);
       throw;
     }
   }

@@ -668,9 +668,9 @@ TEST_F(ProjectProgram, EveryTypeSavedComesBackAfterAFreshStart) {
   }
 }
 
-// A listing in the chooser that fails names what it listed, not the path
-// an earlier load left in the record; the next "carica..." lists the
-// project's folder again.
+// A listing in the chooser that fails names what it listed and its drive,
+// not the path an earlier load left in the record nor the drive of
+// start-up; the next "carica..." lists the project's folder again.
 TEST_F(ProjectProgram, AFailedListingNamesThePathListed) {
   struct Case {
     const char* What;
@@ -680,6 +680,7 @@ TEST_F(ProjectProgram, AFailedListingNamesThePathListed) {
       {"a folder typed wrong", "nodir\\*.*", "percorso C:\\PROG\\NODIR\\*.* non esistente"},
       {"a pattern that matches nothing", "*.zzz", "file C:\\PROG\\*.ZZZ non trovato"},
       {"a folder from the root", "\\nodir\\", "percorso \\NODIR\\*.* non esistente"},
+      {"a drive that does not answer", "e:\\", "drive E: non accessibile"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
