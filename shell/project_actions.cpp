@@ -120,7 +120,19 @@ void loadProject() {
   std::string path = p.ProjectDir + "*.*";
   {
     EscAllowed esc;
-    tk::chooseFile(path, Extension, record::Config.WinFg, record::Config.WinBg, "CARICA PROGETTO");
+    try {
+      tk::chooseFile(path, Extension, record::Config.WinFg, record::Config.WinBg,
+                     "CARICA PROGETTO");
+    } catch (const common::NumberedError&) {
+      // A listing that fails (a folder that is not there, a pattern that
+      // matches nothing, a drive that does not answer) is reported by the
+      // main handler, whose messages name ProjectPath and CurrentDrive: they
+      // name the path listed and its drive, not whatever an earlier action
+      // left there.
+      p.ProjectPath = path;
+      p.CurrentDrive = tk::driveOf(path);
+      throw;
+    }
   }
   if (path.empty()) shell::returnToMenu();  // Esc: the record as it was
   takePath(path);

@@ -668,6 +668,39 @@ TEST_F(ProjectProgram, EveryTypeSavedComesBackAfterAFreshStart) {
   }
 }
 
+// A listing in the chooser that fails names what it listed and its drive,
+// not the path an earlier load left in the record nor the drive of
+// start-up; the next "carica..." lists the project's folder again.
+TEST_F(ProjectProgram, AFailedListingNamesThePathListed) {
+  struct Case {
+    const char* What;
+    std::string Typed, Message;
+  };
+  const Case cases[] = {
+      {"a folder typed wrong", "nodir\\*.*", "percorso C:\\PROG\\NODIR\\*.* non esistente"},
+      {"a pattern that matches nothing", "*.zzz", "file C:\\PROG\\*.ZZZ non trovato"},
+      {"a folder from the root", "\\nodir\\", "percorso \\NODIR\\*.* non esistente"},
+      {"a drive that does not answer", "e:\\", "drive E: non accessibile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    again();
+    Drive.makeDir("prog");
+    Drive.makeFile("prog/P1.CNX", WorkedExample);
+    Drive.enter("prog");
+    Console.keys("x\r");  // the title screen's key, then "carica..."
+    enter("p1");
+    Console.keys("\r");  // "carica..." again
+    enter(c.Typed);
+    Console.keys("x\r");  // the message's key, then "carica..." once more
+    EXPECT_FALSE(start());
+    expectMessage(c.Message);
+    EXPECT_EQ(LastShown.Type, 2);
+    EXPECT_EQ(Project.ProjectPresent, 1);
+    EXPECT_EQ(textAt(25, 1, 23), "Nome file |C:\\PROG\\*.* ") << dump();
+  }
+}
+
 TEST_F(ProjectProgram, AMissingFileTakesTheProjectEntriesAway) {
   Drive.makeFile("GOOD.CNX", WorkedExample);
   Console.keys("x\r");
