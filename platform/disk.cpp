@@ -715,6 +715,10 @@ ReplacementFile::ReplacementFile(std::string_view dosPath) : Impl(std::make_uniq
   if (dosPath.size() > MaxPathLength) raiseError(Err::BadFileName);
   Target target = locate(dosPath);
   if (target.Name.empty()) raiseError(Err::BadFileName);  // a directory
+  // A new file needs a name in front of its extension, as in DOS: "C:" typed
+  // alone would otherwise save as ".CNX", a hidden host file that no listing
+  // shows under the name it was saved as.
+  if (!target.Exists && target.Name.front() == '.') raiseError(Err::BadFileName);
   State& s = *Impl;
   s.Target = followLinks(hostPathOf(target));
   s.Dir = parentOf(s.Target);

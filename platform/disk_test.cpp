@@ -600,9 +600,15 @@ TEST_F(DiskTest, ReplacementFileRefusesDirectoriesAndMissingPaths) {
                         {"\\PIPE.CNX", 70},
                         {"\\NOWHERE\\X.CNX", 76},
                         {"D:\\X.CNX", 71},
-                        {"\\" + std::string(300, 'N'), 64}};
+                        {"\\" + std::string(300, 'N'), 64},
+                        // no name in front of the extension
+                        {"C:.CNX", 64},
+                        {"\\SUB\\.CNX", 64},
+                        {"\\.X", 64}};
   for (const Case& c : cases)
     EXPECT_EQ(errorNumberOf([&] { ReplacementFile file(c.Dos); }), c.Error) << c.Dos;
+  EXPECT_EQ(names(""), (std::vector<std::string>{"pipe.cnx", "sub"}));
+  EXPECT_EQ(names("sub"), std::vector<std::string>{});
   EXPECT_TRUE(temps("").empty());
   EXPECT_TRUE(temps("sub").empty());
 }
