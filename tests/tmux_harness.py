@@ -50,6 +50,14 @@ def program(name):
     return os.path.join(bin_dir, name)
 
 
+def in_folder(folder, end_mark=False):
+    """A shell_wrapper for Tmux.start: the command run in `folder`, and the
+    pane kept after it ends, so that its last screen can still be read;
+    with `end_mark`, "FINE <status>" follows that screen."""
+    end = 'echo "FINE $?"; ' if end_mark else ""
+    return f"cd {shlex.quote(folder)} && {{command}}; {end}exec sleep 1000"
+
+
 @dataclass
 class Cell:
     """One cell of a colour capture. Colours as tmux reports them: None for

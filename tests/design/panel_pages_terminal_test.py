@@ -10,7 +10,7 @@ import shutil
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, program
+from tmux_harness import Tmux, in_folder, program
 
 # Vb, Fb, Lt, Lc, As, AMax, SPan, EMax: the search ends with 19 panels.
 NINETEEN = ["50", "18", "300", "1", "100", "200", "10", "1"]
@@ -31,7 +31,7 @@ class PanelPagesTest(unittest.TestCase):
         self.reports = os.path.join(self.dir, "reports")
         self.t = Tmux()
         self.addCleanup(self.t.close)
-        wrapper = f"cd {self.dir} && {{command}}; echo \"FINE $?\"; exec sleep 1000"
+        wrapper = in_folder(self.dir, end_mark=True)
         self.t.start([program("recording_tunedport"), self.reports], width=80, height=height,
                      shell_wrapper=wrapper)
         self.t.wait_for("premere un tasto  per iniziare")

@@ -9,7 +9,7 @@ import shutil
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, program
+from tmux_harness import Tmux, in_folder, program
 
 # CANA10.DEF: identification, DataDir, ColourDisplay, SoundOn, ClockOn,
 # WinFg, WinBg, ResultColour, TitleFg, TitleBg.
@@ -30,7 +30,7 @@ def start_past_the_title(test, prefix, height=25, **terminal):
         f.write(DEFINITIONS)
     test.t = Tmux()
     test.addCleanup(test.t.close)
-    wrapper = f"cd {test.dir} && {{command}}; echo \"FINE $?\"; exec sleep 1000"
+    wrapper = in_folder(test.dir, end_mark=True)
     test.t.start([program("tunedport")], width=80, height=height, shell_wrapper=wrapper,
                  **terminal)
     test.t.wait_for("premere un tasto  per iniziare")

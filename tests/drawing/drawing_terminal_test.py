@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, program
+from tmux_harness import Tmux, in_folder, program
 
 TITLE_PROMPT = "premere un tasto  per iniziare"
 WORKED = ["50", "30", "300", "1", "100", "200", "10", "1"]
@@ -36,7 +36,7 @@ class DrawingCase(unittest.TestCase):
         self.t = Tmux()
         self.addCleanup(self.t.close)
         self.height = height
-        wrapper = f"cd {self.work} && {{command}}; echo \"FINE $?\"; exec sleep 1000"
+        wrapper = in_folder(self.work, end_mark=True)
         self.t.start([program("tunedport")], width=80, height=height, shell_wrapper=wrapper)
         self.t.wait_for(TITLE_PROMPT)
         self.t.send_keys("x")

@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, program
+from tmux_harness import Tmux, in_folder, program
 
 ABSENT = "stampa non disponibile: libreria CUPS assente"
 RESULT_HINTS = " P  stampa             ESC  uscita"
@@ -54,7 +54,7 @@ class CupsLibraryCase(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.dir, True)
         self.t = Tmux()
         self.addCleanup(self.t.close)
-        wrapper = f"cd {self.dir} && {{command}}; echo \"FINE $?\"; exec sleep 1000"
+        wrapper = in_folder(self.dir, end_mark=True)
         self.t.start(self.command(), width=80, height=25, shell_wrapper=wrapper)
         self.t.wait_for("premere un tasto  per iniziare")
         self.t.send_keys("x")

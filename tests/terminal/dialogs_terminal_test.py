@@ -9,7 +9,7 @@ import shutil
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, program
+from tmux_harness import Tmux, in_folder, program
 
 SEPARATOR = "▄" * 80
 ENTRIES_ALL = [
@@ -35,8 +35,8 @@ class ChooserTest(unittest.TestCase):
                 f.write(text)
         self.t = Tmux()
         self.addCleanup(self.t.close)
-        wrapper = "cd " + self.work + " && {command}; echo \"FINE $?\"; exec sleep 1000"
-        self.t.start([program("dialog_probe")], width=80, height=25, shell_wrapper=wrapper)
+        self.t.start([program("dialog_probe")], width=80, height=25,
+                     shell_wrapper=in_folder(self.work, end_mark=True))
 
     def expect_row(self, rows, row, text):
         self.assertEqual(rows[row - 1], text.ljust(80), f"row {row}:\n" + "\n".join(rows))

@@ -9,7 +9,7 @@ import shutil
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, program
+from tmux_harness import Tmux, in_folder, program
 
 ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 # TERM, and whether it dims coloured text.
@@ -85,7 +85,7 @@ class DimTest(unittest.TestCase):
                 self.addCleanup(shutil.rmtree, folder, True)
                 t = self.tmux()
                 t.start([program("tunedport")], term=term,
-                        shell_wrapper=f"cd {folder} && {{command}}; exec sleep 1000")
+                        shell_wrapper=in_folder(folder))
                 t.wait_for("premere un tasto  per iniziare")
                 t.send_keys("x")
                 self.wait_cells(t, wrong(dims), f"the main menu on {term}")

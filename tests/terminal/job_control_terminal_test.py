@@ -13,7 +13,7 @@ import signal
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, program
+from tmux_harness import Tmux, in_folder, program
 
 PROMPT = "PROMPT$ "
 FIELD = "Volume mobile reflex          [dmc] Vb  :"
@@ -37,7 +37,7 @@ class JobControlTest(unittest.TestCase):
             t.send_text(program("tunedport") + "\n")
         else:
             t.start([program("tunedport")], term=term, locale=locale,
-                    shell_wrapper=f"cd {self.dir} && {{command}}; exec sleep 1000")
+                    shell_wrapper=in_folder(self.dir))
         t.wait_for("premere un tasto  per iniziare")
         t.send_keys("x")
         t.wait_for("CONDOTTO DI ACCORDO")

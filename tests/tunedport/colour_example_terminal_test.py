@@ -10,7 +10,7 @@ import random
 import shutil
 import unittest
 
-from tmux_harness import Tmux, program
+from tmux_harness import Tmux, in_folder, program
 
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
                        "packaging", "examples", "CANA10.DEF")
@@ -39,7 +39,7 @@ class ColourExampleTest(unittest.TestCase):
         self.addCleanup(t.close)
         self.t = t
         t.start([program("tunedport")], term="xterm-256color",
-                shell_wrapper=f"cd {self.dir} && {{command}}; exec sleep 1000")
+                shell_wrapper=in_folder(self.dir))
         t.wait_for("premere un tasto  per iniziare")
         t.send_keys("x")
 

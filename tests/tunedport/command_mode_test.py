@@ -13,7 +13,7 @@ import subprocess
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, program
+from tmux_harness import Tmux, in_folder, program
 
 # Each worked example: the kind, its pairs, and the values the screens give
 # (JSON's keys); None for a design that cannot be made, with its message.
@@ -148,7 +148,7 @@ class SavedProjectsTest(CommandModeCase):
         t = Tmux()
         self.addCleanup(t.close)
         t.start([program("tunedport")], width=80, height=25,
-                shell_wrapper=f"cd {self.dir} && {{command}}; exec sleep 1000")
+                shell_wrapper=in_folder(self.dir))
         t.wait_for("per iniziare")
         t.send_keys("x")
         t.wait_for("CONDOTTO DI ACCORDO")

@@ -10,7 +10,7 @@ import shutil
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, program
+from tmux_harness import Tmux, in_folder, program
 
 TITLE_PROMPT = "premere un tasto  per iniziare"
 MENU_TITLE = "CONDOTTO DI ACCORDO"
@@ -33,7 +33,7 @@ class DiskCase(unittest.TestCase):
         self.t = Tmux()
         self.addCleanup(self.t.close)
         self.height = height
-        wrapper = f"cd {self.work} && {{command}}; exec sleep 1000"
+        wrapper = in_folder(self.work)
         self.t.start([program("tunedport")], width=80, height=height, term=term, locale=locale,
                      shell_wrapper=wrapper)
         self.t.wait_for(TITLE_PROMPT)

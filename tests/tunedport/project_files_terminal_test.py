@@ -12,7 +12,7 @@ import tempfile
 import time
 import unittest
 
-from tmux_harness import Tmux, program
+from tmux_harness import Tmux, in_folder, program
 
 MENU_TITLE = "CONDOTTO DI ACCORDO"
 RESULT_TITLE = "SEZIONE RETTANGOLARE"
@@ -49,7 +49,7 @@ class ProjectFilesCase(unittest.TestCase):
         self.t = Tmux()
         self.addCleanup(self.t.close)
         self.height = height
-        wrapper = f"cd {self.work} && {{command}}; exec sleep 1000"
+        wrapper = in_folder(self.work)
         self.t.start([program("tunedport")], width=80, height=height, term=term, locale=locale,
                      shell_wrapper=wrapper)
         self.t.wait_for("per iniziare")
