@@ -43,26 +43,47 @@ struct Sampler {
         std::exp(std::uniform_real_distribution<double>(std::log(low), std::log(high))(Random)));
   }
   bool oneIn(int n) { return std::uniform_int_distribution<int>(1, n)(Random) == 1; }
+  int lengthMm() { return static_cast<int>(std::round(logUniform(2, 2000))); }
 };
+
+// The tuning, the box and the woofer both programs ask for first.
+struct Woofer {
+  Real Fb, Vb, Dw, Xw;
+};
+
+Woofer drawWoofer(Sampler& s) {
+  Woofer w;
+  w.Fb = s.logUniform(0.1, 1e5);
+  w.Vb = s.logUniform(1e-3, 1e8);
+  w.Dw = s.logUniform(1, 1e5);
+  w.Xw = s.logUniform(1e-2, 1e3);
+  if (s.oneIn(4)) {
+    w.Fb = std::round(w.Fb) + 1, w.Vb = std::round(w.Vb) + 1, w.Dw = std::round(w.Dw) + 1,
+    w.Xw = std::round(w.Xw) + 1;
+  }
+  return w;
+}
+
+template <class Search>
+auto timed(double& seconds, Search search) {
+  const auto start = std::chrono::steady_clock::now();
+  auto result = search();
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return result;
+}
 
 // One search, or "" when the input has no optimal straight duct.
 std::string hourglassSample(Sampler& s, long maxPasses) {
   static thread_local hourglass::Profile prof;
-  Real fb = s.logUniform(0.1, 1e5), vb = s.logUniform(1e-3, 1e8), dw = s.logUniform(1, 1e5),
-       xw = s.logUniform(1e-2, 1e3);
-  if (s.oneIn(4)) {
-    fb = std::round(fb) + 1, vb = std::round(vb) + 1, dw = std::round(dw) + 1,
-    xw = std::round(xw) + 1;
-  }
-  const int lmax = static_cast<int>(std::round(s.logUniform(2, 2000)));
+  const auto [fb, vb, dw, xw] = drawWoofer(s);
+  const int lmax = s.lengthMm();
   const int lc = std::uniform_int_distribution<int>(0, lmax - 2)(s.Random);
   const hourglass::OptimalDuct o = hourglass::optimalDuct({fb, vb, dw, xw});
   if (!o.Found) return "";
-  const auto start = std::chrono::steady_clock::now();
-  const hourglass::Result r =
-      hourglass::search({fb, vb, o.Dopt, Real(lmax), Real(lc), 60}, prof, {}, maxPasses);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double seconds = 0;
+  const hourglass::Result r = timed(seconds, [&] {
+    return hourglass::search({fb, vb, o.Dopt, Real(lmax), Real(lc), 60}, prof, {}, maxPasses);
+  });
   char line[256];
   std::snprintf(line, sizeof line,
                 "%ld %d %.3f | %.9g %.9g %.9g %.9g %d %d | angle %.2f dmin %.4f\n", r.Passes,
@@ -73,22 +94,16 @@ std::string hourglassSample(Sampler& s, long maxPasses) {
 
 std::string taperportSample(Sampler& s, long maxPasses) {
   static thread_local taperport::Profile prof;
-  Real fb = s.logUniform(0.1, 1e5), vb = s.logUniform(1e-3, 1e8), dw = s.logUniform(1, 1e5),
-       xw = s.logUniform(1e-2, 1e3);
-  if (s.oneIn(4)) {
-    fb = std::round(fb) + 1, vb = std::round(vb) + 1, dw = std::round(dw) + 1,
-    xw = std::round(xw) + 1;
-  }
+  const auto [fb, vb, dw, xw] = drawWoofer(s);
   const Real angle = s.oneIn(4) ? taperport::DefaultAngle : s.logUniform(0.05, 89.9);
-  const int lmax = static_cast<int>(std::round(s.logUniform(2, 2000)));
+  const int lmax = s.lengthMm();
   const taperport::OptimalDuct o = taperport::optimalDuct(fb, vb, dw, xw);
   if (o.Outcome != taperport::OptimalDuct::Ok) return "";
   taperport::Carry carry;
-  const auto start = std::chrono::steady_clock::now();
-  const taperport::Result r =
-      taperport::search({fb, vb, o.Dopt, angle, Real(lmax), 50}, prof, carry, {}, maxPasses);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double seconds = 0;
+  const taperport::Result r = timed(seconds, [&] {
+    return taperport::search({fb, vb, o.Dopt, angle, Real(lmax), 50}, prof, carry, {}, maxPasses);
+  });
   char line[256];
   std::snprintf(line, sizeof line,
                 "%ld %d %.3f | %.9g %.9g %.9g %.9g %.9g %d | angle %.2f dmin %.4f\n", r.Passes,
