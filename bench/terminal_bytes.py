@@ -123,19 +123,26 @@ def menu_moves(bin_dir, term, screens):
         run.close()
 
 
+def typed_digits(run, label):
+    """Bytes of each of six digits typed into the entry whose row holds
+    `label`, each counted until the digits typed so far show after it."""
+    counts = []
+    typed = ""
+    for digit in "123456":
+        typed += digit
+        counts.append(run.event(lambda d=digit: run.t.send_text(d),
+                                lambda s, want=typed: any(
+                                    label in r and want in r.split(label, 1)[1] for r in s)))
+    return counts
+
+
 def form_digits(bin_dir, term, screens):
     run = start_tunedport(bin_dir, term)
     try:
         run.t.send_keys("r")
         run.t.wait_for("Diametro condotto di accordo [mm] Dt :")
         run.t.send_keys("C-Home")
-        counts = []
-        typed = ""
-        for digit in "123456":
-            typed += digit
-            counts.append(run.event(lambda d=digit: run.t.send_text(d),
-                                    lambda s, want=typed: any(
-                                        "Dt :" in r and want in r.split("Dt :")[1] for r in s)))
+        counts = typed_digits(run, "Dt :")
         screens.append(("tunedport form", term, still(run)))
         return counts
     finally:
@@ -147,13 +154,7 @@ def line_digits(bin_dir, term, screens):
     try:
         run.t.wait_for("Frequenza di accordo")
         run.record()
-        counts = []
-        typed = ""
-        for digit in "123456":
-            typed += digit
-            counts.append(run.event(lambda d=digit: run.t.send_text(d),
-                                    lambda s, want=typed: any(
-                                        "Frequenza di accordo" in r and want in r for r in s)))
+        counts = typed_digits(run, "Frequenza di accordo")
         screens.append(("hourglass entry", term, still(run)))
         return counts
     finally:
