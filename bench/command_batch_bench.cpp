@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/real.hpp"
-#include "design/exponential_duct_search.hpp"
+#include "design/procedures/exponential_duct.hpp"
 #include "record/project.hpp"
 #include "tunedport/command_batch.hpp"
 #include "tunedport/command_design.hpp"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using tunedport::DesignKind;
+using tunedport::ProjectType;
 
 // Fb 20 to 69.5 Hz by 0.5, AMax 100 to 298 mm by 2: Vb 50, Lt 300, As 100.
 std::string grid() {
@@ -40,12 +40,12 @@ const std::vector<std::string> Base = {"Vb=50", "Lt=300", "As=100"};
 void BM_Batch10000(benchmark::State& state) {
   const bool json = state.range(0) == 1;
   const std::string input = grid();
-  const tunedport::DesignValues base = tunedport::readPairs(DesignKind::Exponential, Base);
+  const tunedport::DesignValues base = tunedport::readPairs(ProjectType::Exponential, Base);
   int status = 0;
   for (auto _ : state) {
     std::istringstream in(input);
     std::ostringstream out, err;
-    status = tunedport::runBatch(DesignKind::Exponential, base, json, in, out, err);
+    status = tunedport::runBatch(ProjectType::Exponential, base, json, in, out, err);
     benchmark::DoNotOptimize(out.str().size());
   }
   state.SetItemsProcessed(state.iterations() * 10000);
@@ -73,12 +73,12 @@ void BM_ExampleCommandWork(benchmark::State& state) {
   for (auto _ : state) {
     record::resetProject();
     record::ProjectRecord& p = record::Project;
-    tunedport::applyValues(DesignKind::Exponential,
-                           tunedport::readPairs(DesignKind::Exponential, Example), p);
-    const auto inputs = tunedport::formInputs(DesignKind::Exponential, p);
-    tunedport::runDesign(DesignKind::Exponential, p);
+    tunedport::applyValues(ProjectType::Exponential,
+                           tunedport::readPairs(ProjectType::Exponential, Example), p);
+    const auto inputs = tunedport::formInputs(ProjectType::Exponential, p);
+    tunedport::runDesign(ProjectType::Exponential, p);
     benchmark::DoNotOptimize(
-        tunedport::designText(tunedport::shownDesign(DesignKind::Exponential, p, inputs, true, 0)));
+        tunedport::designText(tunedport::shownDesign(ProjectType::Exponential, p, inputs, true)));
   }
 }
 BENCHMARK(BM_ExampleCommandWork)->Unit(benchmark::kMicrosecond);

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench/bench_drive.hpp"
-#include "design/duct_drawings.hpp"
-#include "design/exponential_duct_search.hpp"
+#include "design/procedures/duct_drawings.hpp"
+#include "design/procedures/exponential_duct.hpp"
 #include "drawing/duct_drawing.hpp"
 #include "drawing/duct_layout.hpp"
 #include "platform/disk.hpp"

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "bench/bench_support.hpp"
-#include "design/exponential_duct_search.hpp"
-#include "design/exponential_duct_testing.hpp"
-#include "design/procedures.hpp"
+#include "design/procedures/exponential_duct.hpp"
+#include "design/procedures/exponential_duct_testing.hpp"
+#include "design/screens/procedure_screens.hpp"
 #include "platform/video_memory.hpp"
 #include "record/project.hpp"
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 
 #include "bench/bench_support.hpp"
-#include "design/length_duct_search.hpp"
-#include "design/procedures.hpp"
+#include "design/procedures/length_duct.hpp"
+#include "design/screens/procedure_screens.hpp"
 #include "platform/video_memory.hpp"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "bench/bench_support.hpp"
-#include "design/exponential_duct_search.hpp"
-#include "design/exponential_duct_testing.hpp"
-#include "design/verifica.hpp"
+#include "design/procedures/exponential_duct.hpp"
+#include "design/procedures/exponential_duct_testing.hpp"
+#include "design/procedures/verifica.hpp"
 #include "record/project.hpp"
 
 namespace {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct Tone {
 enum class EndMode {
   LeaveScreen,  // the last screen stays readable in the terminal, the prompt below it
   ClearScreen,  // the terminal is left clean
+};
+
+// The end of a console's input: no failure of the program but the end of
+// its run, as when a test's key script is used up. The programs' handlers,
+// which take every failure, let it through.
+class InputEnded : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the console's input has ended"; }
 };
 
 // A pollKey timeout that never runs out.

@@ -14,9 +14,10 @@
 namespace platform {
 
 // Thrown by ScriptedConsole::pollKey once the script has no key left. It is
-// no numbered error, so no handler of the programs catches it: it unwinds
-// the program back to the test, which then looks at the video memory.
-class ScriptExhausted : public std::exception {
+// an end of the input, not a failure, so no handler of the programs stops
+// it: it unwinds the program back to the test, which then looks at the
+// video memory.
+class ScriptExhausted : public InputEnded {
  public:
   const char* what() const noexcept override { return "the key script is exhausted"; }
 };

@@ -19,6 +19,10 @@ void markComputed(ProjectRecord& p, int procedure) {
   p.ProjectType = static_cast<Integer>(procedure);
 }
 
+void markComputed(ProjectRecord& p, ProjectType type) {
+  markComputed(p, static_cast<int>(type));
+}
+
 void markLoaded() {
   Project.ProjectPresent = 1;
   Project.ProjectModified = 0;

@@ -17,6 +17,18 @@ using common::Flag;
 using common::Integer;
 using common::Real;
 
+// Which procedure produced the record's values, as ProjectType holds them
+// (and the project file writes them).
+enum class ProjectType : Integer {
+  None = 0,
+  MultipleDucts = 1,       // "condotti multipli..."
+  RectangularSection = 2,  // "sezione rettangolare..."
+  Fb = 3,                  // "calcolo Fb...": the tuning of a multi-section duct
+  Length = 4,              // "calcolo lunghezza...": the lengths for a wanted tuning
+  Exponential = 5,         // "condotto esponenziale...": the flared duct and its panels
+};
+inline constexpr int ProcedureCount = 5;
+
 inline constexpr int SectionRows = 1000;  // section lists: rows 1..1000, row 0 unused
 inline constexpr int PanelRows = 50;      // panel table: rows 0..50
 
@@ -83,6 +95,7 @@ inline ProjectRecord Project;
 // on the program's project, or on a record of its own.
 void markComputed(int procedure);
 void markComputed(ProjectRecord& p, int procedure);
+void markComputed(ProjectRecord& p, ProjectType type);
 // A project file was read.
 void markLoaded();
 // The project file was written.

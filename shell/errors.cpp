@@ -5,15 +5,15 @@
 #include <string_view>
 
 #include "common/numbered_error.hpp"
-#include "platform/scripted_console.hpp"
+#include "platform/console.hpp"
 #include "platform/video_memory.hpp"
 #include "record/project.hpp"
+#include "storage/error_messages.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace shell {
 
 using record::Project;
-using record::ProjectRecord;
 
 namespace {
 
@@ -22,23 +22,6 @@ namespace Err = common::Err;
 // An error raised while its message is shown is reported in its turn; a
 // report that fails every time must still end, at the main menu.
 constexpr int MaxNestedReports = 8;
-
-// "file " + path + " non trovato" and its kind, on the one row of the status
-// line: a path too long for it loses its start, so that what the message
-// says about the file stays readable.
-std::string aboutPath(const std::string& before, const std::string& path,
-                      const std::string& after) {
-  const std::size_t room = platform::ScreenCols - before.size() - after.size();
-  return before + toolkit::fitPath(path, room) + after;
-}
-
-// A bad file name, or a path longer than a path may be (which the disk and
-// the project file both refuse as a bad name): then the message says so.
-std::string badName(const std::string& path) {
-  if (path.size() > static_cast<std::size_t>(toolkit::FileNameCapacity))
-    return aboutPath("percorso troppo lungo ", path, "");
-  return "nome del file errato";
-}
 
 }  // namespace
 
@@ -55,7 +38,7 @@ common::NumberedError currentFailure() {
     return common::NumberedError(Err::OutOfMemory);
   } catch (const ReturnToMenu&) {
     throw;
-  } catch (const platform::ScriptExhausted&) {
+  } catch (const platform::InputEnded&) {
     throw;
   } catch (...) {
     return common::NumberedError(UnknownFailure);
@@ -63,37 +46,8 @@ common::NumberedError currentFailure() {
 }
 
 std::string errorMessage(int number) {
-  const ProjectRecord& p = Project;
-  switch (number) {
-    case Err::OutOfMemory:
-      return "MEMORIA INSUFFICIENTE";
-    case Err::DeviceFault:
-      return "errore su dispositivo hardware " + Errors.DeviceName;
-    case Err::OutOfPaper:
-      return "stampante scollegata";
-    case Err::FileNotFound:
-      return aboutPath("file ", p.ProjectPath, " non trovato");
-    case Err::DeviceIo:
-      return "errore di i/o";
-    case Err::DiskFull:
-      return "spazio su disco " + p.CurrentDrive + " insufficiente";
-    case Err::InputPastEnd:
-      return aboutPath("file ", p.ProjectPath, " incompatibile con Canalix");
-    case Err::BadFileName:
-      return badName(p.ProjectPath);
-    case Err::TooManyFiles:
-      return "troppi file nella directory corrente";
-    case Err::DeviceUnavailable:
-      return "dispositivo " + Errors.DeviceName + " assente";
-    case Err::WriteProtected:
-      return "disco " + p.CurrentDrive + " protetto dalla scrittura";
-    case Err::DriveNotReady:
-      return "drive " + p.CurrentDrive + " non accessibile";
-    case Err::PathNotFound:
-      return aboutPath("percorso ", p.ProjectPath, " non esistente");
-    default:
-      return "";
-  }
+  return storage::errorMessage(number,
+                               {Project.ProjectPath, Project.CurrentDrive, Errors.DeviceName});
 }
 
 void reportError() {

@@ -42,8 +42,9 @@ inline constexpr int UnknownFailure = 51;
 // The numbered error the exception in flight counts as, to be called in a
 // catch (...) block: itself, 7 for std::bad_alloc, UnknownFailure for
 // anything else. What is no failure of the program is thrown on at once:
-// ReturnToMenu, and the end of a test's key script, which unwinds the
-// program back to its test.
+// ReturnToMenu, and the end of the console's input (platform::InputEnded:
+// a test's key script used up), which unwinds the program back to its
+// test.
 common::NumberedError currentFailure();
 
 struct ErrorState {

@@ -11,6 +11,9 @@
 // most 8 characters with an extension of at most 3 after a ".".
 namespace toolkit {
 
+// The longest DOS path the disk takes, and the file-name entry holds.
+inline constexpr int LongestPath = 255;
+
 // What follows the last "\" or ":"; the whole path when it has neither.
 std::string namePart(std::string_view path);
 // The directory part, always ending in "\": "C:\PRG\A.CNX" gives "C:\PRG\",

@@ -216,7 +216,7 @@ inline constexpr std::string_view FileNameChars{
     "-_.:\\?!\x9c$%^&()@'#*~0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"};
 // The file-name field of row 25: 64 cells behind the prompt, up to 255
 // characters.
-inline constexpr int FileNameWidth = 64, FileNameCapacity = 255;
+inline constexpr int FileNameWidth = 64, FileNameCapacity = LongestPath;
 
 // The file-name line of row 25: the proposed path in capitals, edited; the
 // typed path in capitals without blanks, "/" taken as "\", the proposal's

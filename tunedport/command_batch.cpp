@@ -19,10 +19,10 @@ std::vector<std::string> batchPairs(const std::string& line) {
   return pairs;
 }
 
-int runBatch(DesignKind kind, const DesignValues& base, bool json, std::istream& in,
+int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream& in,
              std::ostream& out, std::ostream& err) {
   int status = 0;
-  if (!json) out << tableHeader(kind) << '\n';
+  if (!json) out << tableHeader(type) << '\n';
   std::string line;
   for (long number = 1; std::getline(in, line); ++number) {
     const std::vector<std::string> pairs = batchPairs(line);
@@ -31,12 +31,12 @@ int runBatch(DesignKind kind, const DesignValues& base, bool json, std::istream&
     std::vector<InputValue> inputs;
     DesignOutcome outcome;
     try {
-      const DesignValues values = readPairs(kind, pairs, base);
+      const DesignValues values = readPairs(type, pairs, base);
       record::resetProject();
       p.CurrentDrive = "C:";
-      applyValues(kind, values, p);
-      inputs = formInputs(kind, p);
-      outcome = runDesign(kind, p);
+      applyValues(type, values, p);
+      inputs = formInputs(type, p);
+      outcome = runDesign(type, p);
     } catch (const ValueError& refused) {
       err << "riga " << number << ": " << refused.what() << '\n';
       status = std::max(status, 2);
@@ -44,14 +44,14 @@ int runBatch(DesignKind kind, const DesignValues& base, bool json, std::istream&
     }
     if (!outcome.Made) status = std::max(status, 1);
     if (json) {
-      const Json object = outcome.Made ? designJson(shownDesign(kind, p, inputs, true, p.SecL[2]))
-                                       : failedJson(kind, inputs, outcome.Reason);
+      const Json object = outcome.Made ? designJson(shownDesign(type, p, inputs, true))
+                                       : failedJson(type, inputs, outcome.Reason);
       out << object.dump() << '\n';
     } else if (outcome.Made) {
-      const ShownDesign shown = shownDesign(kind, p, inputs, true, p.SecL[2]);
-      out << tableRow(kind, inputs, &shown, "") << '\n';
+      const ShownDesign shown = shownDesign(type, p, inputs, true);
+      out << tableRow(type, inputs, &shown, "") << '\n';
     } else {
-      out << tableRow(kind, inputs, nullptr, outcome.Reason) << '\n';
+      out << tableRow(type, inputs, nullptr, outcome.Reason) << '\n';
     }
   }
   return status;

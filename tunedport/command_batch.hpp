@@ -15,13 +15,13 @@ namespace tunedport {
 // the line a comment. An empty list for a line with none.
 std::vector<std::string> batchPairs(const std::string& line);
 
-// Every line of `in` as a design of `kind` over the values of `base`: a
+// Every line of `in` as a design of `type` over the values of `base`: a
 // JSON object a line with `json`, else a table with its header line. A
 // design that cannot be made gives its line with the reason; a line whose
 // values cannot be taken gives its message on `err` with its number, and
 // no line. The status is the highest of the lines': 0, 1 (a design not
 // made) or 2 (a line not taken).
-int runBatch(DesignKind kind, const DesignValues& base, bool json, std::istream& in,
+int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream& in,
              std::ostream& out, std::ostream& err);
 
 }  // namespace tunedport

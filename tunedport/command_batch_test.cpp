@@ -36,11 +36,11 @@ TEST(CommandBatch, EveryLineGivesItsResultOrItsMessage) {
       "Fb=30 Lt=300 Colore=3\n"
       "Fb=3 Lt=300\n";
   const DesignValues base =
-      readPairs(DesignKind::Exponential, std::vector<std::string>{"Vb=50", "As=100", "AMax=200"});
+      readPairs(ProjectType::Exponential, std::vector<std::string>{"Vb=50", "As=100", "AMax=200"});
   for (const bool json : {false, true}) {
     std::istringstream in(input);
     std::ostringstream out, err;
-    EXPECT_EQ(runBatch(DesignKind::Exponential, base, json, in, out, err), 2);
+    EXPECT_EQ(runBatch(ProjectType::Exponential, base, json, in, out, err), 2);
     std::vector<std::string> lines;
     std::istringstream text(out.str());
     for (std::string line; std::getline(text, line);) lines.push_back(line);
@@ -65,12 +65,13 @@ TEST(CommandBatch, EveryLineGivesItsResultOrItsMessage) {
 
 TEST(CommandBatch, TheHighestStatusOfTheLines) {
   record::resetProject();
-  const DesignValues base = readPairs(DesignKind::Multiple, std::vector<std::string>{"Vb=50"});
+  const DesignValues base =
+      readPairs(ProjectType::MultipleDucts, std::vector<std::string>{"Vb=50"});
   for (const auto& [input, status] : std::vector<std::pair<std::string, int>>{
            {"Fb=35 Dt=100 Dm=50\n", 0}, {"", 0}, {"Fb=35 Dt=100 Dm=50\nFb=35 Dt=0 Dm=50\n", 2}}) {
     std::istringstream in(input);
     std::ostringstream out, err;
-    EXPECT_EQ(runBatch(DesignKind::Multiple, base, false, in, out, err), status) << input;
+    EXPECT_EQ(runBatch(ProjectType::MultipleDucts, base, false, in, out, err), status) << input;
   }
 }
 

@@ -6,9 +6,8 @@
 #include "record/project.hpp"
 #include "tunedport/command_values.hpp"
 
-// One design procedure without its screens: the steps that follow its form,
-// on the record the form's values went into, with the same searches and
-// the same checks and messages.
+// One design procedure without its screens: the procedure's run on the
+// record the values went into, as the screens run it after the form.
 namespace tunedport {
 
 struct DesignOutcome {
@@ -16,10 +15,10 @@ struct DesignOutcome {
   std::string Reason;  // why not: "accordo impossibile: condotto troppo corto"
 };
 
-// The design of the kind on the record: on success its results are in the
-// record, marked computed as the procedure marks it. A check of the values
-// that sends the screen back to the form ("Dati immessi errati !") raises
-// ValueError.
-DesignOutcome runDesign(DesignKind kind, record::ProjectRecord& p);
+// The design of the type on the record: on success its results are in the
+// record, marked computed as the procedure marks it. Values the procedure
+// refuses (where the screen says "Dati immessi errati !" and shows the form
+// again) raise ValueError.
+DesignOutcome runDesign(ProjectType type, record::ProjectRecord& p);
 
 }  // namespace tunedport

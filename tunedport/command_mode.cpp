@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "common/numbered_error.hpp"
-#include "design/duct_drawings.hpp"
+#include "design/procedures/duct_drawings.hpp"
 #include "drawing/duct_drawing.hpp"
 #include "platform/cp437.hpp"
 #include "platform/disk.hpp"
 #include "record/project.hpp"
-#include "shell/errors.hpp"
+#include "storage/error_messages.hpp"
 #include "storage/items.hpp"
 #include "storage/project_file.hpp"
 #include "tunedport/command_batch.hpp"
@@ -158,9 +158,7 @@ Request parse(int argc, const char* const* argv) {
 
 // The message of a file's error as the screens give it, naming `path`.
 std::string fileMessage(int number, const std::string& path) {
-  record::Project.ProjectPath = path;
-  record::Project.CurrentDrive = "C:";
-  std::string text = shell::errorMessage(number);
+  std::string text = storage::errorMessage(number, {path, "C:", ""});
   if (text.empty()) text = "errore " + std::to_string(number);
   return platform::cp437ToUtf8(text);
 }
@@ -201,10 +199,10 @@ struct Additions {
 };
 
 // The verifica of the record's design for the woofer asked for.
-void addVerifica(const Request& r, bool multipleShown, Additions& add) {
+void addVerifica(const Request& r, bool computedHere, Additions& add) {
   if (!r.WooferGiven) return;
   const design::Verifica v =
-      design::verificaOf(record::Project, readWoofer(r.Woofer), multipleShown);
+      design::verificaOf(record::Project, readWoofer(r.Woofer), computedHere);
   add.VerificaJson = verificaJson(v);
   add.VerificaText = verificaText(v);
 }
@@ -251,8 +249,8 @@ Drawn drawDuct(const std::string& dir) {
 }
 
 // --drawing and --correct are the flared duct's.
-void checkExponentialOnly(const Request& r, DesignKind kind) {
-  if (kind == DesignKind::Exponential) return;
+void checkExponentialOnly(const Request& r, ProjectType type) {
+  if (type == ProjectType::Exponential) return;
   if (r.DrawingGiven) throw UsageError("--drawing vale solo per il condotto esponenziale");
   if (r.Correct) throw UsageError("--correct vale solo per il condotto esponenziale");
 }
@@ -271,13 +269,14 @@ void saveProject(const FilePaths& paths) {
 }
 
 int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& err) {
-  const std::optional<DesignKind> kind = designKindOf(r.Kind);
-  if (!kind)
+  const design::Procedure* procedure = design::procedureNamed(r.Kind);
+  if (!procedure)
     throw UsageError("tipo di progetto sconosciuto: " + r.Kind +
                      " (fb, length, exponential, rectangular, multiple)");
-  checkExponentialOnly(r, *kind);
-  const DesignValues values = readPairs(*kind, r.Pairs);
-  if (r.Batch) return runBatch(*kind, values, r.Json, in, out, err);
+  const ProjectType type = procedure->Type;
+  checkExponentialOnly(r, type);
+  const DesignValues values = readPairs(type, r.Pairs);
+  if (r.Batch) return runBatch(type, values, r.Json, in, out, err);
 
   fresh();
   record::ProjectRecord& p = record::Project;
@@ -291,14 +290,14 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
     }
     takePath(paths.Shown);
   }
-  applyValues(*kind, values, p);
-  const std::vector<InputValue> inputs = formInputs(*kind, p);
-  const DesignOutcome outcome = runDesign(*kind, p);
+  applyValues(type, values, p);
+  const std::vector<InputValue> inputs = formInputs(type, p);
+  const DesignOutcome outcome = runDesign(type, p);
   std::optional<std::string> notMade;
   if (!outcome.Made) notMade = outcome.Reason;
   if (!notMade) notMade = corrected(r);
   if (notMade) {
-    if (r.Json) out << failedJson(*kind, inputs, *notMade).dump(2) << '\n';
+    if (r.Json) out << failedJson(type, inputs, *notMade).dump(2) << '\n';
     err << "tunedport: " << *notMade << '\n';
     return NotMade;
   }
@@ -315,7 +314,7 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
   Drawn drawn;
   if (r.DrawingGiven) drawn = drawDuct(r.Drawing);
   add.Drawing = drawn.Pdf;
-  write(out, shownDesign(*kind, p, inputs, true, p.SecL[2]), r.Json, add);
+  write(out, shownDesign(type, p, inputs, true), r.Json, add);
   if (!drawn.Failure.empty()) {
     err << "tunedport: " << drawn.Failure << '\n';
     return FileFailure;
@@ -346,18 +345,19 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
   }
   record::markLoaded();
   takePath(paths.Shown);
-  const std::optional<DesignKind> kind = kindOfProjectType(p.ProjectType);
-  if (!kind) {
+  const design::Procedure* procedure = design::procedureOf(p.ProjectType);
+  if (!procedure) {
     err << "tunedport: " << fileMessage(common::Err::InputPastEnd, paths.Shown) << '\n';
     return FileFailure;
   }
-  checkExponentialOnly(r, *kind);
-  std::vector<InputValue> inputs = formInputs(*kind, p);
+  const ProjectType type = procedure->Type;
+  checkExponentialOnly(r, type);
+  std::vector<InputValue> inputs = formInputs(type, p);
   // What the file does not hold: the panels' thickness and the multiple
   // ducts' diameter.
   for (InputValue& in : inputs)
-    if ((*kind == DesignKind::Exponential && in.Name == "SPan") ||
-        (*kind == DesignKind::Multiple && in.Name == "Dm"))
+    if ((type == ProjectType::Exponential && in.Name == "SPan") ||
+        (type == ProjectType::MultipleDucts && in.Name == "Dm"))
       in.Value.reset();
   if (const std::optional<std::string> notMade = corrected(r)) {
     err << "tunedport: " << *notMade << '\n';
@@ -367,8 +367,7 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
   addVerifica(r, false, add);
   std::optional<ShownDesign> shown;
   try {
-    const Real second = common::toReal(double(p.Lt) - double(p.SecL[1]));
-    shown = shownDesign(*kind, p, inputs, false, second);
+    shown = shownDesign(type, p, inputs, false);
   } catch (const common::NumberedError& e) {
     err << "tunedport: errore " << e.number() << " nei valori del progetto "
         << platform::cp437ToUtf8(paths.Shown) << '\n';

@@ -19,22 +19,6 @@ using design::ResultPiece;
 // The picture of every form field.
 constexpr std::string_view FormPicture = "####.##";
 
-std::string_view titleOf(DesignKind kind) {
-  switch (kind) {
-    case DesignKind::Fb:
-      return "SEZIONI MULTIPLE";
-    case DesignKind::Length:
-      return "LUNGHEZZA SEZIONI";
-    case DesignKind::Exponential:
-      return "CONDOTTO ESPONENZIALE";
-    case DesignKind::Rectangular:
-      return "SEZIONE RETTANGOLARE";
-    case DesignKind::Multiple:
-      return "CONDOTTI MULTIPLI";
-  }
-  return "";
-}
-
 std::string trimmed(std::string_view text) {
   const std::size_t from = text.find_first_not_of(' ');
   if (from == std::string_view::npos) return "";
@@ -74,10 +58,10 @@ std::vector<const ResultPiece*> results(const ResultLines& lines) {
 
 // The results' names of a kind, whatever the design: from a record that
 // shows every line (two sections of length).
-std::vector<std::string> resultNames(DesignKind kind) {
+std::vector<std::string> resultNames(ProjectType type) {
   record::ProjectRecord p;
   p.NsLen = 2;
-  const ShownDesign lines = shownDesign(kind, p, {}, true, 0);
+  const ShownDesign lines = shownDesign(type, p, {}, true);
   std::vector<std::string> names;
   for (const ResultPiece* piece : results(lines.Lines)) names.push_back(piece->Name);
   return names;
@@ -89,11 +73,11 @@ std::string inputText(Real value) {
   return trimmed(common::formatPicture(FormPicture, value));
 }
 
-std::vector<InputValue> formInputs(DesignKind kind, const record::ProjectRecord& p) {
+std::vector<InputValue> formInputs(ProjectType type, const record::ProjectRecord& p) {
   std::vector<InputValue> inputs;
-  for (const design::FormField& f : formOf(kind))
+  for (const design::FormField& f : procedureFor(type).Form)
     inputs.push_back({std::string(f.Name), p.*f.Value});
-  if (kind == DesignKind::Fb) {
+  if (type == ProjectType::Fb) {
     const int rows = std::clamp(common::roundCount(p.NsFb), 0, design::MostFbSections);
     for (int i = 1; i <= rows; ++i) {
       const auto k = static_cast<std::size_t>(i);
@@ -104,40 +88,18 @@ std::vector<InputValue> formInputs(DesignKind kind, const record::ProjectRecord&
   return inputs;
 }
 
-ShownDesign shownDesign(DesignKind kind, const record::ProjectRecord& p,
-                        std::vector<InputValue> inputs, bool knownMultiple, Real secondLength) {
-  ShownDesign s{kind, p.ProjectPath, std::move(inputs), {}, {}, {}};
-  switch (kind) {
-    case DesignKind::Fb:
-      s.Lines = design::fbResultLines(
-          p, std::clamp(common::roundCount(p.NsFb), 0, design::MostFbSections));
-      break;
-    case DesignKind::Length:
-      s.Lines =
-          design::lengthResultLines(p, std::clamp(common::roundCount(p.NsLen), 0, 2), secondLength);
-      break;
-    case DesignKind::Exponential:
-      s.Lines = design::exponentialResultLines(p);
-      s.PanelHeading = design::panelHeading(p);
-      for (int i = 1; i <= std::clamp(int{p.NPan}, 0, record::PanelRows); ++i)
-        s.Panels.push_back(design::panelRow(p, i));
-      break;
-    case DesignKind::Rectangular:
-      s.Lines = design::rectangularResultLines(p);
-      break;
-    case DesignKind::Multiple:
-      s.Lines = design::multipleResultLines(p, knownMultiple);
-      break;
-  }
-  return s;
+ShownDesign shownDesign(ProjectType type, const record::ProjectRecord& p,
+                        std::vector<InputValue> inputs, bool computedHere) {
+  return {procedureFor(type).Shown(p, computedHere), type, p.ProjectPath, std::move(inputs)};
 }
 
 std::string designText(const ShownDesign& s) {
-  std::string text = std::string(titleOf(s.Kind)) + "\n";
+  const std::string title(procedureFor(s.Type).Title);
+  std::string text = title + "\n";
   text += platform::cp437ToUtf8("Progetto :" + s.Project) + "\n";
   addRows(text, s.Lines);
-  if (s.Kind == DesignKind::Exponential) {
-    text += "\n" + std::string(titleOf(s.Kind)) + "\n";
+  if (s.Type == ProjectType::Exponential) {
+    text += "\n" + title + "\n";
     addRows(text, s.PanelHeading);
     for (const ResultLines& row : s.Panels) addRows(text, row);
   }
@@ -171,7 +133,7 @@ Json inputsJson(const std::vector<InputValue>& inputs, bool exactValues) {
 
 Json designJson(const ShownDesign& s) {
   Json j = Json::object();
-  j["type"] = std::string(kindName(s.Kind));
+  j["type"] = std::string(procedureFor(s.Type).CommandName);
   j["project"] = platform::cp437ToUtf8(s.Project);
   j["inputs"] = inputsJson(s.Inputs, false);
   Json res = Json::object(), exactResults = Json::object();
@@ -182,7 +144,7 @@ Json designJson(const ShownDesign& s) {
   }
   j["results"] = res;
   Json exactPanels = Json::array();
-  if (s.Kind == DesignKind::Exponential) {
+  if (s.Type == ProjectType::Exponential) {
     Json panels = Json::array();
     for (std::size_t i = 0; i < s.Panels.size(); ++i) {
       Json panel = {{"panel", static_cast<std::int64_t>(i + 1)}}, exactPanel = Json::object();
@@ -196,41 +158,42 @@ Json designJson(const ShownDesign& s) {
     j["panels"] = panels;
   }
   j["exact"] = {{"inputs", inputsJson(s.Inputs, true)}, {"results", exactResults}};
-  if (s.Kind == DesignKind::Exponential) j["exact"]["panels"] = exactPanels;
+  if (s.Type == ProjectType::Exponential) j["exact"]["panels"] = exactPanels;
   return j;
 }
 
-Json failedJson(DesignKind kind, const std::vector<InputValue>& inputs, const std::string& reason) {
+Json failedJson(ProjectType type, const std::vector<InputValue>& inputs,
+                const std::string& reason) {
   Json j = Json::object();
-  j["type"] = std::string(kindName(kind));
+  j["type"] = std::string(procedureFor(type).CommandName);
   j["inputs"] = inputsJson(inputs, false);
   j["error"] = reason;
   j["exact"] = {{"inputs", inputsJson(inputs, true)}};
   return j;
 }
 
-std::string tableHeader(DesignKind kind) {
+std::string tableHeader(ProjectType type) {
   std::string header;
-  for (const design::FormField& f : formOf(kind)) header += std::string(f.Name) + "\t";
-  if (kind == DesignKind::Fb) header += "sections\t";
-  for (const std::string& name : resultNames(kind)) header += name + "\t";
+  for (const design::FormField& f : procedureFor(type).Form) header += std::string(f.Name) + "\t";
+  if (type == ProjectType::Fb) header += "sections\t";
+  for (const std::string& name : resultNames(type)) header += name + "\t";
   return header + "errore";
 }
 
-std::string tableRow(DesignKind kind, const std::vector<InputValue>& inputs, const ShownDesign* s,
+std::string tableRow(ProjectType type, const std::vector<InputValue>& inputs, const ShownDesign* s,
                      const std::string& reason) {
   std::string row;
-  const std::size_t fields = formOf(kind).size();
+  const std::size_t fields = procedureFor(type).Form.size();
   for (std::size_t i = 0; i < fields && i < inputs.size(); ++i)
     row += (inputs[i].Value ? inputText(*inputs[i].Value) : "") + "\t";
-  if (kind == DesignKind::Fb) {
+  if (type == ProjectType::Fb) {
     std::string sections;
     for (std::size_t i = fields; i + 1 < inputs.size(); i += 2)
       sections += (sections.empty() ? "" : ",") + inputText(inputs[i].Value.value_or(0)) + ":" +
                   inputText(inputs[i + 1].Value.value_or(0));
     row += sections + "\t";
   }
-  for (const std::string& name : resultNames(kind)) {
+  for (const std::string& name : resultNames(type)) {
     std::string cell;
     if (s != nullptr)
       for (const ResultPiece* piece : results(s->Lines))

@@ -8,7 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "design/result_lines.hpp"
+#include "design/procedures/procedure_table.hpp"
+#include "design/procedures/result_lines.hpp"
 #include "record/project.hpp"
 #include "tunedport/command_values.hpp"
 
@@ -29,24 +30,20 @@ struct InputValue {
 };
 // The form's values in the record, in the form's order (with the cells of
 // the section table for "calcolo Fb...").
-std::vector<InputValue> formInputs(DesignKind kind, const record::ProjectRecord& p);
+std::vector<InputValue> formInputs(ProjectType type, const record::ProjectRecord& p);
 
 // A design as its result windows show it.
-struct ShownDesign {
-  DesignKind Kind;
+struct ShownDesign : design::ShownResults {
+  ProjectType Type;
   std::string Project;  // ProjectPath, code page 437
   std::vector<InputValue> Inputs;
-  design::ResultLines Lines;
-  design::ResultLines PanelHeading;         // the exponential duct only
-  std::vector<design::ResultLines> Panels;  // rows 1..NPan
 };
 
-// The windows of the record's design. knownMultiple: the multiple ducts'
-// window shows the values that the project file does not hold (after a
-// design, not after a load); secondLength: the length of the second
-// section that the window shows.
-ShownDesign shownDesign(DesignKind kind, const record::ProjectRecord& p,
-                        std::vector<InputValue> inputs, bool knownMultiple, Real secondLength);
+// The windows of the record's design. computedHere: the record holds what
+// this run calculated (after a design, not after a load, whose file holds
+// less).
+ShownDesign shownDesign(ProjectType type, const record::ProjectRecord& p,
+                        std::vector<InputValue> inputs, bool computedHere);
 
 // The windows as text, UTF-8: the title, "Progetto :", then one line a row,
 // as the windows show them (blanks at the end left off); the panel window
@@ -61,15 +58,15 @@ std::string inputText(Real value);
 // under "exact" the same values as 32-bit numbers.
 Json designJson(const ShownDesign& shown);
 // The object of a design that could not be made: its inputs and "error".
-Json failedJson(DesignKind kind, const std::vector<InputValue>& inputs, const std::string& reason);
+Json failedJson(ProjectType type, const std::vector<InputValue>& inputs, const std::string& reason);
 
 // JSON's key for a short name: "AMin" is "a_min", "Fcal" "fcal".
 std::string jsonKey(std::string_view name);
 
 // The batch's table: its header (the form's fields, then the results,
 // then "errore") and a design's row, tab-separated.
-std::string tableHeader(DesignKind kind);
-std::string tableRow(DesignKind kind, const std::vector<InputValue>& inputs,
+std::string tableHeader(ProjectType type);
+std::string tableRow(ProjectType type, const std::vector<InputValue>& inputs,
                      const ShownDesign* shown, const std::string& reason);
 
 }  // namespace tunedport

@@ -28,7 +28,7 @@ TEST(CommandOutput, ExactValuesAreTheShortestTextsOf32Bits) {
 }
 
 // A design run on a fresh record from its pairs.
-record::ProjectRecord designed(DesignKind kind, std::vector<std::string> pairs) {
+record::ProjectRecord designed(ProjectType kind, std::vector<std::string> pairs) {
   record::ProjectRecord p;
   p.Pi = 3.14159274f;
   applyValues(kind, readPairs(kind, pairs), p);
@@ -37,16 +37,16 @@ record::ProjectRecord designed(DesignKind kind, std::vector<std::string> pairs) 
 }
 
 TEST(CommandOutput, WholeExactValuesAreWholeNumbers) {
-  const record::ProjectRecord p = designed(DesignKind::Rectangular, {"Dt=80"});
-  const Json j = designJson(shownDesign(DesignKind::Rectangular, p, {}, true, 0));
+  const record::ProjectRecord p = designed(ProjectType::RectangularSection, {"Dt=80"});
+  const Json j = designJson(shownDesign(ProjectType::RectangularSection, p, {}, true));
   EXPECT_EQ(j["exact"]["results"]["dt"].dump(), "80");
   EXPECT_EQ(j["exact"]["results"]["ls"].dump(), "70.898155");
 }
 
 TEST(CommandOutput, TheRectangularWindowAsText) {
-  record::ProjectRecord p = designed(DesignKind::Rectangular, {"Dt=80"});
+  record::ProjectRecord p = designed(ProjectType::RectangularSection, {"Dt=80"});
   p.ProjectPath = "C:\\PROG\\BOX.CNX";
-  const ShownDesign shown = shownDesign(DesignKind::Rectangular, p, {}, true, 0);
+  const ShownDesign shown = shownDesign(ProjectType::RectangularSection, p, {}, true);
   EXPECT_EQ(designText(shown),
             "SEZIONE RETTANGOLARE\n"
             "Progetto :C:\\PROG\\BOX.CNX\n"
@@ -62,11 +62,13 @@ TEST(CommandOutput, TheRectangularWindowAsText) {
 // After a load the multiple ducts' window shows only what the file holds:
 // the rest is null, and in the text its label stands alone.
 TEST(CommandOutput, WhatTheWindowLeavesBlankIsNull) {
-  record::ProjectRecord p = designed(DesignKind::Multiple, {"Vb=50", "Fb=35", "Dt=100", "Dm=50"});
-  const Json known = designJson(shownDesign(DesignKind::Multiple, p, {}, true, 0));
+  record::ProjectRecord p =
+      designed(ProjectType::MultipleDucts, {"Vb=50", "Fb=35", "Dt=100", "Dm=50"});
+  const Json known = designJson(shownDesign(ProjectType::MultipleDucts, p, {}, true));
   EXPECT_EQ(known["results"]["nc"], "4.00");
   EXPECT_EQ(known["results"]["lv"], "300.63");
-  const ShownDesign loaded = shownDesign(DesignKind::Multiple, p, {{"Dm", std::nullopt}}, false, 0);
+  const ShownDesign loaded =
+      shownDesign(ProjectType::MultipleDucts, p, {{"Dm", std::nullopt}}, false);
   const Json j = designJson(loaded);
   EXPECT_EQ(j["results"]["nc"], "4.00");
   EXPECT_TRUE(j["results"]["lv"].is_null());
@@ -78,8 +80,8 @@ TEST(CommandOutput, WhatTheWindowLeavesBlankIsNull) {
 
 TEST(CommandOutput, ThePanelsOfTheExponentialDuct) {
   const record::ProjectRecord p =
-      designed(DesignKind::Exponential, {"Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200"});
-  const Json j = designJson(shownDesign(DesignKind::Exponential, p, {}, true, 0));
+      designed(ProjectType::Exponential, {"Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200"});
+  const Json j = designJson(shownDesign(ProjectType::Exponential, p, {}, true));
   ASSERT_EQ(j["panels"].size(), 16u);
   EXPECT_EQ(j["panels"][0]["length"], "296");
   EXPECT_EQ(j["panels"][0]["thickness"], "10.0");
@@ -90,15 +92,15 @@ TEST(CommandOutput, ThePanelsOfTheExponentialDuct) {
 }
 
 TEST(CommandOutput, TheBatchTableNamesInputsThenResults) {
-  EXPECT_EQ(tableHeader(DesignKind::Exponential),
+  EXPECT_EQ(tableHeader(ProjectType::Exponential),
             "Vb\tFb\tLt\tLc\tAs\tAMax\tSPan\tEMax\tFcal\tAMin\tSMin\tSMax\tEcal\terrore");
-  EXPECT_EQ(tableHeader(DesignKind::Length),
+  EXPECT_EQ(tableHeader(ProjectType::Length),
             "Vb\tFb\tNs\tLt\tDMin\tDMax\tEMax\tFcal\tLv1\tLv2\tEcal\terrore");
-  EXPECT_EQ(tableHeader(DesignKind::Fb), "Vb\tNs\tsections\tFcal\terrore");
-  const record::ProjectRecord p = designed(DesignKind::Fb, {"Vb=50", "sections=50:100,80:60"});
-  const std::vector<InputValue> inputs = formInputs(DesignKind::Fb, p);
-  const ShownDesign shown = shownDesign(DesignKind::Fb, p, inputs, true, 0);
-  EXPECT_EQ(tableRow(DesignKind::Fb, inputs, &shown, ""),
+  EXPECT_EQ(tableHeader(ProjectType::Fb), "Vb\tNs\tsections\tFcal\terrore");
+  const record::ProjectRecord p = designed(ProjectType::Fb, {"Vb=50", "sections=50:100,80:60"});
+  const std::vector<InputValue> inputs = formInputs(ProjectType::Fb, p);
+  const ShownDesign shown = shownDesign(ProjectType::Fb, p, inputs, true);
+  EXPECT_EQ(tableRow(ProjectType::Fb, inputs, &shown, ""),
             "50.00\t2.00\t50.00:100.00,80.00:60.00\t26.68\t");
 }
 

@@ -15,33 +15,13 @@ namespace {
 
 using design::FormField;
 
-struct KindName {
-  DesignKind Kind;
-  std::string_view Name;
-  int ProjectType;
-};
-constexpr std::array<KindName, 5> Kinds = {{
-    {DesignKind::Fb, "fb", 3},
-    {DesignKind::Length, "length", 4},
-    {DesignKind::Exponential, "exponential", 5},
-    {DesignKind::Rectangular, "rectangular", 2},
-    {DesignKind::Multiple, "multiple", 1},
-}};
-
 constexpr std::string_view SectionsName = "sections";
 
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return lower(x) == lower(y); });
-}
-
-std::string fieldList(DesignKind kind) {
+std::string fieldList(const design::Procedure& procedure) {
   std::string list;
-  for (const FormField& f : formOf(kind)) list += (list.empty() ? "" : ", ") + std::string(f.Name);
-  if (kind == DesignKind::Fb) list += ", " + std::string(SectionsName);
+  for (const FormField& f : procedure.Form)
+    list += (list.empty() ? "" : ", ") + std::string(f.Name);
+  if (procedure.Type == ProjectType::Fb) list += ", " + std::string(SectionsName);
   return list;
 }
 
@@ -74,44 +54,8 @@ std::vector<std::pair<Real, Real>> readSections(std::string_view text) {
 
 }  // namespace
 
-std::optional<DesignKind> designKindOf(std::string_view name) {
-  for (const KindName& k : Kinds)
-    if (sameName(k.Name, name)) return k.Kind;
-  return std::nullopt;
-}
-
-std::string_view kindName(DesignKind kind) {
-  for (const KindName& k : Kinds)
-    if (k.Kind == kind) return k.Name;
-  return "";
-}
-
-int projectTypeOf(DesignKind kind) {
-  for (const KindName& k : Kinds)
-    if (k.Kind == kind) return k.ProjectType;
-  return 0;
-}
-
-std::optional<DesignKind> kindOfProjectType(int type) {
-  for (const KindName& k : Kinds)
-    if (k.ProjectType == type) return k.Kind;
-  return std::nullopt;
-}
-
-std::span<const FormField> formOf(DesignKind kind) {
-  switch (kind) {
-    case DesignKind::Fb:
-      return design::FbForm;
-    case DesignKind::Length:
-      return design::LengthForm;
-    case DesignKind::Exponential:
-      return design::ExponentialForm;
-    case DesignKind::Rectangular:
-      return design::RectangularForm;
-    case DesignKind::Multiple:
-      return design::MultipleForm;
-  }
-  return {};
+const design::Procedure& procedureFor(ProjectType type) {
+  return *design::procedureOf(type);
 }
 
 std::optional<Real> readNumber(std::string_view text) {
@@ -135,9 +79,10 @@ std::string shortestText(Real value) {
   return std::string(text, end);
 }
 
-DesignValues readPairs(DesignKind kind, std::span<const std::string> pairs, DesignValues base) {
+DesignValues readPairs(ProjectType type, std::span<const std::string> pairs, DesignValues base) {
   DesignValues values = std::move(base);
-  const std::span<const FormField> form = formOf(kind);
+  const design::Procedure& procedure = procedureFor(type);
+  const std::span<const FormField> form = procedure.Form;
   for (const std::string& pair : pairs) {
     const std::size_t equals = pair.find('=');
     if (equals == std::string::npos || equals == 0)
@@ -145,15 +90,15 @@ DesignValues readPairs(DesignKind kind, std::span<const std::string> pairs, Desi
     const std::string_view name = std::string_view(pair).substr(0, equals);
     const std::string_view text = std::string_view(pair).substr(equals + 1);
     if (text.empty()) throw ValueError(std::string(name) + ": manca il valore");
-    if (kind == DesignKind::Fb && sameName(name, SectionsName)) {
+    if (type == ProjectType::Fb && design::sameName(name, SectionsName)) {
       values.Sections = readSections(text);
       continue;
     }
-    const auto field = std::find_if(form.begin(), form.end(),
-                                    [&](const FormField& f) { return sameName(f.Name, name); });
+    const auto field = std::find_if(
+        form.begin(), form.end(), [&](const FormField& f) { return design::namesField(f, name); });
     if (field == form.end())
-      throw ValueError("campo sconosciuto per " + std::string(kindName(kind)) + ": " +
-                       std::string(name) + " (campi: " + fieldList(kind) + ")");
+      throw ValueError("campo sconosciuto per " + std::string(procedure.CommandName) + ": " +
+                       std::string(name) + " (campi: " + fieldList(procedure) + ")");
     const auto index = static_cast<std::size_t>(field - form.begin());
     const Real value = numberOf(field->Name, text);
     std::erase_if(values.Fields, [&](const auto& given) { return given.first == index; });
@@ -162,24 +107,18 @@ DesignValues readPairs(DesignKind kind, std::span<const std::string> pairs, Desi
   return values;
 }
 
-void applyValues(DesignKind kind, const DesignValues& values, record::ProjectRecord& p) {
-  // What the procedure sets as its form opens.
-  if (kind == DesignKind::Exponential) {
-    if (p.AMax == 0) p.AMax = p.Ls;
-    if (p.AMin == 0) p.AMin = 1;
-  }
-  if ((kind == DesignKind::Rectangular || kind == DesignKind::Multiple) && p.Dt == 0)
-    p.Dt = p.DtComp;
-
-  const std::span<const FormField> form = formOf(kind);
+void applyValues(ProjectType type, const DesignValues& values, record::ProjectRecord& p) {
+  const design::Procedure& procedure = procedureFor(type);
+  procedure.Open(p);
+  const std::span<const FormField> form = procedure.Form;
   bool countGiven = false;
   for (const auto& [index, value] : values.Fields) {
     p.*form[index].Value = value;
-    countGiven =
-        countGiven || (kind == DesignKind::Fb && form[index].Value == &record::ProjectRecord::NsFb);
+    countGiven = countGiven ||
+                 (type == ProjectType::Fb && form[index].Value == &record::ProjectRecord::NsFb);
   }
   for (std::size_t i = 0; i < form.size(); ++i) {
-    if (kind == DesignKind::Length && design::oneLengthSection(p.NsLen) &&
+    if (type == ProjectType::Length && design::oneLengthSection(p.NsLen) &&
         std::find(design::LengthTwoSectionFields.begin(), design::LengthTwoSectionFields.end(),
                   i) != design::LengthTwoSectionFields.end())
       continue;
@@ -188,7 +127,7 @@ void applyValues(DesignKind kind, const DesignValues& values, record::ProjectRec
       throw ValueError(rangeMessage(form[i].Name, form[i].Min, form[i].Max));
   }
 
-  if (kind == DesignKind::Fb && values.Sections) {
+  if (type == ProjectType::Fb && values.Sections) {
     const auto& sections = *values.Sections;
     const auto count = static_cast<Real>(sections.size());
     if (!countGiven) {
@@ -210,9 +149,7 @@ void applyValues(DesignKind kind, const DesignValues& values, record::ProjectRec
       p.SecL[i + 1] = sections[i].second;
     }
   }
-  // The counts as the forms store them: whole, a half to the even one.
-  if (kind == DesignKind::Fb) p.NsFb = static_cast<Real>(common::roundCount(p.NsFb));
-  if (kind == DesignKind::Length) p.NsLen = static_cast<Real>(common::roundCount(p.NsLen));
+  procedure.Keep(p);
 }
 
 }  // namespace tunedport

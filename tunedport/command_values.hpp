@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "common/real.hpp"
-#include "design/forms.hpp"
+#include "design/procedures/forms.hpp"
+#include "design/procedures/procedure_table.hpp"
 #include "record/project.hpp"
 
 // The values of a design given on the command line: NAME=VALUE pairs named
@@ -20,17 +21,10 @@
 namespace tunedport {
 
 using common::Real;
+using record::ProjectType;
 
-enum class DesignKind { Fb, Length, Exponential, Rectangular, Multiple };
-
-// "fb", "length", "exponential", "rectangular", "multiple" (any case).
-std::optional<DesignKind> designKindOf(std::string_view name);
-std::string_view kindName(DesignKind kind);
-// The ProjectType a design of the kind makes, and back.
-int projectTypeOf(DesignKind kind);
-std::optional<DesignKind> kindOfProjectType(int type);
-// The form's fields of the kind.
-std::span<const design::FormField> formOf(DesignKind kind);
+// The procedure of a type: every type the command line is given has one.
+const design::Procedure& procedureFor(ProjectType type);
 
 // A value that cannot be taken: its message. The command ends with status 2.
 class ValueError : public std::runtime_error {
@@ -51,15 +45,17 @@ struct DesignValues {
   std::optional<std::vector<std::pair<Real, Real>>> Sections;  // diameter, length
 };
 
-// The pairs of one design ("Vb=50", names in any case), a later pair over an
+// The pairs of one design ("Vb=50", names in any case, each field named as
+// the form or the window names it: "As" or "Ac"), a later pair over an
 // earlier one and over `base`. Raises ValueError for a pair that is no pair,
 // a name the form has not, a value that is no number.
-DesignValues readPairs(DesignKind kind, std::span<const std::string> pairs, DesignValues base = {});
+DesignValues readPairs(ProjectType type, std::span<const std::string> pairs,
+                       DesignValues base = {});
 
 // The values into the record of a fresh start (record::resetProject), as
-// the form would open on them and store them: every field in its range (a
+// the form would open on them and keep them: every field in its range (a
 // form's minimum of 0 as well), the counts kept whole. Raises ValueError
 // naming the field and its range.
-void applyValues(DesignKind kind, const DesignValues& values, record::ProjectRecord& p);
+void applyValues(ProjectType type, const DesignValues& values, record::ProjectRecord& p);
 
 }  // namespace tunedport

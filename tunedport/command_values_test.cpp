@@ -48,35 +48,35 @@ TEST(CommandValues, ShortestTextsReadBackAsTheSameReal) {
 
 TEST(CommandValues, PairsByTheFormsNamesInAnyCase) {
   const std::vector<std::string> pairs = {"vb=50", "AMAX=200", "Vb=40"};
-  const DesignValues v = readPairs(DesignKind::Exponential, pairs);
+  const DesignValues v = readPairs(ProjectType::Exponential, pairs);
   ASSERT_EQ(v.Fields.size(), 2u);
   // The later Vb counts; AMax is the form's sixth field.
   EXPECT_EQ(v.Fields[0], (std::pair<std::size_t, Real>{5, 200}));
   EXPECT_EQ(v.Fields[1], (std::pair<std::size_t, Real>{0, 40}));
 
   const std::vector<std::string> sections = {"sections=50:100,80:60"};
-  const DesignValues fb = readPairs(DesignKind::Fb, sections);
+  const DesignValues fb = readPairs(ProjectType::Fb, sections);
   ASSERT_TRUE(fb.Sections);
   EXPECT_EQ(*fb.Sections, (std::vector<std::pair<Real, Real>>{{50, 100}, {80, 60}}));
 }
 
 TEST(CommandValues, PairsThatCannotBeTaken) {
   struct Case {
-    DesignKind Kind;
+    ProjectType Kind;
     std::string Pair, Message;
   };
   const Case cases[] = {
-      {DesignKind::Exponential, "Vb", "\"Vb\" non è NOME=VALORE"},
-      {DesignKind::Exponential, "=50", "\"=50\" non è NOME=VALORE"},
-      {DesignKind::Exponential, "Vb=", "Vb: manca il valore"},
-      {DesignKind::Exponential, "Fb=trenta", "Fb: \"trenta\" non è un numero"},
-      {DesignKind::Exponential, "Fb=30,5", "Fb: \"30,5\" non è un numero"},
-      {DesignKind::Multiple, "Lt=300",
+      {ProjectType::Exponential, "Vb", "\"Vb\" non è NOME=VALORE"},
+      {ProjectType::Exponential, "=50", "\"=50\" non è NOME=VALORE"},
+      {ProjectType::Exponential, "Vb=", "Vb: manca il valore"},
+      {ProjectType::Exponential, "Fb=trenta", "Fb: \"trenta\" non è un numero"},
+      {ProjectType::Exponential, "Fb=30,5", "Fb: \"30,5\" non è un numero"},
+      {ProjectType::MultipleDucts, "Lt=300",
        "campo sconosciuto per multiple: Lt (campi: Vb, Fb, Dt, Dm)"},
-      {DesignKind::Length, "sections=50:100",
+      {ProjectType::Length, "sections=50:100",
        "campo sconosciuto per length: sections (campi: Vb, Fb, Ns, Lt, DMin, DMax, EMax)"},
-      {DesignKind::Fb, "sections=50:100,80", "sections: \"80\" non è diametro:lunghezza"},
-      {DesignKind::Fb, "sections=50:x", "lunghezza della sezione 1: \"x\" non è un numero"},
+      {ProjectType::Fb, "sections=50:100,80", "sections: \"80\" non è diametro:lunghezza"},
+      {ProjectType::Fb, "sections=50:x", "lunghezza della sezione 1: \"x\" non è un numero"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> pairs = {c.Pair};
@@ -90,7 +90,7 @@ TEST(CommandValues, PairsThatCannotBeTaken) {
 }
 
 // The message of applying `pairs` to a fresh record, "" when taken.
-std::string refusal(DesignKind kind, std::vector<std::string> pairs,
+std::string refusal(ProjectType kind, std::vector<std::string> pairs,
                     record::ProjectRecord* kept = nullptr) {
   record::ProjectRecord p;
   p.Pi = 3.14159274f;
@@ -105,49 +105,50 @@ std::string refusal(DesignKind kind, std::vector<std::string> pairs,
 
 TEST(CommandValues, RangesAsTheFormsCheckThem) {
   const std::vector<std::string> exponential = {"Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200"};
-  EXPECT_EQ(refusal(DesignKind::Exponential, exponential), "");
+  EXPECT_EQ(refusal(ProjectType::Exponential, exponential), "");
   // A field not given keeps the value the form opens with: 0 for Vb, out
   // of its range; AMax takes Ls, 0 on a fresh start.
-  EXPECT_EQ(refusal(DesignKind::Exponential, {"Fb=30", "Lt=300", "As=100", "AMax=200"}),
+  EXPECT_EQ(refusal(ProjectType::Exponential, {"Fb=30", "Lt=300", "As=100", "AMax=200"}),
             "Vb: valori ammessi da 0.1 a 1000");
-  EXPECT_EQ(refusal(DesignKind::Exponential, {"Vb=50", "Fb=30", "Lt=300", "As=100"}),
+  EXPECT_EQ(refusal(ProjectType::Exponential, {"Vb=50", "Fb=30", "Lt=300", "As=100"}),
             "AMax: valori ammessi da 1 a 500");
-  EXPECT_EQ(refusal(DesignKind::Exponential, {"Vb=50", "Fb=4.99", "Lt=300", "As=100", "AMax=200"}),
+  EXPECT_EQ(refusal(ProjectType::Exponential, {"Vb=50", "Fb=4.99", "Lt=300", "As=100", "AMax=200"}),
             "Fb: valori ammessi da 5 a 1000");
   // A minimum of 0 is a range too.
-  EXPECT_EQ(refusal(DesignKind::Rectangular, {"Dt=-1"}), "Dt: valori ammessi da 0 a 1000");
-  EXPECT_EQ(refusal(DesignKind::Rectangular, {"As=1000.5"}), "As: valori ammessi da 0 a 1000");
-  EXPECT_EQ(refusal(DesignKind::Rectangular, {}), "");
+  EXPECT_EQ(refusal(ProjectType::RectangularSection, {"Dt=-1"}), "Dt: valori ammessi da 0 a 1000");
+  EXPECT_EQ(refusal(ProjectType::RectangularSection, {"As=1000.5"}),
+            "As: valori ammessi da 0 a 1000");
+  EXPECT_EQ(refusal(ProjectType::RectangularSection, {}), "");
   // One round duct does not look at Lt, DMax and EMax; two sections do.
-  EXPECT_EQ(refusal(DesignKind::Length, {"Vb=50", "Fb=30", "Ns=1", "DMin=50"}), "");
-  EXPECT_EQ(refusal(DesignKind::Length, {"Vb=50", "Fb=30", "DMin=50", "DMax=80"}),
+  EXPECT_EQ(refusal(ProjectType::Length, {"Vb=50", "Fb=30", "Ns=1", "DMin=50"}), "");
+  EXPECT_EQ(refusal(ProjectType::Length, {"Vb=50", "Fb=30", "DMin=50", "DMax=80"}),
             "Lt: valori ammessi da 1 a 1000");
-  EXPECT_EQ(refusal(DesignKind::Length, {"Vb=50", "Fb=30", "Lt=200", "DMin=50", "DMax=501"}),
+  EXPECT_EQ(refusal(ProjectType::Length, {"Vb=50", "Fb=30", "Lt=200", "DMin=50", "DMax=501"}),
             "DMax: valori ammessi da 1 a 500");
 }
 
 TEST(CommandValues, SectionsOfTheFbTable) {
   record::ProjectRecord p;
-  EXPECT_EQ(refusal(DesignKind::Fb, {"Vb=50", "sections=50:100,80:60"}, &p), "");
+  EXPECT_EQ(refusal(ProjectType::Fb, {"Vb=50", "sections=50:100,80:60"}, &p), "");
   EXPECT_EQ(p.NsFb, 2);
   EXPECT_EQ(p.SecD[2], 80);
   EXPECT_EQ(p.SecL[2], 60);
-  EXPECT_EQ(refusal(DesignKind::Fb, {"Vb=50", "Ns=3", "sections=50:100,80:60"}),
+  EXPECT_EQ(refusal(ProjectType::Fb, {"Vb=50", "Ns=3", "sections=50:100,80:60"}),
             "Ns: 3 sezioni, ma sections ne dà 2");
-  EXPECT_EQ(refusal(DesignKind::Fb, {"Vb=50", "sections=50:100,0.5:60"}),
+  EXPECT_EQ(refusal(ProjectType::Fb, {"Vb=50", "sections=50:100,0.5:60"}),
             "diametro della sezione 2: valori ammessi da 1 a 500");
   std::string seventeen = "sections=50:10";
   for (int i = 1; i < 17; ++i) seventeen += ",50:10";
-  EXPECT_EQ(refusal(DesignKind::Fb, {"Vb=50", seventeen}), "Ns: valori ammessi da 1 a 16");
+  EXPECT_EQ(refusal(ProjectType::Fb, {"Vb=50", seventeen}), "Ns: valori ammessi da 1 a 16");
 }
 
 TEST(CommandValues, CountsKeptWholeAsTheFormsStoreThem) {
   record::ProjectRecord p;
-  EXPECT_EQ(
-      refusal(DesignKind::Length, {"Vb=50", "Fb=30", "Ns=1.5", "Lt=200", "DMin=40", "DMax=80"}, &p),
-      "");
+  EXPECT_EQ(refusal(ProjectType::Length,
+                    {"Vb=50", "Fb=30", "Ns=1.5", "Lt=200", "DMin=40", "DMax=80"}, &p),
+            "");
   EXPECT_EQ(p.NsLen, 2);
-  EXPECT_EQ(refusal(DesignKind::Fb, {"Vb=50", "Ns=2.5"}, &p), "");
+  EXPECT_EQ(refusal(ProjectType::Fb, {"Vb=50", "Ns=2.5"}, &p), "");
   EXPECT_EQ(p.NsFb, 2);
 }
 

@@ -68,7 +68,7 @@ Json verificaJson(const design::Verifica& v) {
 
 std::optional<std::string> correctDuct(record::ProjectRecord& p) {
   const std::optional<design::Correction> c = design::correctExponential(p);
-  if (!c) return "correzione impossibile: nessuna AMin porta la pila entro EMax";
+  if (!c) return platform::cp437ToUtf8(std::string(design::NoCorrection));
   design::applyCorrection(p, *c);
   return std::nullopt;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "design/verifica.hpp"
+#include "design/procedures/verifica.hpp"
 #include "record/project.hpp"
 #include "tunedport/command_output.hpp"
 

@@ -24,8 +24,8 @@ TEST(CommandVerifica, TheWindowsLinesInTextAndJson) {
   record::ProjectRecord p;
   p.Pi = 3.14159274f;
   const std::vector<std::string> pairs = {"Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200"};
-  applyValues(DesignKind::Exponential, readPairs(DesignKind::Exponential, pairs), p);
-  ASSERT_TRUE(runDesign(DesignKind::Exponential, p).Made);
+  applyValues(ProjectType::Exponential, readPairs(ProjectType::Exponential, pairs), p);
+  ASSERT_TRUE(runDesign(ProjectType::Exponential, p).Made);
   const design::Verifica v = design::verificaOf(p, readWoofer("170:5"), true);
   const Json j = verificaJson(v);
   const std::string text = verificaText(v);

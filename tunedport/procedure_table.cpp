@@ -1,38 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the main menu runs and what "visualizza" shows. The project file's
-// actions and the design procedures take their places here as they come.
+// What the main menu runs and what "visualizza" shows: the project file's
+// actions, then the design procedures in the order of their ProjectType.
 
 #include "tunedport/procedure_table.hpp"
 
-#include "design/procedures.hpp"
+#include <cstddef>
+
+#include "design/procedures/procedure_table.hpp"
+#include "design/screens/procedure_screens.hpp"
 #include "shell/project_actions.hpp"
 
 namespace tunedport {
 
-using shell::ProcedureTable;
-using shell::showProject;
+namespace {
 
-const ProcedureTable BuiltProcedures = {
-    .MenuActions =
-        {
-            shell::loadProject,          // 1 "carica...": load a project
-            shell::saveProject,          // 2 "salva...": save it
-            showProject,                 // 3 "visualizza"
-            shell::saveProject,          // 4 "nuovo nome...": rename it, without writing
-            design::multipleDucts,       // 5 "condotti multipli..."
-            design::rectangularSection,  // 6 "sezione rettangolare..."
-            design::computeFb,           // 7 "calcolo Fb..."
-            design::computeLength,       // 8 "calcolo lunghezza..."
-            design::exponentialDuct,     // 9 "condotto esponenziale..."
-        },
-    .ResultScreens =
-        {
-            design::showMultipleDucts,       // 1 multiple ducts
-            design::showRectangularSection,  // 2 rectangular section
-            design::showFb,                  // 3 Fb of a multi-section duct
-            design::showLength,              // 4 length of a multi-section duct
-            design::showExponentialDuct,     // 5 exponential duct
-        },
-};
+using shell::ProcedureTable;
+
+// "condotti multipli..." (ProjectType 1) is the fifth entry of the menu.
+constexpr std::size_t FirstDesignEntry = 5;
+
+ProcedureTable builtTable() {
+  ProcedureTable table = {
+      .MenuActions =
+          {
+              shell::loadProject,  // 1 "carica...": load a project
+              shell::saveProject,  // 2 "salva...": save it
+              shell::showProject,  // 3 "visualizza"
+              shell::saveProject,  // 4 "nuovo nome...": rename it, without writing
+          },
+      .ResultScreens = {},
+  };
+  for (const design::Procedure& procedure : design::procedures()) {
+    const auto type = static_cast<std::size_t>(procedure.Type);
+    const design::ProcedureScreens screens = design::screensOf(procedure.Type);
+    table.MenuActions[FirstDesignEntry + type - 2] = screens.Design;
+    table.ResultScreens[type - 1] = screens.Show;
+  }
+  return table;
+}
+
+}  // namespace
+
+const ProcedureTable BuiltProcedures = builtTable();
 
 }  // namespace tunedport

@@ -18,8 +18,8 @@
 
 #include "common/numbered_error.hpp"
 #include "common/picture.hpp"
-#include "design/duct_drawings.hpp"
-#include "design/exponential_duct_search.hpp"
+#include "design/procedures/duct_drawings.hpp"
+#include "design/procedures/exponential_duct.hpp"
 #include "platform/disk.hpp"
 #include "record/project.hpp"
 

@@ -24,15 +24,15 @@
 
 namespace {
 
-using tunedport::DesignKind;
+using tunedport::ProjectType;
 
 void check(bool condition) {
   if (!condition) std::abort();
 }
 
-constexpr std::array<DesignKind, 5> Kinds = {DesignKind::Fb, DesignKind::Length,
-                                             DesignKind::Exponential, DesignKind::Rectangular,
-                                             DesignKind::Multiple};
+constexpr std::array<ProjectType, 5> Kinds = {
+    ProjectType::Fb, ProjectType::Length, ProjectType::Exponential, ProjectType::RectangularSection,
+    ProjectType::MultipleDucts};
 
 long linesWithPairs(const std::string& input) {
   std::istringstream in(input);
@@ -46,7 +46,7 @@ long linesWithPairs(const std::string& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const DesignKind kind = Kinds[data[0] % Kinds.size()];
+  const ProjectType kind = Kinds[data[0] % Kinds.size()];
   const bool json = (data[0] / Kinds.size()) % 2 == 1;
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "design/procedures.hpp"
+#include "design/screens/procedure_screens.hpp"
 #include "platform/printer.hpp"
 #include "platform/video_memory.hpp"
 #include "record/project.hpp"

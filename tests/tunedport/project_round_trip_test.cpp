@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "design/procedures.hpp"
+#include "design/screens/procedure_screens.hpp"
 #include "platform/video_memory.hpp"
 #include "record/project.hpp"
 #include "shell/project_actions.hpp"

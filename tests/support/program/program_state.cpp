@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/program/program_state.hpp"
 
-#include "design/verifica_window.hpp"
+#include "design/screens/verifica.hpp"
 #include "shell/shell_testing.hpp"
 #include "shell/tunedport.hpp"
 #include "tunedport/procedure_table.hpp"

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "drawing/duct_drawing.hpp"
+#include "record/project.hpp"
+
+// The drawings of the record's flared duct as files beside the project:
+// their data and the files, with no screen.
+namespace design {
+
+// The drawing of the record's flared duct, its panels as the table shows
+// them, dated `date`.
+// The project's name without its extension: "DEFAULT.CNX" gives "DEFAULT".
+std::string projectBaseName(const std::string& name);
+
+drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string date);
+
+// NAME.PDF, NAME.SVG and NAME.CSV in the DOS directory `dosDir` (ending in
+// "\"), NAME the project name without its extension; each replaced
+// atomically through the disk service, dated drawingDate(). Returns the
+// PDF's DOS path. All three are made before any file is touched: values
+// that cannot be drawn (drawing::checkDrawable) raise the illegal function
+// call error and leave every file as it was. A failure raises its numbered
+// error, with the DOS path of the file it failed on in *failedPath when
+// given (the PDF's when nothing was written yet); the files already
+// written stay, the one that failed keeps its old contents.
+std::string writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
+                              std::string* failedPath = nullptr);
+
+// What is said where the PDF cannot be drawn (drawing::pdfAvailable).
+inline constexpr std::string_view DrawingUnavailable =
+    "disegno non disponibile: libreria cairo assente";
+
+// The date on the plan, "dd/mm/yyyy": the host's today, or Fixed when set
+// (for tests).
+struct DrawingDateState {
+  std::string Fixed;
+};
+inline DrawingDateState DrawingDate;
+std::string drawingDate();
+
+}  // namespace design

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "design/procedures/result_lines.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "common/picture.hpp"
+#include "design/procedures/rectangular_section_text.hpp"
+
+namespace design {
+
+namespace {
+
+using record::ProjectRecord;
+
+// Where the lines start in their windows and how far they may run: up to
+// the shadow column of the rectangular section's and the multiple ducts'
+// windows (51 wide), and the length of a section from column 47 of the
+// window of the lengths (57 wide).
+constexpr std::size_t SectionLineRoom = 51 - 2 + 1;
+constexpr std::size_t LengthRoom = 57 - 47 + 1;
+
+// A picture's characters as printed: "_" shows the character behind it.
+std::string literalText(std::string_view picture) {
+  std::string text;
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    if (picture[i] == '_' && i + 1 < picture.size()) ++i;
+    text += picture[i];
+  }
+  return text;
+}
+
+// The literal text before and after a picture's field; none for an
+// all-literal picture, whose whole text is then the value's line.
+struct Around {
+  std::string Before, After;
+};
+std::optional<Around> aroundField(std::string_view picture) {
+  // The field: the first "#" not behind a "_", with a "." just before it.
+  std::size_t first = std::string_view::npos, last = 0;
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    if (picture[i] == '_') {
+      ++i;
+      continue;
+    }
+    if (picture[i] != '#') continue;
+    if (first == std::string_view::npos) first = i;
+    last = i;
+  }
+  if (first == std::string_view::npos) return std::nullopt;
+  if (first > 0 && picture[first - 1] == '.' && (first < 2 || picture[first - 2] != '_')) --first;
+  return Around{literalText(picture.substr(0, first)), literalText(picture.substr(last + 1))};
+}
+
+std::string trimmed(std::string_view text) {
+  const std::size_t from = text.find_first_not_of(' ');
+  if (from == std::string_view::npos) return "";
+  return std::string(text.substr(from, text.find_last_not_of(' ') - from + 1));
+}
+
+ResultPiece input(std::string picture, Real value, std::string name) {
+  return {std::move(picture), value, std::move(name), false, false, true};
+}
+ResultPiece found(std::string picture, Real value, std::string name, bool resultColour) {
+  return {std::move(picture), value, std::move(name), true, resultColour, true};
+}
+// A window line whose value may be too wide for its window: its exponent
+// form then.
+std::string fitted(std::string_view picture, Real value, std::size_t room) {
+  return resultPicture(picture, value, room);
+}
+
+}  // namespace
+
+std::string pieceText(const ResultPiece& piece) {
+  if (!piece.Value) return literalText(piece.Picture.substr(0, piece.Picture.find('#')));
+  return common::formatPicture(piece.Picture, *piece.Value, common::Underscore::Literal);
+}
+
+std::string shownValue(const ResultPiece& piece) {
+  if (!piece.Value) return "";
+  const std::string text = pieceText(piece);
+  const std::optional<Around> around = aroundField(piece.Picture);
+  if (!around) {
+    // A line in exponent form is all literal: its value follows the label
+    // of the picture it stands for, after the ":".
+    const std::size_t colon = text.rfind(':');
+    return trimmed(colon == std::string::npos ? text : text.substr(colon + 1));
+  }
+  std::string_view value = text;
+  if (value.starts_with(around->Before)) value.remove_prefix(around->Before.size());
+  if (value.ends_with(around->After)) value.remove_suffix(around->After.size());
+  return trimmed(value);
+}
+
+std::vector<std::string> rowTexts(const ResultLines& lines) {
+  std::vector<std::string> rows;
+  for (const ResultPiece& piece : lines) {
+    if (piece.NewRow || rows.empty())
+      rows.push_back(pieceText(piece));
+    else
+      rows.back() += pieceText(piece);
+  }
+  return rows;
+}
+
+ResultLines fbResultLines(const ProjectRecord& p, int rows) {
+  ResultLines lines = {
+      input("Volume mobile reflex                [dmc] Vb  :####.##", p.Vb, "Vb"),
+      found("Frequenza di accordo reflex          [Hz] Fcal:####.##", p.Fcal, "Fcal", true),
+  };
+  for (int i = 1; i <= rows; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::string n = std::to_string(i);
+    lines.push_back(input("Sezione N\xf8 ##", static_cast<Real>(i), ""));
+    lines.push_back(input(" diametro/lunghezza (Dt/Lt) [mm] :####.##", p.SecD[k], "D" + n));
+    lines.push_back(input("/####.##", p.SecL[k], "L" + n));
+    lines[lines.size() - 2].NewRow = lines.back().NewRow = false;
+  }
+  return lines;
+}
+
+ResultLines lengthResultLines(const ProjectRecord& p, int rows, Real secondLength) {
+  ResultLines lines = {
+      input("Volume mobile reflex            [dmc] Vb    :####.##", p.Vb, "Vb"),
+      input("Frequenza di risonanza cassa     [Hz] Fb    :####.##", p.Fb, "Fb"),
+      found("Frequenza di risonanza calcolata [Hz] Fcal  :####.##", p.Fcal, "Fcal", true),
+      input("Numero totale sezioni condotto        Ns    :####   ", p.NsLen, "Ns"),
+      input("Lunghezza totale condotto        [mm] Lt    :####.##", p.Lt, "Lt"),
+      input("Diametro minimo                  [mm] DMin  :####.##", p.DMin, "DMin"),
+      input("Diametro massimo                 [mm] DMax  :####.##", p.DMax, "DMax"),
+  };
+  for (int i = 1; i <= rows; ++i) {
+    const auto n = static_cast<Real>(i);
+    const Real length = i == 1 ? p.SecL[1] : secondLength;
+    lines.push_back(input("Lunghezza tratto N\xf8 ##", n, ""));
+    ResultPiece number = input("           [mm] Lv(##):", n, "");
+    number.NewRow = false;
+    lines.push_back(number);
+    // One duct's closed form can ask for kilometres.
+    ResultPiece value =
+        found(fitted("####.##", length, LengthRoom), length, "Lv" + std::to_string(i), true);
+    value.NewRow = false;
+    lines.push_back(value);
+  }
+  lines.push_back(
+      found("Errore massimo                    [%] EMax  :####.##", p.Ecal, "Ecal", false));
+  return lines;
+}
+
+ResultLines exponentialResultLines(const ProjectRecord& p) {
+  return {
+      input("Volume mobile reflex            [dmc] Vb  :####.##", p.Vb, "Vb"),
+      input("Frequenza di risonanza cassa     [Hz] Fb  :####.##", p.Fb, "Fb"),
+      found("Frequenza di risonanza calcolata [Hz] Fcal:####.##", p.Fcal, "Fcal", true),
+      input("Lunghezza totale condotto        [mm] Lt  :####.##", p.Lt, "Lt"),
+      input("Lunghezza sezione centrale       [mm] Lc  :####.##", p.Lc, "Lc"),
+      input("Altezza del condotto             [mm] AS  :####.##", p.As, "As"),
+      found("Larghezza minima  del condotto   [mm] AMin:####.##", p.AMin, "AMin", true),
+      input("Larghezza massima del condotto   [mm] AMax:####.##", p.AMax, "AMax"),
+      found("Sezione   minima  del condotto  [cm\xfd] SMin:####.##",
+            common::toReal(double(p.As) * p.AMin / 100), "SMin", false),
+      found("Sezione   massima del condotto  [cm\xfd] SMax:####.##",
+            common::toReal(double(p.As) * p.AMax / 100), "SMax", false),
+      found("Errore massimo                    [%] EMax:####.##", p.Ecal, "Ecal", false),
+  };
+}
+
+ResultLines panelHeading(const ProjectRecord& p) {
+  return {input("Altezza pannelli [mm]:####    Lung_. Spess_.", p.As, "As")};
+}
+
+ResultLines panelRow(const ProjectRecord& p, int i) {
+  const auto k = static_cast<std::size_t>(i);
+  ResultLines row = {
+      input("Pannello  n_.##         [mm] :", static_cast<Real>(i), ""),
+      found("####  ", p.PanL[k], "Length", true),
+      found("####.#", p.PanS[k], "Thickness", true),
+  };
+  row[1].NewRow = row[2].NewRow = false;
+  return row;
+}
+
+ResultLines rectangularResultLines(const ProjectRecord& p) {
+  auto line = [](std::string_view picture, Real value, std::string name, bool colour) {
+    return found(fitted(picture, value, SectionLineRoom), value, std::move(name), colour);
+  };
+  return {
+      line("Diametro condotto            [mm] Dt :######.##", p.Dt, "Dt", false),
+      line("Larghezza sezione condotto   [mm] Ls :######.##", p.Ls, "Ls", true),
+      line("Altezza   sezione condotto   [mm] As :######.##", p.As, "As", true),
+      line("Area della sezione          [cm\xfd] St :######.##", p.St / 100, "St", false),
+  };
+}
+
+ResultLines multipleResultLines(const ProjectRecord& p, bool known) {
+  auto line = [known](std::string_view picture, Real value, std::string name, bool result,
+                      bool always = false) {
+    ResultPiece piece = {
+        fitted(picture, value, SectionLineRoom), value, std::move(name), result, result, true};
+    if (!known && !always) {
+      piece.Picture = std::string(picture);
+      piece.Value.reset();
+    }
+    return piece;
+  };
+  return {
+      line("Volume mobile reflex        [dmc] Vb :######.##", p.Vb, "Vb", false, true),
+      line("Frequenza di risonanza       [Hz] Fb :######.##", p.Fb, "Fb", false, true),
+      line("Diametro condotto unico      [mm] Dt :######.##", p.Dt, "Dt", false, true),
+      line("Diametro condotti multipli   [mm] Dm :######.##", p.Dm, "Dm", false),
+      line("Numero totale condotti            Nc :######.##", p.Nc, "Nc", true, true),
+      line("Area condotto originale     [cm\xfd] St :######.##", p.StMulti / 100, "St", true),
+      line("Area totale risultante      [cm\xfd] Sr :######.##", p.Sr / 100, "Sr", true),
+      line("Area di un condotto         [cm\xfd] Sc :######.##", p.Sc / 100, "Sc", true),
+      line("Lunghezza dei condotti       [mm] Lv :######.##", p.Lv, "Lv", true),
+  };
+}
+
+}  // namespace design

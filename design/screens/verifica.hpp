@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "design/procedures/verifica.hpp"
+#include "shell/tunedport.hpp"
+
+// The verifica on the screen: the woofer's form, the VERIFICA window over
+// the result window it is opened from, its print-out and, for the flared
+// duct, the correction of the design for its stack of panels.
+namespace design {
+
+// What the woofer's form holds, kept for the run.
+struct VerificaState {
+  Woofer Typed;  // 0: not known
+};
+inline VerificaState VerificaInput;
+
+// The run's start: nothing known of the woofer.
+inline void resetVerifica() {
+  VerificaInput = {};
+}
+
+// Where the key's hint stands on the status line: its label and its
+// description at column 1, or, where the status line has no room left,
+// the label alone at the column given.
+shell::ResultKey verificaKey();
+shell::ResultKey verificaLabelKey(int hintCol);
+
+// The woofer's form, then the VERIFICA window of the record's design until
+// a key closes it; Esc in the form goes straight back. The result window
+// under it is as it was on return, unless the flared duct's design was
+// corrected: then the first result window is shown again with its loop,
+// and the call does not return.
+void runVerifica();
+
+}  // namespace design

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "storage/error_messages.hpp"
+
+#include "common/numbered_error.hpp"
+#include "platform/video_memory.hpp"
+#include "toolkit/paths.hpp"
+
+namespace storage {
+
+namespace {
+
+namespace Err = common::Err;
+
+// "file " + path + " non trovato" and its kind, on the one row of the status
+// line: a path too long for it loses its start, so that what the message
+// says about the file stays readable.
+std::string aboutPath(std::string_view before, std::string_view path, std::string_view after) {
+  const std::size_t room = platform::ScreenCols - before.size() - after.size();
+  return std::string(before) + toolkit::fitPath(path, room) + std::string(after);
+}
+
+// A bad file name, or a path longer than a path may be (which the disk and
+// the project file both refuse as a bad name): then the message says so.
+std::string badName(std::string_view path) {
+  if (path.size() > static_cast<std::size_t>(toolkit::LongestPath))
+    return aboutPath("percorso troppo lungo ", path, "");
+  return "nome del file errato";
+}
+
+}  // namespace
+
+std::string errorMessage(int number, const ErrorSubject& subject) {
+  const std::string drive(subject.Drive), device(subject.Device);
+  switch (number) {
+    case Err::OutOfMemory:
+      return "MEMORIA INSUFFICIENTE";
+    case Err::DeviceFault:
+      return "errore su dispositivo hardware " + device;
+    case Err::OutOfPaper:
+      return "stampante scollegata";
+    case Err::FileNotFound:
+      return aboutPath("file ", subject.Path, " non trovato");
+    case Err::DeviceIo:
+      return "errore di i/o";
+    case Err::DiskFull:
+      return "spazio su disco " + drive + " insufficiente";
+    case Err::InputPastEnd:
+      return aboutPath("file ", subject.Path, " incompatibile con Canalix");
+    case Err::BadFileName:
+      return badName(subject.Path);
+    case Err::TooManyFiles:
+      return "troppi file nella directory corrente";
+    case Err::DeviceUnavailable:
+      return "dispositivo " + device + " assente";
+    case Err::WriteProtected:
+      return "disco " + drive + " protetto dalla scrittura";
+    case Err::DriveNotReady:
+      return "drive " + drive + " non accessibile";
+    case Err::PathNotFound:
+      return aboutPath("percorso ", subject.Path, " non esistente");
+    default:
+      return "";
+  }
+}
+
+}  // namespace storage

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The texts of the numbered errors, as the status line shows them and the
+// command line writes them. No screen here: what a message names comes
+// with it.
+namespace storage {
+
+// What a message names besides its number: the file's path, the drive it
+// is on ("C:") and the device of a device fault ("LPT1").
+struct ErrorSubject {
+  std::string_view Path;
+  std::string_view Drive;
+  std::string_view Device;
+};
+
+// The message for an error number, code page 437; "" for a number without
+// text. It fits the status line: a path too long for it is shown by its
+// end.
+std::string errorMessage(int number, const ErrorSubject& subject);
+
+}  // namespace storage
