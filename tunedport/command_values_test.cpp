@@ -46,6 +46,19 @@ TEST(CommandValues, ShortestTextsReadBackAsTheSameReal) {
   EXPECT_EQ(shortestText(1000), "1000");
 }
 
+// The flared duct's form prints its height as Ac, the windows as As: both
+// name the record's As.
+TEST(CommandValues, TheHeightByEitherName) {
+  for (const std::string name : {"As", "AS", "Ac", "ac"}) {
+    const std::vector<std::string> pairs = {name + "=120"};
+    const DesignValues v = readPairs(ProjectType::Exponential, pairs);
+    EXPECT_EQ(v.Fields, (std::vector<std::pair<std::size_t, Real>>{{4, 120}})) << name;
+  }
+  const std::vector<std::string> both = {"As=120", "Ac=130"};
+  EXPECT_EQ(readPairs(ProjectType::Exponential, both).Fields,
+            (std::vector<std::pair<std::size_t, Real>>{{4, 130}}));
+}
+
 TEST(CommandValues, PairsByTheFormsNamesInAnyCase) {
   const std::vector<std::string> pairs = {"vb=50", "AMAX=200", "Vb=40"};
   const DesignValues v = readPairs(ProjectType::Exponential, pairs);

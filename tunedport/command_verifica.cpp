@@ -68,7 +68,7 @@ Json verificaJson(const design::Verifica& v) {
 
 std::optional<std::string> correctDuct(record::ProjectRecord& p) {
   const std::optional<design::Correction> c = design::correctExponential(p);
-  if (!c) return platform::cp437ToUtf8(std::string(design::NoCorrection));
+  if (!c) return design::noCorrection();
   design::applyCorrection(p, *c);
   return std::nullopt;
 }

@@ -43,5 +43,17 @@ TEST(CommandVerifica, TheWindowsLinesInTextAndJson) {
   EXPECT_EQ(j["fd"], "30.00");
 }
 
+// The same words as the screen's C when no width brings the stack within
+// EMax.
+TEST(CommandVerifica, ACorrectionNotFound) {
+  record::ProjectRecord p;
+  p.Pi = 3.14159274f;
+  const std::vector<std::string> pairs = {"Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200"};
+  applyValues(ProjectType::Exponential, readPairs(ProjectType::Exponential, pairs), p);
+  ASSERT_TRUE(runDesign(ProjectType::Exponential, p).Made);
+  p.Fb = 0;
+  EXPECT_EQ(correctDuct(p), "accordo impossibile: correzione non trovata");
+}
+
 }  // namespace
 }  // namespace tunedport

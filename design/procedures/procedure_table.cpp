@@ -134,14 +134,15 @@ RunOutcome runLength(ProjectRecord& p, const SearchWatch& watch) {
   if (f.Check == LengthCheck::TooShort) return impossible(": condotto troppo corto");
   if (f.Check == LengthCheck::TooLong) return impossible(": condotto troppo lungo");
 
-  begin(watch, 6);
+  constexpr int ProgressLines = 6;
+  begin(watch, ProgressLines);
   LengthSearch search(in);
   LengthStatus status;
   do {
     const LengthStep& s = search.evaluate();
     keepTwoSections(p, s.L1, s.L2, s.Fcal);
     p.Ecal = s.Ecal;
-    const std::array<ProgressLine, 6> lines = {{
+    const std::array<ProgressLine, ProgressLines> lines = {{
         {"Passo .....:####", static_cast<Real>(s.Step), false},
         {"Frequenza..:####.##", s.Fcal, true},
         {"Incremento.:####.##", s.Increment, false},
@@ -182,9 +183,10 @@ RunOutcome runExponential(ProjectRecord& p, const SearchWatch& watch) {
   if (!flaresLongEnough(p.Lt, p.Lc)) return refused(FlaresTooShort);
   if (const std::optional<ExponentialEnd> end = prepareExponential(p))
     return impossible(impossibleReason(*end));
-  begin(watch, 5);
+  constexpr int ProgressLines = 5;
+  begin(watch, ProgressLines);
   const ExponentialWatch steps = {[&](const ExponentialProgress& s) {
-                                    const std::array<ProgressLine, 5> lines = {{
+                                    const std::array<ProgressLine, ProgressLines> lines = {{
                                         {"Passo .....:####", Real(s.Step), false},
                                         {"Frequenza..:####.##", s.Fcal, true},
                                         {"Incremento.:####.##", s.Increment, false},

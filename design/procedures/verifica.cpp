@@ -99,6 +99,10 @@ std::vector<VerificaLine> verificaLines(const Verifica& v) {
   return lines;
 }
 
+std::string noCorrection() {
+  return impossible(": correzione non trovata").Message;
+}
+
 std::vector<VerificaLine> correctionLines(const Correction& c) {
   return {{LabelFc, "Fc", c.Fc}, {LabelEc, "Ec", c.Ec}, {LabelAMin, "AMin", c.AMin}};
 }

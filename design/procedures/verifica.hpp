@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -71,8 +72,9 @@ std::vector<VerificaLine> verificaLines(const Verifica& v);
 // file's. The rectangular section (or no design) gives no line a value.
 Verifica verificaOf(const record::ProjectRecord& p, const Woofer& woofer, bool computedHere);
 
-// What the status line says when no correction is found.
-inline constexpr std::string_view NoCorrection = "accordo impossibile: correzione non trovata";
+// What the status line says when no correction is found: "accordo
+// impossibile: correzione non trovata".
+std::string noCorrection();
 
 // The stepped duct that a stack of panels builds, in a box of vb litres: the
 // straight centre first (AMax less every thickness, as long as the last

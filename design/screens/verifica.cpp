@@ -90,7 +90,7 @@ void openVerifica(int top, int left, int rows) {
 [[noreturn]] void correctDesign() {
   const std::optional<Correction> c = correctExponential(Project);
   if (!c) {
-    tk::statusMessage(1, NoCorrection);
+    tk::statusMessage(1, noCorrection());
   } else {
     // The verifica and the result window under it.
     tk::closeWindow();
