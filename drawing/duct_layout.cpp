@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "common/numbered_error.hpp"
 #include "common/picture.hpp"
@@ -23,22 +26,47 @@ constexpr std::size_t MostPanels = 50;
 // Rounding slack: a drawing exactly as long as a tile takes one tile.
 constexpr double Slack = 1e-9;
 
-bool within(double v, double lo, double hi) {
-  return std::isfinite(v) && v >= lo && v <= hi;
+// A value and a limit as the reason names them: the shortest text that
+// reads back as the value ("1200", "0.5", "inf").
+std::string text(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.9g", v);
+  return buffer;
+}
+
+// The reason a value lies outside lo..hi, or nullopt.
+std::optional<std::string> outside(std::string_view name, double v, double lo, double hi) {
+  const std::string named = std::string(name) + " " + text(v);
+  if (!(v >= lo)) return named + (std::isnan(v) ? " oltre " + text(hi) : " sotto " + text(lo));
+  if (!(v <= hi) || !std::isfinite(v)) return named + " oltre " + text(hi);
+  return std::nullopt;
 }
 
 }  // namespace
 
+std::optional<std::string> undrawableReason(const DuctDrawing& d) {
+  constexpr double Largest = std::numeric_limits<float>::max();
+  const std::array<std::optional<std::string>, 9> first = {
+      outside("Vb", d.Vb, -Largest, Largest),     outside("Fb", d.Fb, -Largest, Largest),
+      outside("Fcal", d.Fcal, -Largest, Largest), outside("Lt", d.Lt, 0, LongestDuct),
+      outside("Lc", d.Lc, 0, LongestDuct),        outside("Lt - Lc", d.Lt - d.Lc, 2, LongestDuct),
+      outside("As", d.As, Slack, TallestDuct),    outside("AMax", d.AMax, Slack, WidestDuct),
+      outside("AMin", d.AMin, Slack, d.AMax),
+  };
+  for (const std::optional<std::string>& reason : first)
+    if (reason) return reason;
+  if (d.Panels.size() > MostPanels)
+    return "NPan " + std::to_string(d.Panels.size()) + " oltre " + std::to_string(MostPanels);
+  for (std::size_t i = 0; i < d.Panels.size(); ++i) {
+    const std::string number = std::to_string(i + 1);
+    if (auto r = outside("PanL " + number, d.Panels[i].Length, 0, LongestDuct)) return r;
+    if (auto r = outside("PanS " + number, d.Panels[i].Thickness, 0, WidestDuct)) return r;
+  }
+  return std::nullopt;
+}
+
 void checkDrawable(const DuctDrawing& d) {
-  const bool sound =
-      std::isfinite(d.Vb) && std::isfinite(d.Fb) && std::isfinite(d.Fcal) &&
-      within(d.Lt, 0, LongestDuct) && within(d.Lc, 0, LongestDuct) && d.Lt - d.Lc >= 2 &&
-      within(d.As, Slack, TallestDuct) && within(d.AMax, Slack, WidestDuct) &&
-      within(d.AMin, Slack, d.AMax) && d.Panels.size() <= MostPanels &&
-      std::all_of(d.Panels.begin(), d.Panels.end(), [](const Panel& p) {
-        return within(p.Length, 0, LongestDuct) && within(p.Thickness, 0, WidestDuct);
-      });
-  if (!sound) common::raiseError(common::Err::IllegalFunctionCall);
+  if (undrawableReason(d)) common::raiseError(common::Err::IllegalFunctionCall);
 }
 
 double flareLength(const DuctDrawing& d) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <string>
 #include <vector>
 
@@ -40,6 +43,10 @@ inline constexpr double PanelRoom = 2, PanelGap = 4;
 // project file of any values cannot ask for thousands of sheets). Raises
 // the illegal function call error otherwise.
 void checkDrawable(const DuctDrawing& d);
+// Why the values cannot be drawn, the first one checkDrawable refuses
+// named with its value and its limit ("Lt 1200 oltre 1000", "AMin 0 sotto
+// 0"); nullopt when they can.
+std::optional<std::string> undrawableReason(const DuctDrawing& d);
 
 // The flare's length on each side of the central part.
 double flareLength(const DuctDrawing& d);

@@ -185,6 +185,32 @@ TEST(DuctLayoutTest, ValuesThatCannotBeDrawnAreRefused) {
   EXPECT_EQ(common::errorNumberOf([&] { checkDrawable(d); }), common::Err::IllegalFunctionCall);
 }
 
+TEST(DuctLayoutTest, TheFirstValueThatCannotBeDrawnIsNamed) {
+  struct Case {
+    void (*Change)(DuctDrawing&);
+    const char* Reason;
+  };
+  const Case cases[] = {
+      {[](DuctDrawing& d) { d.Lt = 1200; }, "Lt 1200 oltre 1000"},
+      {[](DuctDrawing& d) { d.Lc = 299; }, "Lt - Lc 1 sotto 2"},
+      {[](DuctDrawing& d) { d.As = 0; }, "As 0 sotto 1e-09"},
+      {[](DuctDrawing& d) { d.AMin = 250; }, "AMin 250 oltre 200"},
+      {[](DuctDrawing& d) { d.Fcal = std::numeric_limits<Real>::infinity(); },
+       "Fcal inf oltre 3.40282347e+38"},
+      {[](DuctDrawing& d) { d.Panels[3].Length = -1; }, "PanL 4 -1 sotto 0"},
+      {[](DuctDrawing& d) {
+         d.Panels.resize(51, Panel{10, 1});
+       },
+       "NPan 51 oltre 50"},
+  };
+  EXPECT_EQ(undrawableReason(worked()), std::nullopt);
+  for (const Case& c : cases) {
+    DuctDrawing d = worked();
+    c.Change(d);
+    EXPECT_EQ(undrawableReason(d), c.Reason);
+  }
+}
+
 TEST(DuctLayoutTest, NumbersRoundAsTheScreens) {
   EXPECT_EQ(number(41.4950447f, 2), "41.50");
   EXPECT_EQ(number(199.999985f, 2), "200.00");

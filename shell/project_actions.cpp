@@ -13,6 +13,7 @@
 #include "record/project.hpp"
 #include "shell/errors.hpp"
 #include "shell/tunedport.hpp"
+#include "storage/error_messages.hpp"
 #include "storage/project_file.hpp"
 #include "storage/settings_files.hpp"
 #include "toolkit/toolkit.hpp"
@@ -68,22 +69,6 @@ void takePath(const std::string& typed) {
   p.ProjectName = tk::namePart(typed);
   p.ProjectDir = tk::dirPart(typed);
   p.ProjectPath = p.ProjectDir + p.ProjectName;
-}
-
-// What a value the result screens cannot take raises; none of these
-// errors has a message of its own. A printer's error, say, is not one.
-const char* valueErrorName(int number) {
-  switch (number) {
-    case common::Err::IllegalFunctionCall:
-      return "funzione non valida";
-    case common::Err::Overflow:
-      return "overflow";
-    case common::Err::SubscriptOutOfRange:
-      return "indice fuori dei limiti";
-    case common::Err::DivisionByZero:
-      return "divisione per zero";
-  }
-  return nullptr;
 }
 
 // The warning of a changed project stays until it can have been read, or
@@ -157,15 +142,15 @@ void loadProject() {
   try {
     shell::showProject();
   } catch (const common::NumberedError& error) {
-    // Values its result screen cannot take: the project is not taken, and
-    // the error is named instead of passing unsaid.
-    const char* name = valueErrorName(error.number());
-    if (name == nullptr) throw;
-    record::forgetProject();
+    // Values its result screen (or the verifica, or the correction, opened
+    // from it) cannot take: the error is named instead of passing unsaid,
+    // and the project stays as it was loaded, as the main handler leaves
+    // it.
+    const std::string message = storage::valueErrorMessage(error.number());
+    if (message.empty()) throw;
     p.ErrorCode = static_cast<common::Integer>(error.number());
     const platform::VideoMemory screen = platform::Screen;
-    tk::statusMessage(
-        1, "errore " + std::to_string(error.number()) + " (" + name + ") nei valori del progetto");
+    tk::statusMessage(1, message);
     platform::Screen = screen;
     shell::returnToMenu();
   }

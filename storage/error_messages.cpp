@@ -27,7 +27,28 @@ std::string badName(std::string_view path) {
   return "nome del file errato";
 }
 
+// The arithmetic failures a design's values can raise, by name.
+const char* valueErrorName(int number) {
+  switch (number) {
+    case Err::IllegalFunctionCall:
+      return "funzione non valida";
+    case Err::Overflow:
+      return "overflow";
+    case Err::SubscriptOutOfRange:
+      return "indice fuori dei limiti";
+    case Err::DivisionByZero:
+      return "divisione per zero";
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+std::string valueErrorMessage(int number) {
+  const char* name = valueErrorName(number);
+  if (name == nullptr) return "";
+  return "errore " + std::to_string(number) + " (" + name + ") nei valori del progetto";
+}
 
 std::string errorMessage(int number, const ErrorSubject& subject) {
   const std::string drive(subject.Drive), device(subject.Device);

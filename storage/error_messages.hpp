@@ -22,4 +22,9 @@ struct ErrorSubject {
 // end.
 std::string errorMessage(int number, const ErrorSubject& subject);
 
+// What is said of an arithmetic failure on a design's values, which has no
+// message of its own: "errore 6 (overflow) nei valori del progetto"; "" for
+// an error that is not one of them (a printer's, say).
+std::string valueErrorMessage(int number);
+
 }  // namespace storage

@@ -42,6 +42,10 @@ struct NumberText {
 // Saturates well beyond any exponent a real can have.
 constexpr long ExponentLimit = 100000;
 
+struct NotANumber {};
+
+// The caller keeps the item within MaxItemLength; a text that is no number
+// throws NotANumber.
 NumberText parseNumber(std::string_view item) {
   NumberText n;
   std::size_t i = 0;
@@ -72,11 +76,11 @@ NumberText parseNumber(std::string_view item) {
     }
     put(c);
   }
-  if (integerDigits + fractionDigits == 0) mismatch();
+  if (integerDigits + fractionDigits == 0) throw NotANumber{};
   long exponent = 0;
   if (i < item.size()) {
     const char e = item[i];
-    if (e != 'E' && e != 'e' && e != 'D' && e != 'd') mismatch();
+    if (e != 'E' && e != 'e' && e != 'D' && e != 'd') throw NotANumber{};
     put('e');
     ++i;
     bool negative = false;
@@ -85,9 +89,9 @@ NumberText parseNumber(std::string_view item) {
       if (negative) put('-');
       ++i;
     }
-    if (i == item.size()) mismatch();
+    if (i == item.size()) throw NotANumber{};
     for (; i < item.size(); ++i) {
-      if (!isDigit(item[i])) mismatch();
+      if (!isDigit(item[i])) throw NotANumber{};
       put(item[i]);
       if (exponent < ExponentLimit) exponent = exponent * 10 + (item[i] - '0');
     }
@@ -189,23 +193,41 @@ std::string ItemReader::readString() {
   return Item;
 }
 
-Real ItemReader::readReal() {
-  scanNumber();
-  const NumberText n = parseNumber(Item);
-  if (n.Zero) return 0;
+RealText realOfText(std::string_view item) {
+  using Result = RealText::Result;
+  if (item.size() > MaxItemLength) return {};
+  NumberText n;
+  try {
+    n = parseNumber(item);
+  } catch (const NotANumber&) {
+    return {};
+  }
+  if (n.Zero) return {Result::Read, 0};
   float value = 0;
   const auto [end, error] = std::from_chars(n.Text, n.Text + n.Length, value);
   if (error == std::errc::result_out_of_range) {
-    if (n.LeadingPower < 0) return 0;  // rounds to 0
-    mismatch();
+    if (n.LeadingPower < 0) return {Result::Read, 0};  // rounds to 0
+    return {Result::TooLarge, 0};
   }
-  if (error != std::errc{} || end != n.Text + n.Length) mismatch();
-  return value;
+  if (error != std::errc{} || end != n.Text + n.Length) return {};
+  return {Result::Read, value};
+}
+
+Real ItemReader::readReal() {
+  scanNumber();
+  const RealText read = realOfText(Item);
+  if (read.Read != RealText::Result::Read) mismatch();
+  return read.Value;
 }
 
 Integer ItemReader::readInteger() {
   scanNumber();
-  const NumberText n = parseNumber(Item);
+  NumberText n;
+  try {
+    n = parseNumber(Item);
+  } catch (const NotANumber&) {
+    mismatch();
+  }
   if (n.Zero) return 0;
   double value = 0;
   const auto [end, error] = std::from_chars(n.Text, n.Text + n.Length, value);

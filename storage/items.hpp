@@ -69,6 +69,16 @@ enum class Strings { QuotedOnly, BareAllowed };
 // read) where an item is expected, an item longer than MaxItemLength, a
 // string whose closing quote is missing on its line, a number item that is
 // not a number, a real beyond the 32-bit range, an integer outside 16 bits.
+// A number item's text read as ItemReader::readReal reads it: the 32-bit
+// real nearest to it, a magnitude too small for one as 0. NotANumber for a
+// text that is no number item (or is longer than MaxItemLength), TooLarge
+// for a number beyond the 32-bit range.
+struct RealText {
+  enum class Result { Read, NotANumber, TooLarge } Read = Result::NotANumber;
+  Real Value = 0;
+};
+RealText realOfText(std::string_view item);
+
 class ItemReader {
  public:
   ItemReader(ByteSource& source, Strings strings) : Source(source), Mode(strings) {}

@@ -19,12 +19,50 @@ std::vector<std::string> batchPairs(const std::string& line) {
   return pairs;
 }
 
+namespace {
+
+// The longest line a batch takes: what is beyond it is read and dropped,
+// so that memory stays bounded whatever comes in.
+constexpr std::size_t LongestLine = 1048576;
+
+// The next line of `in` into `line`, without its end; false at the end of
+// the input. A line longer than LongestLine keeps nothing, and `tooLong`
+// says so.
+bool nextLine(std::istream& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* bytes = in.rdbuf();
+  bool any = false;
+  for (int c = bytes->sbumpc(); c != std::char_traits<char>::eof(); c = bytes->sbumpc()) {
+    any = true;
+    if (c == '\n') return true;
+    if (tooLong) continue;
+    if (line.size() == LongestLine) {
+      tooLong = true;
+      line.clear();
+      line.shrink_to_fit();
+      continue;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  in.setstate(std::ios::eofbit);
+  return any;
+}
+
+}  // namespace
+
 int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream& in,
              std::ostream& out, std::ostream& err) {
   int status = 0;
   if (!json) out << tableHeader(type) << '\n';
   std::string line;
-  for (long number = 1; std::getline(in, line); ++number) {
+  bool tooLong = false;
+  for (long number = 1; nextLine(in, line, tooLong); ++number) {
+    if (tooLong) {
+      err << "riga " << number << ": più lunga di " << LongestLine << " byte\n";
+      status = std::max(status, 2);
+      continue;
+    }
     const std::vector<std::string> pairs = batchPairs(line);
     if (pairs.empty()) continue;
     record::ProjectRecord& p = record::Project;

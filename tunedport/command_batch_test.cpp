@@ -75,5 +75,35 @@ TEST(CommandBatch, TheHighestStatusOfTheLines) {
   }
 }
 
+// A line beyond 1 MiB is refused without being kept, the lines after it
+// still run; what a message repeats of a line is cut and made readable.
+TEST(CommandBatch, LongLinesAndHostileTokens) {
+  record::resetProject();
+  const DesignValues base =
+      readPairs(ProjectType::MultipleDucts, std::vector<std::string>{"Vb=50"});
+  const std::string good = "Fb=35 Dt=100 Dm=50\n";
+  const std::string exact = "Fb=35 Dt=100 Dm=50" + std::string(1048576 - 18, ' ') + "\n";
+  const std::string input = good + std::string(1048577, 'x') + "\n" + exact + std::string(3, '\0') +
+                            "Dt\n" +
+                            "Dt=\xff\xfe"
+                            "1\n" +
+                            std::string(300, 'z') + "\n" + "Fb=3.4028236e38\n" + good;
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  EXPECT_EQ(runBatch(ProjectType::MultipleDucts, base, false, in, out, err), 2);
+  EXPECT_EQ(err.str(),
+            "riga 2: più lunga di 1048576 byte\n"
+            "riga 4: \"\\x00\\x00\\x00Dt\" non è NOME=VALORE\n"
+            "riga 5: Dt: \"\\xFF\\xFE1\" non è un numero\n"
+            "riga 6: \"" +
+                std::string(40, 'z') +
+                "...\" non è NOME=VALORE\n"
+                "riga 7: Fb: numero troppo grande\n");
+  std::istringstream rows(out.str());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(rows, line);) lines.push_back(line);
+  EXPECT_EQ(lines.size(), 4u);  // the header, lines 1, 3 and 8
+}
+
 }  // namespace
 }  // namespace tunedport

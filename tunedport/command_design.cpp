@@ -5,17 +5,22 @@
 
 #include "common/numbered_error.hpp"
 #include "platform/cp437.hpp"
+#include "storage/error_messages.hpp"
 
 namespace tunedport {
+
+std::string valueFailure(int number) {
+  const std::string message = storage::valueErrorMessage(number);
+  return message.empty() ? "errore " + std::to_string(number) : message;
+}
 
 DesignOutcome runDesign(ProjectType type, record::ProjectRecord& p) {
   design::RunOutcome out;
   try {
     out = procedureFor(type).Run(p, {});
   } catch (const common::NumberedError& error) {
-    // An arithmetic failure ends the procedure on the screen with no word
-    // of its own: here it is named.
-    return {false, "errore di calcolo " + std::to_string(error.number())};
+    // Values the design cannot take: named as the screens name them.
+    return {false, valueFailure(error.number())};
   }
   switch (out.End) {
     case design::RunEnd::Made:

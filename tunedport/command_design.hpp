@@ -21,4 +21,9 @@ struct DesignOutcome {
 // again) raise ValueError.
 DesignOutcome runDesign(ProjectType type, record::ProjectRecord& p);
 
+// What is said of a numbered error raised by a design's values (in its run,
+// its verifica, its correction, its result lines): "errore 6 (overflow) nei
+// valori del progetto", as the screens say it.
+std::string valueFailure(int number);
+
 }  // namespace tunedport

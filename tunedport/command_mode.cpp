@@ -137,7 +137,7 @@ Request parse(int argc, const char* const* argv) {
   }
   if (r.Help || r.Version) return r;
   const std::vector<std::string> unknown = app.remaining();
-  if (!unknown.empty()) throw UsageError("opzione sconosciuta: " + unknown.front());
+  if (!unknown.empty()) throw UsageError("opzione sconosciuta: " + echoed(unknown.front()));
   r.DesignGiven = design->count() > 0;
   r.SaveGiven = save->count() > 0;
   r.ReportGiven = report->count() > 0;
@@ -248,6 +248,12 @@ Drawn drawDuct(const std::string& dir) {
   }
 }
 
+// Why the record's flared duct cannot be drawn, where --drawing asks for it.
+std::optional<std::string> undrawable(const Request& r) {
+  if (!r.DrawingGiven) return std::nullopt;
+  return design::undrawableDuct(record::Project);
+}
+
 // --drawing and --correct are the flared duct's.
 void checkExponentialOnly(const Request& r, ProjectType type) {
   if (type == ProjectType::Exponential) return;
@@ -271,7 +277,7 @@ void saveProject(const FilePaths& paths) {
 int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& err) {
   const design::Procedure* procedure = design::procedureNamed(r.Kind);
   if (!procedure)
-    throw UsageError("tipo di progetto sconosciuto: " + r.Kind +
+    throw UsageError("tipo di progetto sconosciuto: " + echoed(r.Kind) +
                      " (fb, length, exponential, rectangular, multiple)");
   const ProjectType type = procedure->Type;
   checkExponentialOnly(r, type);
@@ -301,8 +307,16 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
     err << "tunedport: " << *notMade << '\n';
     return NotMade;
   }
+  // Everything is worked out before anything is written: values the
+  // verifica or the windows cannot take, or a drawing cannot, leave every
+  // file as it was.
   Additions add;
   addVerifica(r, true, add);
+  const ShownDesign shown = shownDesign(type, p, inputs, true);
+  if (const std::optional<std::string> why = undrawable(r)) {
+    err << "tunedport: " << *why << '\n';
+    return NotMade;
+  }
   if (r.SaveGiven) {
     try {
       saveProject(paths);
@@ -314,7 +328,7 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
   Drawn drawn;
   if (r.DrawingGiven) drawn = drawDuct(r.Drawing);
   add.Drawing = drawn.Pdf;
-  write(out, shownDesign(type, p, inputs, true), r.Json, add);
+  write(out, shown, r.Json, add);
   if (!drawn.Failure.empty()) {
     err << "tunedport: " << drawn.Failure << '\n';
     return FileFailure;
@@ -365,18 +379,15 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
   }
   Additions add;
   addVerifica(r, false, add);
-  std::optional<ShownDesign> shown;
-  try {
-    shown = shownDesign(type, p, inputs, false);
-  } catch (const common::NumberedError& e) {
-    err << "tunedport: errore " << e.number() << " nei valori del progetto "
-        << platform::cp437ToUtf8(paths.Shown) << '\n';
-    return FileFailure;
+  const ShownDesign shown = shownDesign(type, p, inputs, false);
+  if (const std::optional<std::string> why = undrawable(r)) {
+    err << "tunedport: " << *why << '\n';
+    return NotMade;
   }
   Drawn drawn;
   if (r.DrawingGiven) drawn = drawDuct(r.Drawing);
   add.Drawing = drawn.Pdf;
-  write(out, *shown, r.Json, add);
+  write(out, shown, r.Json, add);
   if (!drawn.Failure.empty()) {
     err << "tunedport: " << drawn.Failure << '\n';
     return FileFailure;
@@ -395,8 +406,11 @@ std::optional<int> commandMode(int argc, const char* const* argv, std::string_vi
     if (r.Help || r.Version) {
       out << (r.Help ? HelpText : version) << '\n';
       out.flush();
-      // A text that never arrived (a closed pipe, a full disk) is a failure.
-      return out ? Done : NotMade;
+      // A text that never arrived (a closed pipe, a full disk) is a file
+      // that could not be written.
+      if (out) return Done;
+      err << "tunedport: " << fileMessage(common::Err::DeviceIo, "") << '\n';
+      return FileFailure;
     }
     status = r.DesignGiven ? design(r, in, out, err) : report(r, out, err);
   } catch (const UsageError& e) {
@@ -405,6 +419,11 @@ std::optional<int> commandMode(int argc, const char* const* argv, std::string_vi
   } catch (const ValueError& e) {
     err << "tunedport: " << e.what() << '\n';
     return Usage;
+  } catch (const common::NumberedError& e) {
+    // Values the design cannot take, found past its run (the verifica, the
+    // correction, the windows' lines): nothing has been written yet.
+    err << "tunedport: " << valueFailure(e.number()) << '\n';
+    return NotMade;
   }
   out.flush();
   if (!out) {

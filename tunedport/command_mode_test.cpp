@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -98,6 +104,84 @@ TEST(CommandMode, ABatchFromItsInput) {
             "Vb\tFb\tDt\tDm\tNc\tSt\tSr\tSc\tLv\terrore\n"
             "50.00\t35.00\t100.00\t50.00\t4.00\t78.54\t78.54\t19.63\t300.63\t\n"
             "50.00\t35.00\t100.00\t60.00\t3.00\t78.54\t84.82\t28.27\t328.15\t\n");
+}
+
+// A folder of the test's own, removed with everything in it.
+struct Folder {
+  std::string Path;
+  Folder() {
+    char name[] = "/tmp/command-mode-XXXXXX";
+    Path = mkdtemp(name);
+  }
+  ~Folder() { std::filesystem::remove_all(Path); }
+  std::string operator/(const std::string& name) const { return Path + "/" + name; }
+  // The file's text with `from` replaced by `to`, as a new file.
+  std::string edited(const std::string& name, const std::string& from, const std::string& to,
+                     const std::string& into) const {
+    std::ifstream in(*this / name);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    std::ofstream(*this / into, std::ios::binary) << text;
+    return *this / into;
+  }
+  std::size_t entries() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(Path),
+                                                  std::filesystem::directory_iterator()));
+  }
+};
+
+// Values the verifica, the correction, the windows or a drawing cannot take
+// are a design that cannot be made: said as the screens say it, and nothing
+// written, neither the results nor a file.
+TEST(CommandMode, ValuesBeyondWhatTheDesignTakes) {
+  Folder dir;
+  const std::vector<std::string> flared = {"--design", "exponential", "Vb=50",   "Fb=30",
+                                           "Lt=300",   "As=100",      "AMax=200"};
+  std::vector<std::string> save = flared;
+  save.insert(save.end(), {"--save", dir / "e.cnx"});
+  ASSERT_EQ(run(save).Status, 0);
+  ASSERT_EQ(run({"--design", "fb", "Vb=50", "sections=50:100", "--save", dir / "fb.cnx"}).Status,
+            0);
+  const std::string lt = dir.edited("e.cnx", "\r\n1,300,", "\r\n1,3.402823E+38,", "lt.cnx");
+  const std::string long1200 = dir.edited("e.cnx", "\r\n1,300,", "\r\n1,1200,", "long.cnx");
+  // A tuning the woofer's air speed cannot follow.
+  const std::string section = dir.edited("fb.cnx", ",28.79449\r\n", ",3.402823E+38\r\n", "sec.cnx");
+  const std::size_t files = dir.entries();
+
+  const std::string overflow = "tunedport: errore 6 (overflow) nei valori del progetto\n";
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Err;
+  };
+  const std::vector<Case> cases = {
+      {{"--design", "fb", "Vb=50", "sections=50:100", "--woofer", "100000000000000000000:5",
+        "--save", dir / "new.cnx", "--json"},
+       overflow},
+      {{"--report", section, "--woofer", "1000:100"}, overflow},
+      {{"--report", lt, "--correct"}, overflow},
+      {{"--report", long1200, "--drawing", dir.Path},
+       "tunedport: valori del progetto non disegnabili: Lt 1200 oltre 1000\n"},
+      {{"--report", long1200, "--drawing", dir.Path, "--json"},
+       "tunedport: valori del progetto non disegnabili: Lt 1200 oltre 1000\n"},
+  };
+  for (const Case& c : cases) {
+    const Ran ran = run(c.Args);
+    EXPECT_EQ(ran.Status, 1) << c.Args[1];
+    EXPECT_EQ(ran.Err, c.Err) << c.Args[1];
+    EXPECT_EQ(ran.Out, "") << c.Args[1];
+    EXPECT_EQ(dir.entries(), files) << c.Args[1];
+  }
+}
+
+TEST(CommandMode, HelpThatCannotBeWrittenIsAFileFailure) {
+  std::vector<const char*> argv = {"tunedport", "--help"};
+  std::istringstream in;
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);
+  EXPECT_EQ(commandMode(static_cast<int>(argv.size()), argv.data(), "", in, out, err), 3);
+  EXPECT_EQ(err.str(), "tunedport: errore di i/o\n");
 }
 
 }  // namespace

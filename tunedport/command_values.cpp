@@ -5,9 +5,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
-#include "common/leading_number.hpp"
+#include "storage/items.hpp"
 
 namespace tunedport {
 
@@ -30,8 +31,12 @@ std::string rangeMessage(std::string_view name, Real min, Real max) {
 }
 
 Real numberOf(std::string_view name, std::string_view text) {
-  if (const std::optional<Real> value = readNumber(text)) return *value;
-  throw ValueError(std::string(name) + ": \"" + std::string(text) + "\" non è un numero");
+  const storage::RealText read = storage::realOfText(text);
+  if (read.Read == storage::RealText::Result::TooLarge)
+    throw ValueError(std::string(name) + ": numero troppo grande");
+  if (read.Read != storage::RealText::Result::Read)
+    throw ValueError(std::string(name) + ": " + quoted(text) + " non è un numero");
+  return read.Value;
 }
 
 std::vector<std::pair<Real, Real>> readSections(std::string_view text) {
@@ -42,8 +47,8 @@ std::vector<std::pair<Real, Real>> readSections(std::string_view text) {
     const std::string_view one = text.substr(start, end - start);
     const std::size_t colon = one.find(':');
     if (colon == std::string_view::npos)
-      throw ValueError(std::string(SectionsName) + ": \"" + std::string(one) +
-                       "\" non è diametro:lunghezza");
+      throw ValueError(std::string(SectionsName) + ": " + quoted(one) +
+                       " non è diametro:lunghezza");
     const std::string number = std::to_string(sections.size() + 1);
     sections.emplace_back(numberOf("diametro della sezione " + number, one.substr(0, colon)),
                           numberOf("lunghezza della sezione " + number, one.substr(colon + 1)));
@@ -54,23 +59,58 @@ std::vector<std::pair<Real, Real>> readSections(std::string_view text) {
 
 }  // namespace
 
+std::string echoed(std::string_view text) {
+  constexpr std::size_t MostCharacters = 40;
+  std::string out;
+  std::size_t characters = 0, i = 0;
+  auto escape = [&out](unsigned char byte) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+    out += hex;
+  };
+  while (i < text.size() && characters < MostCharacters) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    bool valid = length > 0 && i + length <= text.size();
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    // No overlong form, no surrogate, nothing beyond U+10FFFF.
+    constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    valid =
+        valid && code >= Least[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+    if (!valid || code < 0x20 || code == 0x7F) {
+      escape(lead);
+      ++i;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+    ++characters;
+  }
+  if (i < text.size()) out += "...";
+  return out;
+}
+
+std::string quoted(std::string_view text) {
+  return "\"" + echoed(text) + "\"";
+}
+
 const design::Procedure& procedureFor(ProjectType type) {
   return *design::procedureOf(type);
 }
 
 std::optional<Real> readNumber(std::string_view text) {
-  std::string_view digits = text;
-  if (digits.starts_with('-')) digits.remove_prefix(1);
-  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  if (std::count(digits.begin(), digits.end(), '.') > 1 ||
-      !std::all_of(digits.begin(), digits.end(), [&](char c) { return isDigit(c) || c == '.'; }) ||
-      std::none_of(digits.begin(), digits.end(), isDigit))
-    return std::nullopt;
-  // As the form's field reads what was typed into it; a number too large
-  // for 32 bits is no value of any field.
-  const double value = common::leadingNumber(text);
-  if (!(std::abs(value) <= 3.4e38)) return std::nullopt;
-  return common::toReal(value);
+  const storage::RealText read = storage::realOfText(text);
+  if (read.Read != storage::RealText::Result::Read) return std::nullopt;
+  return read.Value;
 }
 
 std::string shortestText(Real value) {
@@ -86,10 +126,10 @@ DesignValues readPairs(ProjectType type, std::span<const std::string> pairs, Des
   for (const std::string& pair : pairs) {
     const std::size_t equals = pair.find('=');
     if (equals == std::string::npos || equals == 0)
-      throw ValueError("\"" + pair + "\" non è NOME=VALORE");
+      throw ValueError(quoted(pair) + " non è NOME=VALORE");
     const std::string_view name = std::string_view(pair).substr(0, equals);
     const std::string_view text = std::string_view(pair).substr(equals + 1);
-    if (text.empty()) throw ValueError(std::string(name) + ": manca il valore");
+    if (text.empty()) throw ValueError(echoed(name) + ": manca il valore");
     if (type == ProjectType::Fb && design::sameName(name, SectionsName)) {
       values.Sections = readSections(text);
       continue;
@@ -98,7 +138,7 @@ DesignValues readPairs(ProjectType type, std::span<const std::string> pairs, Des
         form.begin(), form.end(), [&](const FormField& f) { return design::namesField(f, name); });
     if (field == form.end())
       throw ValueError("campo sconosciuto per " + std::string(procedure.CommandName) + ": " +
-                       std::string(name) + " (campi: " + fieldList(procedure) + ")");
+                       echoed(name) + " (campi: " + fieldList(procedure) + ")");
     const auto index = static_cast<std::size_t>(field - form.begin());
     const Real value = numberOf(field->Name, text);
     std::erase_if(values.Fields, [&](const auto& given) { return given.first == index; });

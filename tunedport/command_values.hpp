@@ -32,10 +32,18 @@ class ValueError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A number as the form's field takes it: digits with at most one "." as
-// the decimal point (no comma), an optional "-" in front, rounded to 32
-// bits; nullopt for anything else.
+// A number as the project file's reader takes it: digits with at most one
+// "." as the decimal point (no comma), an optional sign in front, an
+// optional exponent (E, e, D or d), to the nearest 32-bit real; nullopt for
+// anything else and for a number beyond the 32-bit range.
 std::optional<Real> readNumber(std::string_view text);
+// Text of the command line or of a batch line as a message repeats it: at
+// most 40 characters, "..." after a text cut there, a NUL, a control
+// character or a byte that is no UTF-8 as \xNN. quoted() puts it in double
+// quotes.
+std::string echoed(std::string_view text);
+std::string quoted(std::string_view text);
+
 // A number as short as it reads back to the same 32-bit value: "0.1".
 std::string shortestText(Real value);
 

@@ -22,9 +22,13 @@ TEST(CommandValues, NumbersAsTheFormTakesThem) {
       {"5.", 5.0f},
       {"-1", -1.0f},
       {"1000.001", 1000.001f},
-      // No comma, no exponent, no letters, no second point.
+      // As the project file writes and reads them: an exponent, the largest
+      // 32-bit real written out in full.
+      {"1e3", 1000.0f},
+      {"1e1", 10.0f},
+      {"340282350000000000000000000000000000000", 3.4028235e38f},
+      // No comma, no letters, no second point.
       {"1,5", std::nullopt},
-      {"1e3", std::nullopt},
       {"abc", std::nullopt},
       {"5x", std::nullopt},
       {"", std::nullopt},
@@ -33,6 +37,7 @@ TEST(CommandValues, NumbersAsTheFormTakesThem) {
       {"1.2.3", std::nullopt},
       {"--1", std::nullopt},
       {"1" + std::string(40, '0'), std::nullopt},  // beyond 32 bits
+      {"3.4028236e38", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(readNumber(c.Text), c.Value) << c.Text;
 }

@@ -35,8 +35,8 @@ design::Woofer readWoofer(std::string_view text) {
   const std::optional<Real> xmax =
       colon == std::string_view::npos ? std::nullopt : readNumber(text.substr(colon + 1));
   if (!dd || !xmax || *dd <= 0 || *xmax <= 0)
-    throw ValueError("--woofer: \"" + std::string(text) +
-                     "\" non è DD:XMAX (diametro del cono e escursione in mm, sopra 0)");
+    throw ValueError("--woofer: " + quoted(text) +
+                     " non è DD:XMAX (diametro del cono e escursione in mm, sopra 0)");
   return {*dd, *xmax};
 }
 

@@ -10,6 +10,7 @@
 
 #include "design/procedures/exponential_duct.hpp"
 #include "drawing/duct_drawing.hpp"
+#include "drawing/duct_layout.hpp"
 #include "platform/disk.hpp"
 
 namespace design {
@@ -36,6 +37,12 @@ drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string d
   for (const ShownPanel& panel : panelsAsShown(p))
     d.Panels.push_back({panel.Length, panel.Thickness});
   return d;
+}
+
+std::optional<std::string> undrawableDuct(const record::ProjectRecord& p) {
+  if (const std::optional<std::string> why = drawing::undrawableReason(ductDrawingOf(p, "")))
+    return "valori del progetto non disegnabili: " + *why;
+  return std::nullopt;
 }
 
 std::string drawingDate() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string d
 // error, with the DOS path of the file it failed on in *failedPath when
 // given (the PDF's when nothing was written yet); the files already
 // written stay, the one that failed keeps its old contents.
+// Why the record's flared duct cannot be drawn, its first value that
+// cannot, for the status line and the command line: "valori del progetto
+// non disegnabili: Lt 1200 oltre 1000"; nullopt when it can.
+std::optional<std::string> undrawableDuct(const record::ProjectRecord& p);
+
 std::string writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
                               std::string* failedPath = nullptr);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "design/screens/duct_drawings.hpp"
 
+#include <optional>
 #include <string>
 
 #include "design/procedures/duct_drawings.hpp"
@@ -28,6 +29,11 @@ void writeProjectDrawings() {
   // window stays as it is, nothing written.
   if (!drawing::pdfAvailable()) {
     tk::statusMessage(1, DrawingUnavailable);
+    return;
+  }
+  // Values that cannot be drawn are named, and the window stays too.
+  if (const std::optional<std::string> why = undrawableDuct(Project)) {
+    tk::statusMessage(1, *why);
     return;
   }
   record::ProjectRecord& p = Project;

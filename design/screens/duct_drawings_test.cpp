@@ -121,6 +121,26 @@ TEST_F(DuctDrawingsTest, WithoutCairoDSaysSoAndTheWindowStays) {
                           [](const auto& v) { return textAt(v, 25, 14, 11) == " D  disegno"; }));
 }
 
+// Values a drawing cannot take (a loaded project may hold any) are named;
+// nothing is written, and the panel table stays with its loop.
+TEST_F(DuctDrawingsTest, ValuesThatCannotBeDrawnAreNamedAndTheTableStays) {
+  Project.ProjectDir = "";
+  Project.DataDir = "C:\\";
+  designed();
+  Project.Lt = 1200;
+  Console.keys("x").keys("d").keys("x").keys("q");
+  EXPECT_TRUE(toMenu([] { showExponentialDuct(); }));
+  EXPECT_EQ(Project.ErrorCode, 0);
+  EXPECT_TRUE(Drive->names("").empty());
+  const std::string message = "valori del progetto non disegnabili: Lt 1200 oltre 1000";
+  const auto said = std::find_if(Console.Shown.begin(), Console.Shown.end(), [&](const auto& v) {
+    return textAt(v, 25, 1, static_cast<int>(message.size())) == message;
+  });
+  ASSERT_NE(said, Console.Shown.end()) << test_support::dump();
+  EXPECT_TRUE(std::any_of(said + 1, Console.Shown.end(),
+                          [](const auto& v) { return textAt(v, 25, 14, 11) == " D  disegno"; }));
+}
+
 TEST_F(DuctDrawingsTest, DataDirWhenProjectDirIsEmptyAndALongPathShortenedFromItsStart) {
   const std::string deep = "uno/duetre/quattro/cinque/seicento/settanta/ottanta/novanta";
   Drive->makeDir(deep);

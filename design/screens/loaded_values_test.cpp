@@ -44,7 +44,7 @@ class LoadedValues : public ProjectActions {
   }
 };
 
-TEST_F(LoadedValues, ValuesTheResultScreenCannotTakeNameTheErrorAndAreNotTaken) {
+TEST_F(LoadedValues, ValuesTheResultScreenCannotTakeNameTheErrorAndTheProjectStays) {
   struct Case {
     const char* What;
     int Type;
@@ -75,9 +75,11 @@ TEST_F(LoadedValues, ValuesTheResultScreenCannotTakeNameTheErrorAndAreNotTaken) 
         EXPECT_EQ(textAt(*s, row, 1, 80), std::string(80, ' ')) << row;
     }
     EXPECT_EQ(Project.ErrorCode, common::Err::Overflow);
-    // "salva...", "visualizza" and "nuovo nome..." stay away.
-    EXPECT_EQ(Project.ProjectPresent, 0);
+    // The project stays as it was loaded: "salva...", "visualizza" and
+    // "nuovo nome..." stay in the menu.
+    EXPECT_EQ(Project.ProjectPresent, 1);
     EXPECT_EQ(Project.ProjectModified, 0);
+    EXPECT_EQ(Project.ProjectType, c.Type);
     EXPECT_EQ(Console.keysLeft(), 1u);  // one key for the message, none more
   }
 
