@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!json) continue;
     const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
     check(object.is_object());
-    check(object.value("type", "") == std::string(tunedport::kindName(kind)));
+    check(object.value("type", "") == std::string(tunedport::procedureFor(kind).CommandName));
   }
   check(written <= linesWithPairs(input) + (json ? 0 : 1));
   return 0;
