@@ -13,6 +13,7 @@ import subprocess
 import tempfile
 import unittest
 
+from other_user import OtherUser, running_as_root
 from tmux_harness import Tmux, in_folder, program
 
 # Each worked example: the kind, its pairs, and the values the screens give
@@ -65,12 +66,12 @@ EXPONENTIAL = ["Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200"]
 
 
 def run(*args, stdin=None, cwd=None, user=None):
-    def as_user():
-        os.setgid(user)
-        os.setuid(user)
-    return subprocess.run([program("tunedport"), *args], input=stdin or "", cwd=cwd,
+    """tunedport with `args`; with `user` (an OtherUser), its copy run as
+    that user."""
+    command = user.program("tunedport") if user else program("tunedport")
+    return subprocess.run([command, *args], input=stdin or "", cwd=cwd,
                           capture_output=True, text=True, encoding="utf-8", timeout=60,
-                          preexec_fn=as_user if user is not None else None)
+                          preexec_fn=user.become if user else None)
 
 
 def text_value(text, label):
@@ -324,7 +325,11 @@ class BadInvocationsTest(CommandModeCase):
             f.write("una nota\n")
         os.mkdir(os.path.join(self.dir, "ro"), 0o555)
         os.chmod(self.dir, 0o755)  # the user nobody below reaches "ro" itself
-        root = os.geteuid() == 0
+        # Permissions do not stop root: the read-only folder is tried as
+        # the user nobody.
+        nobody = OtherUser(65534) if running_as_root() else None
+        if nobody:
+            self.addCleanup(nobody.close)
         cases = [
             # A missing value.
             (["--design"], 2, "tunedport: manca il valore di --design\n"
@@ -382,9 +387,7 @@ class BadInvocationsTest(CommandModeCase):
         ]
         for args, status, message in cases:
             with self.subTest(args=args):
-                # Permissions do not stop root: the read-only folder is
-                # tried as the user nobody.
-                ran = self.tunedport(*args, user=65534 if root and "ro/box.cnx" in args else None)
+                ran = self.tunedport(*args, user=nobody if "ro/box.cnx" in args else None)
                 self.assertEqual((ran.returncode, ran.stderr), (status, message))
                 self.assertEqual(ran.stdout, "")
         self.assertEqual(os.listdir(os.path.join(self.dir, "ro")), [])
