@@ -142,6 +142,8 @@ class DrawingKeyTest(DrawingCase):
 
 class DrawingFailureTest(DrawingCase):
     def mount_tmpfs(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root, to mount a file system")
         made = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", self.work],
                               capture_output=True, text=True)
         self.assertEqual(made.returncode, 0, "a tmpfs cannot be mounted here: " + made.stderr)
