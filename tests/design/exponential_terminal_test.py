@@ -7,7 +7,7 @@ the form, and "visualizza" showing both windows again."""
 
 import unittest
 
-from procedure_case import RESULT, WINDOW, ProcedureCase
+from procedure_support import RESULT, WINDOW, ProcedureCase
 
 TITLE = "CONDOTTO ESPONENZIALE"
 FORM_LABELS = [

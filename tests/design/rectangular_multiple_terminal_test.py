@@ -6,7 +6,7 @@ diameter carried from one form to the other, and "visualizza"."""
 
 import unittest
 
-from procedure_case import RESULT, WINDOW, ProcedureCase
+from procedure_support import RESULT, WINDOW, ProcedureCase
 
 MULTIPLE_LABELS = [
     "Volume mobile reflex        [dmc] Vb :",

@@ -14,7 +14,9 @@ import tempfile
 import unittest
 
 from other_user import OtherUser, running_as_root
-from tmux_harness import Tmux, in_folder, program
+from screen_texts import MENU_TITLE
+from tmux_harness import program
+from tunedport_fixture import start_at_menu
 
 # Each worked example: the kind, its pairs, and the values the screens give
 # (JSON's keys); None for a design that cannot be made, with its message.
@@ -146,14 +148,7 @@ class WorkedExamplesTest(CommandModeCase):
 
 class SavedProjectsTest(CommandModeCase):
     def screen(self):
-        t = Tmux()
-        self.addCleanup(t.close)
-        t.start([program("tunedport")], width=80, height=25,
-                shell_wrapper=in_folder(self.dir))
-        t.wait_for("per iniziare")
-        t.send_keys("x")
-        t.wait_for("CONDOTTO DI ACCORDO")
-        return t
+        return start_at_menu(self, folder=self.dir)
 
     def name_line(self, t, typed):
         t.wait_for("Nome file |")
@@ -191,14 +186,14 @@ class SavedProjectsTest(CommandModeCase):
         t.send_keys("x")
         self.expect_window(t, panels.splitlines()[1:])
         t.send_keys("Escape")
-        t.wait_for("CONDOTTO DI ACCORDO")
+        t.wait_for(MENU_TITLE)
 
         # "salva..." from the screens under another name: --report reads
         # the same project there.
         t.send_keys("Home", "Down", "Enter")
         self.name_line(t, "altro")
         t.wait_gone("Registrazione")
-        t.wait_for("CONDOTTO DI ACCORDO")
+        t.wait_for(MENU_TITLE)
         other = self.tunedport("--report", "ALTRO.CNX")
         self.assertEqual((other.returncode, other.stderr), (0, ""))
         self.assertEqual(other.stdout,
