@@ -3,6 +3,7 @@
 their definition file, tunedport at its main menu at 80 x 25 with them, and
 the ways of reading its screen, typing into its forms and leaving them."""
 
+import os
 import unittest
 
 from screen_texts import MENU_BOTTOM, MENU_BOTTOM_AT, MENU_HINTS, MENU_TOP, MENU_TOP_AT
@@ -15,6 +16,17 @@ DEFINITIONS = '"CANALIX 1.0","C:\\DATI\\",1,1,1,14,1,4,11,4\r\n'
 # ANSI 4, DOS 4 (red) ANSI 1.
 WINDOW = (11, 4)
 RESULT = (1, 4)
+
+
+# Each procedure's worked example as its result window shows it: the rows
+# under "Progetto :", from the window's text column, one file a procedure.
+EXPECTED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "expected")
+
+
+def expected_screen(procedure):
+    """The rows of tests/design/expected/<procedure>.txt."""
+    with open(os.path.join(EXPECTED, procedure + ".txt"), encoding="utf-8") as f:
+        return f.read().splitlines()
 
 
 class ProcedureCase(unittest.TestCase):
