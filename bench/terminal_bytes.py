@@ -34,7 +34,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "terminal"))
-from seen_colours import seen_cells  # noqa: E402
+from colour_support import seen_cells  # noqa: E402
 from tmux_harness import Tmux  # noqa: E402
 
 TERMS = ["xterm-256color", "screen", "linux"]

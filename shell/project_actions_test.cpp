@@ -5,6 +5,7 @@
 #include "shell/project_actions.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -137,6 +138,7 @@ TEST_F(ProjectActions, WhereANameIsSaved) {
       {"\"/\" in a folder of ProjectDir", "C:\\WORK\\", "", "", "prog/box", "work/prog/BOX.CNX",
        "C:\\WORK\\PROG\\", "C:\\WORK\\PROG\\BOX.CNX"},
   };
+  std::vector<std::string> notMade;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     again();
@@ -249,12 +251,15 @@ TEST_F(ProjectActions, FailedSavesLeaveTheOldFile) {
        },
        "C:\\LOCKED\\", "locked", "disco C: protetto dalla scrittura", true},
   };
+  std::vector<std::string> notMade;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     again();
     test_support::TempDrive& drive = Drive;
     if (!c.Prepare(drive)) {
-      ADD_FAILURE() << "cannot be made here (mount refused?)";
+      // Only root may mount; root must be able to.
+      if (::geteuid() == 0) ADD_FAILURE() << "cannot be made here (mount refused?)";
+      notMade.push_back(c.What);
       continue;
     }
     const std::vector<std::string> before = c.Host.empty() ? drive.names() : drive.names(c.Host);
@@ -278,6 +283,9 @@ TEST_F(ProjectActions, FailedSavesLeaveTheOldFile) {
     }
     EXPECT_EQ(c.Host.empty() ? drive.names() : drive.names(c.Host), before);
   }
+  if (!notMade.empty())
+    GTEST_SKIP() << "needs root, to mount a file system: " << notMade.size()
+                 << " of the cases not run (" << notMade.front() << ")";
 }
 
 TEST_F(ProjectActions, LoadReadsAndShowsTheProject) {

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -231,12 +232,15 @@ TEST_F(DuctDrawingsTest, FailedWritesLeaveTheOldFiles) {
       {"a missing directory", [](test_support::TempDrive&) { return true; }, "C:\\NODIR\\", "",
        "percorso C:\\NODIR\\BOX.PDF non esistente"},
   };
+  std::vector<std::string> notMade;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     fresh();
     test_support::TempDrive& drive = *Drive;
     if (!c.Prepare(drive)) {
-      ADD_FAILURE() << "cannot be made here (mount refused?)";
+      // Only root may mount; root must be able to.
+      if (::geteuid() == 0) ADD_FAILURE() << "cannot be made here (mount refused?)";
+      notMade.push_back(c.What);
       continue;
     }
     const std::vector<std::string> before = c.Host.empty() ? drive.names() : drive.names(c.Host);
@@ -256,6 +260,9 @@ TEST_F(DuctDrawingsTest, FailedWritesLeaveTheOldFiles) {
         EXPECT_EQ(drive.contents(c.Host + "/" + name), "old") << name;
     }
   }
+  if (!notMade.empty())
+    GTEST_SKIP() << "needs root, to mount a file system: " << notMade.size()
+                 << " of the cases not run (" << notMade.front() << ")";
 }
 
 TEST_F(DuctDrawingsTest, WriteDuctDrawingsNamesTheFileItFailedOn) {

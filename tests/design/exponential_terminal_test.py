@@ -7,7 +7,7 @@ the form, and "visualizza" showing both windows again."""
 
 import unittest
 
-from procedure_case import RESULT, WINDOW, ProcedureCase
+from procedure_support import RESULT, WINDOW, ProcedureCase, expected_screen
 
 TITLE = "CONDOTTO ESPONENZIALE"
 FORM_LABELS = [
@@ -24,19 +24,7 @@ STANDARD = ["50", "30", "300", "1", "100", "200", "10", "1"]
 # The first result: row 5, column 10, 55 columns wide; window row r is
 # screen row 5 + r, its texts from column 12.
 TOP, LEFT, WIDTH, TEXT_COL = 5, 10, 55, 12
-STANDARD_RESULT = [
-    "Volume mobile reflex            [dmc] Vb  :  50.00",
-    "Frequenza di risonanza cassa     [Hz] Fb  :  30.00",
-    "Frequenza di risonanza calcolata [Hz] Fcal:  30.00",
-    "Lunghezza totale condotto        [mm] Lt  : 300.00",
-    "Lunghezza sezione centrale       [mm] Lc  :   1.00",
-    "Altezza del condotto             [mm] AS  : 100.00",
-    "Larghezza minima  del condotto   [mm] AMin:  41.50",
-    "Larghezza massima del condotto   [mm] AMax: 200.00",
-    "Sezione   minima  del condotto  [cm²] SMin:  41.50",
-    "Sezione   massima del condotto  [cm²] SMax: 200.00",
-    "Errore massimo                    [%] EMax:  -0.01",
-]
+STANDARD_RESULT = expected_screen("exponential")
 # 16 panels: the table's window at row 2, 46 columns wide.
 PANEL_TOP, PANEL_WIDTH = 2, 46
 

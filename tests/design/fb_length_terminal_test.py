@@ -6,7 +6,7 @@ that lead back to the form, the result windows, Esc, and "visualizza"."""
 
 import unittest
 
-from procedure_case import RESULT, WINDOW, ProcedureCase
+from procedure_support import RESULT, WINDOW, ProcedureCase
 TEXT_COL = 12
 
 

@@ -5,7 +5,8 @@ next key, in several terminals, locales and heights."""
 
 import unittest
 
-from procedure_case import start_past_the_title
+from procedure_support import DEFINITIONS
+from tunedport_fixture import start_at_menu
 
 # (TERM, locale, rows): the default terminal of tmux in UTF-8, a screen and
 # a Linux console in the C locale (frames drawn in ASCII), a vt100 of 24
@@ -20,7 +21,8 @@ TERMINALS = (
 
 class NumbersTest(unittest.TestCase):
     def start(self, term, locale, height):
-        start_past_the_title(self, "tunedport-numbers-", height, locale=locale, term=term)
+        start_at_menu(self, definitions=DEFINITIONS, height=height, term=term, locale=locale,
+                      end_mark=True, prefix="tunedport-numbers-")
         self.height = height
         self.t.wait_for("fine lavoro")
 

@@ -10,7 +10,9 @@ import shutil
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, in_folder, program
+from screen_texts import MENU_TITLE
+from tmux_harness import program
+from tunedport_fixture import start_at_menu
 
 # Vb, Fb, Lt, Lc, As, AMax, SPan, EMax: the search ends with 19 panels.
 NINETEEN = ["50", "18", "300", "1", "100", "200", "10", "1"]
@@ -29,14 +31,8 @@ class PanelPagesTest(unittest.TestCase):
         self.dir = tempfile.mkdtemp(prefix="tunedport-panels-")
         self.addCleanup(shutil.rmtree, self.dir, True)
         self.reports = os.path.join(self.dir, "reports")
-        self.t = Tmux()
-        self.addCleanup(self.t.close)
-        wrapper = in_folder(self.dir, end_mark=True)
-        self.t.start([program("recording_tunedport"), self.reports], width=80, height=height,
-                     shell_wrapper=wrapper)
-        self.t.wait_for("premere un tasto  per iniziare")
-        self.t.send_keys("x")
-        self.t.wait_for("CONDOTTO DI ACCORDO")
+        start_at_menu(self, folder=self.dir, height=height, end_mark=True,
+                      command=[program("recording_tunedport"), self.reports])
         # The status line is the terminal's last row at 80 x 24 as at 80 x 25;
         # the rows above it are the screen's rows 1 to 23 either way.
         self.status = height
@@ -110,7 +106,7 @@ class PanelPagesTest(unittest.TestCase):
 
         t.send_keys("Escape")
         t.wait_gone("Altezza pannelli")
-        t.wait_for("CONDOTTO DI ACCORDO")
+        t.wait_for(MENU_TITLE)
 
     def test_nineteen_panels_on_screen_and_on_paper_80x25(self):
         self.nineteen_panels(25)

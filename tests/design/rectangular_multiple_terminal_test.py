@@ -6,7 +6,7 @@ diameter carried from one form to the other, and "visualizza"."""
 
 import unittest
 
-from procedure_case import RESULT, WINDOW, ProcedureCase
+from procedure_support import RESULT, WINDOW, ProcedureCase, expected_screen
 
 MULTIPLE_LABELS = [
     "Volume mobile reflex        [dmc] Vb :",
@@ -34,6 +34,12 @@ def shown(label, number):
     return label + number.rjust(9)
 
 
+def shown_rows(labels, numbers, rows):
+    """The rows of the result: `rows` as they are, else each label with its
+    number."""
+    return rows or [shown(labels[i], number) for i, number in enumerate(numbers)]
+
+
 class MultipleDuctsTest(ProcedureCase):
     def open_form(self, fields=()):
         """"m", and the form whole with the (row, text) of `fields` from
@@ -44,12 +50,12 @@ class MultipleDuctsTest(ProcedureCase):
                              (25, 46, " ENTER  conferma       ESC  uscita"),
                              *((row, 12, text) for row, text in fields)], "the form")
 
-    def result(self, numbers, path=""):
+    def result(self, numbers=(), path="", rows=None):
         return self.wait_at([
             (TOP, LEFT, "┌" + "─" * 16 + "CONDOTTI MULTIPLI" + "─" * 16 + "┐"),
             (TOP + 1, TEXT_COL, "Progetto :" + path),
-            *((TOP + 2 + i, TEXT_COL, shown(MULTIPLE_LABELS[i], number))
-              for i, number in enumerate(numbers)),
+            *((TOP + 2 + i, TEXT_COL, text)
+              for i, text in enumerate(shown_rows(MULTIPLE_LABELS, numbers, rows))),
             (TOP + 11, LEFT, "└" + "─" * (WIDTH - 2) + "┘"),
             (25, 46, " P  stampa             ESC  uscita")], "the result")
 
@@ -57,9 +63,7 @@ class MultipleDuctsTest(ProcedureCase):
         self.open_form([(7, "Volume mobile reflex          [dmc] Vb :0      "),
                         (13, "Diametro condotti multipli     [mm] Dm :   0.00")])
         self.type_form(["40", "40", "80", "30"])
-        computed = ["40.00", "40.00", "80.00", "30.00", "8.00", "50.27", "56.55", "7.07",
-                    "193.60"]
-        screen = self.result(computed)
+        screen = self.result(rows=expected_screen("multiple"))
         self.expect_colours(screen, TOP + 2, TEXT_COL, 47, WINDOW)
         self.expect_colours(screen, TOP + 6, TEXT_COL, 47, RESULT)
         self.expect_colours(screen, TOP + 10, TEXT_COL, 47, RESULT)
@@ -73,7 +77,7 @@ class MultipleDuctsTest(ProcedureCase):
         self.t.send_keys("Down")
         self.leave_to_menu("Diametro condotti multipli")
         self.t.send_keys("v")
-        self.result(computed, "C:\\DATI\\DEFAULT.CNX ")
+        self.result(path="C:\\DATI\\DEFAULT.CNX ", rows=expected_screen("multiple"))
         self.leave_to_menu("Lunghezza dei condotti")
 
         # A small box tuned high with a large duct: the length with its sign.
@@ -92,12 +96,12 @@ class RectangularSectionTest(ProcedureCase):
                              (11, 12, "Altezza   sezione condotto   [mm] As :"),
                              *((row, 12, text) for row, text in fields)], "the form")
 
-    def result(self, numbers, path=""):
+    def result(self, numbers=(), path="", rows=None):
         return self.wait_at([
             (TOP, LEFT, "┌" + "─" * 15 + "SEZIONE RETTANGOLARE" + "─" * 14 + "┐"),
             (TOP + 1, TEXT_COL, "Progetto :" + path),
-            *((TOP + 2 + i, TEXT_COL, shown(SECTION_LABELS[i], number))
-              for i, number in enumerate(numbers)),
+            *((TOP + 2 + i, TEXT_COL, text)
+              for i, text in enumerate(shown_rows(SECTION_LABELS, numbers, rows))),
             (TOP + 6, LEFT, "└" + "─" * (WIDTH - 2) + "┘")], "the result")
 
     def test_examples_carried_diameter_esc_and_visualizza_80x25(self):
@@ -113,7 +117,7 @@ class RectangularSectionTest(ProcedureCase):
 
         # A diameter and one side.
         self.type_form(["80", "100", "0"])
-        screen = self.result(["80.00", "100.00", "50.27", "50.27"])
+        screen = self.result(rows=expected_screen("rectangular"))
         self.expect_colours(screen, TOP + 2, TEXT_COL, 47, WINDOW)
         self.expect_colours(screen, TOP + 3, TEXT_COL, 47, RESULT)
         self.expect_colours(screen, TOP + 4, TEXT_COL, 47, RESULT)

@@ -10,7 +10,9 @@ its stack still within its error."""
 import os
 import unittest
 
-from procedure_case import RESULT, WINDOW, start_past_the_title
+from procedure_support import DEFINITIONS, RESULT, WINDOW
+from screen_texts import MENU_TOP, MENU_TOP_AT
+from tunedport_fixture import start_at_menu
 
 # The VERIFICA window at row 4, column 12; its lines from column 14.
 TOP, TEXT_COL = 4, 14
@@ -51,9 +53,10 @@ CORRECTED = [FC + "  29.83", EC + "  -0.57", AMIN + "  36.76"]
 
 class VerificaTerminalTest(unittest.TestCase):
     def start(self, height):
-        start_past_the_title(self, "tunedport-verifica-", height=height)
+        start_at_menu(self, definitions=DEFINITIONS, height=height, end_mark=True,
+                      prefix="tunedport-verifica-")
         self.height = height
-        self.wait_at([(3, 9, "┌──────CONDOTTO DI ACCORDO───────┐")], "the main menu")
+        self.wait_at([(*MENU_TOP_AT, MENU_TOP)], "the main menu")
 
     def row(self, rows, row):
         """Screen row `row` of a capture: row 25 is the terminal's last."""
@@ -116,7 +119,7 @@ class VerificaTerminalTest(unittest.TestCase):
                 self.assertEqual(list(back)[:23], list(result)[:23])
                 self.t.send_keys("Escape")
                 self.t.wait_gone(title)
-                self.wait_at([(3, 9, "┌──────CONDOTTO DI ACCORDO───────┐")], "the menu")
+                self.wait_at([(*MENU_TOP_AT, MENU_TOP)], "the menu")
 
     def test_procedures_80x25(self):
         self.check_procedures(25)
@@ -157,7 +160,7 @@ class VerificaTerminalTest(unittest.TestCase):
         self.wait_at([(25, 1, "Nome file |")], "the name line")
         self.type_fields([typed])
         self.t.wait_until(lambda: "CORRETTO.CNX" in os.listdir(self.dir), what="CORRETTO.CNX")
-        self.wait_at([(3, 9, "┌──────CONDOTTO DI ACCORDO───────┐")], "the menu")
+        self.wait_at([(*MENU_TOP_AT, MENU_TOP)], "the menu")
         self.t.send_keys("Home", "Enter")  # "carica..."
         self.t.wait_for("CARICA PROGETTO |")
         self.wait_at([(25, 1, "Nome file |")], "the name line")

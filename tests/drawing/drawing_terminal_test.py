@@ -14,9 +14,8 @@ import subprocess
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, in_folder, program
+from tunedport_fixture import start_at_menu
 
-TITLE_PROMPT = "premere un tasto  per iniziare"
 WORKED = ["50", "30", "300", "1", "100", "200", "10", "1"]
 NINETEEN = ["50", "18", "300", "1", "100", "200", "10", "1"]
 PANEL_ROW = re.compile(r"Pannello  n\.\s*(\d+)\s+\[mm\] :\s*(\d+)\s+(\d+\.\d)")
@@ -33,14 +32,8 @@ class DrawingCase(unittest.TestCase):
         self.t = None
 
     def start(self, height):
-        self.t = Tmux()
-        self.addCleanup(self.t.close)
         self.height = height
-        wrapper = in_folder(self.work, end_mark=True)
-        self.t.start([program("tunedport")], width=80, height=height, shell_wrapper=wrapper)
-        self.t.wait_for(TITLE_PROMPT)
-        self.t.send_keys("x")
-        self.t.wait_for("CONDOTTO DI ACCORDO")
+        start_at_menu(self, folder=self.work, height=height, end_mark=True)
 
     def status(self, rows=None):
         """Row 25 of the program, the terminal's last row at either height."""
@@ -142,6 +135,8 @@ class DrawingKeyTest(DrawingCase):
 
 class DrawingFailureTest(DrawingCase):
     def mount_tmpfs(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root, to mount a file system")
         made = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", self.work],
                               capture_output=True, text=True)
         self.assertEqual(made.returncode, 0, "a tmpfs cannot be mounted here: " + made.stderr)

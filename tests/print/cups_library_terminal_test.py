@@ -9,17 +9,17 @@ import os
 import re
 import shutil
 import subprocess
-import tempfile
 import unittest
 
-from tmux_harness import Tmux, in_folder, program
+from screen_texts import MENU_TOP, MENU_TOP_AT
+from tmux_harness import program
+from tunedport_fixture import start_at_menu
 
 ABSENT = "stampa non disponibile: libreria CUPS assente"
 RESULT_HINTS = " P  stampa             ESC  uscita"
 # The multiple ducts' result window, rows 7-18 from column 10.
 RESULT_TITLE = "┌" + "─" * 16 + "CONDOTTI MULTIPLI" + "─" * 16 + "┐"
 LENGTH_ROW = "Lunghezza dei condotti       [mm] Lv :   193.60"
-MENU_TITLE = "┌──────CONDOTTO DI ACCORDO───────┐"
 
 
 def cups_library_file():
@@ -50,15 +50,8 @@ class CupsLibraryCase(unittest.TestCase):
         return [program("tunedport")]
 
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="tunedport-cups-")
-        self.addCleanup(shutil.rmtree, self.dir, True)
-        self.t = Tmux()
-        self.addCleanup(self.t.close)
-        wrapper = in_folder(self.dir, end_mark=True)
-        self.t.start(self.command(), width=80, height=25, shell_wrapper=wrapper)
-        self.t.wait_for("premere un tasto  per iniziare")
-        self.t.send_keys("x")
-        self.wait_at([(3, 9, MENU_TITLE)], "the main menu")
+        start_at_menu(self, command=self.command(), end_mark=True, prefix="tunedport-cups-")
+        self.wait_at([(*MENU_TOP_AT, MENU_TOP)], "the main menu")
 
     def wait_at(self, expected, what=None):
         """Waits until every (row, column, text) of `expected` shows at its
@@ -80,7 +73,7 @@ class CupsLibraryCase(unittest.TestCase):
     def leave_to_menu(self):
         self.t.send_keys("Escape")
         self.t.wait_gone(LENGTH_ROW)
-        self.wait_at([(3, 9, MENU_TITLE)], "the main menu")
+        self.wait_at([(*MENU_TOP_AT, MENU_TOP)], "the main menu")
 
     def mapped(self):
         """Whether libcups is in tunedport's address space now."""

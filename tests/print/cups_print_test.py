@@ -10,13 +10,17 @@ when every test was skipped, which happens only where cupsd cannot start.
 Everything the scheduler and the cups-pdf backend write stays in the
 scheduler's directory, logs included (the scheduler's error_log, access_log
 and page_log, and cups-pdf's own log); a failure that involves the
-scheduler shows them whole.
+scheduler shows them whole. A job that stops, is canceled or aborted, and a
+queue that stops, fail the wait for the job at once, with the job's state,
+the scheduler's reasons and its log lines for the job.
 """
 
+import http.client
 import os
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -64,7 +68,7 @@ RequestRoot {root}/spool
 TempDir {root}/spool/tmp
 CacheDir {root}/cache
 StateDir {root}/state
-ServerBin /usr/lib/cups
+ServerBin {server_bin}
 DataDir /usr/share/cups
 AccessLog {root}/log/access_log
 ErrorLog {root}/log/error_log
@@ -86,6 +90,79 @@ Log {root}/log
 LogType 7
 GSTmp {root}/cups-pdf/tmp
 """
+
+
+# IPP, as much of it as the tests ask of their scheduler: the jobs of the
+# queue and the queue itself, with their states and the reasons for them.
+JOB_STATES = {3: "pending", 4: "held", 5: "processing", 6: "stopped", 7: "canceled",
+              8: "aborted", 9: "completed"}
+QUEUE_STATES = {3: "idle", 4: "processing", 5: "stopped"}
+GET_JOBS, GET_PRINTER_ATTRIBUTES = 0x000A, 0x000B
+# Value tags: the delimiters of groups are below 0x10; integers and enums
+# are 4 bytes; the strings the tests read are text of some kind.
+INTEGER_TAGS = (0x21, 0x23)
+STRING_TAGS = (0x41, 0x42, 0x44, 0x45, 0x47, 0x48, 0x49)
+
+
+class UnixHTTPConnection(http.client.HTTPConnection):
+    def __init__(self, path, timeout=30):
+        super().__init__("localhost", timeout=timeout)
+        self.path = path
+
+    def connect(self):
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.settimeout(self.timeout)
+        self.sock.connect(self.path)
+
+
+def ipp_request(socket_path, resource, operation, attributes):
+    """Sends an IPP request of `operation` with its operation attributes
+    ((tag, name, [values]) each), and gives back the groups of the answer
+    after the operation's own: one dict (name: [values]) each."""
+    body = struct.pack(">BBHIB", 2, 0, operation, 1, 0x01)
+    for tag, name, values in [(0x47, "attributes-charset", ["utf-8"]),
+                              (0x48, "attributes-natural-language", ["en"]), *attributes]:
+        for i, value in enumerate(values):
+            key, data = (name.encode() if i == 0 else b""), value.encode()
+            body += struct.pack(">BH", tag, len(key)) + key + struct.pack(">H", len(data)) + data
+    body += b"\x03"
+    connection = UnixHTTPConnection(socket_path)
+    try:
+        connection.request("POST", resource, body, {"Content-Type": "application/ipp"})
+        answer = connection.getresponse()
+        data = answer.read()
+    finally:
+        connection.close()
+    if answer.status != 200 or len(data) < 8:
+        raise AssertionError(f"IPP {operation:#06x}: HTTP {answer.status}")
+    status = struct.unpack(">H", data[2:4])[0]
+    if status >= 0x0400:
+        raise AssertionError(f"IPP {operation:#06x}: status {status:#06x}")
+    groups, name, at = [], None, 8
+    while at < len(data):
+        tag = data[at]
+        at += 1
+        if tag == 0x03:
+            break
+        if tag < 0x10:
+            groups.append((tag, {}))
+            continue
+        (length,) = struct.unpack(">H", data[at:at + 2])
+        key = data[at + 2:at + 2 + length].decode()
+        at += 2 + length
+        (length,) = struct.unpack(">H", data[at:at + 2])
+        value = data[at + 2:at + 2 + length]
+        at += 2 + length
+        if tag in INTEGER_TAGS:
+            value = int.from_bytes(value, "big", signed=True)
+        elif tag in STRING_TAGS:
+            value = value.decode(errors="replace")
+        if key:
+            name = key
+            groups[-1][1][name] = [value]
+        else:
+            groups[-1][1][name].append(value)
+    return [attributes for tag, attributes in groups if tag != 0x01]
 
 
 def limits(status=None, submit=None):
@@ -111,9 +188,12 @@ def plain_env(**extra):
 
 
 class Scheduler:
-    """A cupsd of the test's own, with one cups-pdf queue as its default."""
+    """A cupsd of the test's own, with one cups-pdf queue as its default.
+    With `filters_reachable` false its filters lie in a folder that their
+    user "lp" may not enter, as on a system whose folders above them only
+    root may enter: every job fails in its filters."""
 
-    def __init__(self):
+    def __init__(self, filters_reachable=True):
         cupsd = shutil.which("cupsd") or "/usr/sbin/cupsd"
         if not os.access(cupsd, os.X_OK):
             raise unittest.SkipTest("cupsd cannot start: it is not installed")
@@ -123,6 +203,12 @@ class Scheduler:
         self.root = tempfile.mkdtemp(prefix="suite-cups-")
         self.instance = f"suite{os.getpid()}"
         self.pdf_conf = f"/etc/cups/cups-pdf-{self.instance}.conf"
+        self.server_bin = "/usr/lib/cups"
+        if not filters_reachable:
+            locked = os.path.join(self.root, "locked")
+            os.mkdir(locked, 0o700)
+            self.server_bin = os.path.join(locked, "cups")
+            os.symlink("/usr/lib/cups", self.server_bin)
         self.proc = None
         try:
             self._start(cupsd)
@@ -140,7 +226,7 @@ class Scheduler:
         with open(os.path.join(self.root, "etc/cupsd.conf"), "w") as f:
             f.write(CUPSD_CONF.format(root=self.root))
         with open(os.path.join(self.root, "etc/cups-files.conf"), "w") as f:
-            f.write(CUPS_FILES_CONF.format(root=self.root))
+            f.write(CUPS_FILES_CONF.format(root=self.root, server_bin=self.server_bin))
         # cups-pdf reads the configuration of an instance from /etc/cups only.
         with open(self.pdf_conf, "w") as f:
             f.write(CUPS_PDF_CONF.format(root=self.root))
@@ -202,14 +288,43 @@ class Scheduler:
         with "all" every job the scheduler has had."""
         return self.run("lpstat", "-W", which, "-o", QUEUE).strip()
 
+    def ipp(self, operation, resource, *attributes):
+        return ipp_request(self.socket, resource, operation,
+                           [(0x45, "printer-uri", [f"ipp://localhost/printers/{QUEUE}"]),
+                            *attributes])
+
+    def job_states(self):
+        """Every job the queue has had, oldest first: its id, its state's
+        name, the scheduler's reasons for that state and its message."""
+        groups = self.ipp(GET_JOBS, "/", (0x44, "which-jobs", ["all"]),
+                          (0x44, "requested-attributes",
+                           ["job-id", "job-state", "job-state-reasons",
+                            "job-printer-state-message"]))
+        jobs = [{"id": g["job-id"][0],
+                 "state": JOB_STATES.get(g["job-state"][0], str(g["job-state"][0])),
+                 "reasons": ", ".join(g.get("job-state-reasons", [])),
+                 "message": " ".join(g.get("job-printer-state-message", []))}
+                for g in groups if "job-id" in g]
+        return sorted(jobs, key=lambda job: job["id"])
+
+    def queue_state(self):
+        """The queue's state's name, the reasons for it and its message."""
+        groups = self.ipp(GET_PRINTER_ATTRIBUTES, f"/printers/{QUEUE}",
+                          (0x44, "requested-attributes",
+                           ["printer-state", "printer-state-reasons", "printer-state-message"]))
+        g = groups[0]
+        return {"state": QUEUE_STATES.get(g["printer-state"][0], str(g["printer-state"][0])),
+                "reasons": ", ".join(g.get("printer-state-reasons", [])),
+                "message": " ".join(g.get("printer-state-message", []))}
+
+    def job_log(self, job_id):
+        """The scheduler's log lines for one job."""
+        with open(os.path.join(self.root, "log/error_log"), errors="replace") as f:
+            return "".join(line for line in f if f"[Job {job_id}]" in line)
+
     def pdfs(self):
         out = os.path.join(self.root, "out")
         return sorted(os.path.join(out, n) for n in os.listdir(out) if n.endswith(".pdf"))
-
-    def state(self):
-        """The queue and its jobs in full, as lpstat tells them."""
-        return (self.run("lpstat", "-l", "-p", QUEUE) +
-                self.run("lpstat", "-l", "-W", "all", "-o", QUEUE))
 
     def logs(self):
         """Every log of the scheduler and of cups-pdf, whole."""
@@ -241,30 +356,50 @@ class SchedulerCase(unittest.TestCase):
         cls.addClassCleanup(cls.cups.stop)
 
     def wait_for_pdf(self, before):
-        """The PDF of the job just sent, once the job has ended. A job that
-        ends without one, or a queue that stops, fails at once; every state
-        the queue went through is told with the failure."""
-        states, start = [], time.monotonic()
+        """The PDF of the job just sent (the queue's newest), once the job
+        has completed. A job that stops, is canceled or aborted, or
+        completes without a PDF, and a queue that stops, fail at once: the
+        failure names the job's state and the scheduler's reasons, with its
+        log lines for the job and every state the queue went through."""
+        states, start, last = [], time.monotonic(), {}
 
         def ended():
-            jobs = self.cups.jobs()
-            queue = self.cups.run("lpstat", "-p", QUEUE).strip()
+            jobs = self.cups.job_states()
+            queue = self.cups.queue_state()
             new = [p for p in self.cups.pdfs() if p not in before]
-            seen = f"jobs: {jobs!r}; {queue}; new PDFs: {len(new)}"
+            job = last["job"] = jobs[-1] if jobs else None
+            seen = f"{describe_job(job)}; queue {describe_state(queue)}; new PDFs: {len(new)}"
             if not states or states[-1][1] != seen:
                 states.append((time.monotonic() - start, seen))
-            # cups-pdf writes the PDF whole before its job ends.
-            if not jobs:
-                return ("pdf", new[0]) if new else ("failed", "the job ended without a PDF")
-            if "disabled" in queue:
+            if job is None:
+                return ("failed", "no job on the queue")
+            # cups-pdf writes the PDF whole before its job completes.
+            if job["state"] == "completed":
+                return ("pdf", new[0]) if new else ("failed", "the job completed without a PDF")
+            if job["state"] in ("stopped", "canceled", "aborted"):
+                return ("failed", f"the job {job['state']}")
+            if queue["state"] == "stopped":
                 return ("failed", "the queue stopped with the job on it")
             return None
         outcome, value = self.cups.wait_until(ended, "end of the job")
         if outcome != "pdf":
             timeline = "\n".join(f"  {t:7.2f} s  {seen}" for t, seen in states)
-            self.fail(f"{value}; the queue meanwhile:\n{timeline}\n{self.cups.state()}\n"
-                      f"{self.cups.logs()}")
+            job = last["job"]
+            log = self.cups.job_log(job["id"]) if job else ""
+            self.fail(f"{value}: {describe_job(job)}\nthe queue meanwhile:\n{timeline}\n"
+                      f"the scheduler's log for the job:\n{log}")
         return value
+
+
+def describe_state(state):
+    text = state["state"]
+    if state["reasons"] and state["reasons"] != "none":
+        text += f" ({state['reasons']})"
+    return text + (f": {state['message']}" if state["message"] else "")
+
+
+def describe_job(job):
+    return f"job {job['id']} {describe_state(job)}" if job else "no job"
 
 
 class ReportTest(SchedulerCase):
@@ -300,6 +435,63 @@ class ReportTest(SchedulerCase):
             self.assertTrue(at, f"{wanted!r} not in the PDF:\n{text}")
             found.append(at[0])
         self.assertEqual(found, sorted(found), f"out of order:\n{text}")
+
+
+class FailedJobTest(SchedulerCase):
+    """The wait for a job gives up at once, with the reason, where the job
+    can no longer print: here a job held on the queue, then canceled, or
+    the queue stopped under it."""
+
+    def held_job(self):
+        path = os.path.join(self.cups.root, "home", "note.txt")
+        with open(path, "w") as f:
+            f.write("una nota\n")
+        self.cups.run("lp", "-d", QUEUE, "-H", "hold", path)
+        self.addCleanup(self.cups.run, "cancel", "-a", QUEUE)
+        return self.cups.job_states()[-1]["id"]
+
+    def test_a_canceled_job(self):
+        before = self.cups.pdfs()
+        job = self.held_job()
+        self.cups.run("cancel", f"{QUEUE}-{job}")
+        with self.assertRaises(AssertionError) as failed:
+            self.wait_for_pdf(before)
+        message = str(failed.exception)
+        self.assertIn(f"the job canceled: job {job} canceled", message)
+        self.assertIn(f"[Job {job}] Canceled by", message)
+
+    def test_a_queue_that_stops(self):
+        before = self.cups.pdfs()
+        job = self.held_job()
+        self.cups.run("cupsdisable", "-r", "paper jam", QUEUE)
+        self.addCleanup(self.cups.run, "cupsenable", QUEUE)
+        with self.assertRaises(AssertionError) as failed:
+            self.wait_for_pdf(before)
+        message = str(failed.exception)
+        self.assertIn(f"the queue stopped with the job on it: job {job} held", message)
+        self.assertIn("queue stopped (paused): paper jam", message)
+
+
+class UnreachableFiltersTest(SchedulerCase):
+    """A scheduler whose filters their user may not reach: the job stops
+    in its first filter, and the wait fails at once with the scheduler's
+    own words for it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.cups = Scheduler(filters_reachable=False)
+        cls.addClassCleanup(cls.cups.stop)
+
+    def test_the_job_stops_and_the_failure_says_why(self):
+        before = self.cups.pdfs()
+        result, _, done = probe(["report"], self.cups.env)
+        self.assertEqual(result, "printed", done.stderr + self.cups.logs())
+        with self.assertRaises(AssertionError) as failed:
+            self.wait_for_pdf(before)
+        message = str(failed.exception)
+        self.assertIn("the job stopped: job 1 stopped", message)
+        self.assertIn("execv failed: Permission denied", message)
+        self.assertIn("Job stopped due to filter errors", message)
 
 
 class StatusTest(SchedulerCase):

@@ -13,7 +13,7 @@ dim not with colours: dark grey plain black)."""
 
 import unittest
 
-from seen_colours import seen_cells
+from colour_support import seen_cells
 from tmux_harness import Tmux, program
 
 ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]

@@ -5,11 +5,10 @@ terminfo says dim does not go with colour), never bold; the other bright
 colours keep bold. The probe's colour grid shows every background, and
 tunedport's main menu shows the entries that cannot be chosen yet."""
 
-import shutil
-import tempfile
 import unittest
 
-from tmux_harness import Tmux, in_folder, program
+from tmux_harness import Tmux, program
+from tunedport_fixture import start_at_menu
 
 ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 # TERM, and whether it dims coloured text.
@@ -81,13 +80,7 @@ class DimTest(unittest.TestCase):
             return faults
         for term, dims in EIGHT_COLOUR_TERMINALS:
             with self.subTest(term=term):
-                folder = tempfile.mkdtemp(prefix="tunedport-dim-")
-                self.addCleanup(shutil.rmtree, folder, True)
-                t = self.tmux()
-                t.start([program("tunedport")], term=term,
-                        shell_wrapper=in_folder(folder))
-                t.wait_for("premere un tasto  per iniziare")
-                t.send_keys("x")
+                t = start_at_menu(self, term=term, prefix="tunedport-dim-")
                 self.wait_cells(t, wrong(dims), f"the main menu on {term}")
 
 

@@ -13,7 +13,9 @@ import signal
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, in_folder, program
+from screen_texts import TITLE_PROMPT
+from tmux_harness import Tmux, program
+from tunedport_fixture import start_at_menu, wait_menu
 
 PROMPT = "PROMPT$ "
 FIELD = "Volume mobile reflex          [dmc] Vb  :"
@@ -27,20 +29,19 @@ class JobControlTest(unittest.TestCase):
     def start(self, term="xterm-256color", locale="C.UTF-8", shell=True):
         """tunedport at the form of "calcolo Fb...", under an interactive
         bash, or as the pane's first process; the screen as it stands."""
-        t = Tmux()
-        self.addCleanup(t.close)
-        self.t = t
         if shell:
+            t = Tmux()
+            self.addCleanup(t.close)
+            self.t = t
             t.start(["bash", "--norc", "--noprofile", "-i"], term=term, locale=locale,
                     env={"PS1": PROMPT}, shell_wrapper=f"cd {self.dir} && {{command}}")
             t.wait_for(PROMPT)
             t.send_text(program("tunedport") + "\n")
+            t.wait_for(TITLE_PROMPT)
+            t.send_keys("x")
+            wait_menu(t)
         else:
-            t.start([program("tunedport")], term=term, locale=locale,
-                    shell_wrapper=in_folder(self.dir))
-        t.wait_for("premere un tasto  per iniziare")
-        t.send_keys("x")
-        t.wait_for("CONDOTTO DI ACCORDO")
+            t = start_at_menu(self, folder=self.dir, term=term, locale=locale)
         t.send_keys("f")
         self.pid = t.pid_of("tunedport")
         return self.wait_form()

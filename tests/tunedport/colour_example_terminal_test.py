@@ -10,7 +10,7 @@ import random
 import shutil
 import unittest
 
-from tmux_harness import Tmux, in_folder, program
+from tunedport_fixture import start_at_menu
 
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
                        "packaging", "examples", "CANA10.DEF")
@@ -35,13 +35,7 @@ class ColourExampleTest(unittest.TestCase):
         self.dos_dir = "C:\\TMP\\" + name.upper() + "\\"
 
     def start(self):
-        t = Tmux()
-        self.addCleanup(t.close)
-        self.t = t
-        t.start([program("tunedport")], term="xterm-256color",
-                shell_wrapper=in_folder(self.dir))
-        t.wait_for("premere un tasto  per iniziare")
-        t.send_keys("x")
+        start_at_menu(self, folder=self.dir, term="xterm-256color")
 
     def wait_colours(self, expected):
         """Waits until every (text, offset, fg, bg) of `expected` shows: the

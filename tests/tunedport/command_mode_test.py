@@ -13,7 +13,10 @@ import subprocess
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, in_folder, program
+from other_user import OtherUser, running_as_root
+from screen_texts import MENU_TITLE
+from tmux_harness import program
+from tunedport_fixture import start_at_menu
 
 # Each worked example: the kind, its pairs, and the values the screens give
 # (JSON's keys); None for a design that cannot be made, with its message.
@@ -65,12 +68,12 @@ EXPONENTIAL = ["Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200"]
 
 
 def run(*args, stdin=None, cwd=None, user=None):
-    def as_user():
-        os.setgid(user)
-        os.setuid(user)
-    return subprocess.run([program("tunedport"), *args], input=stdin or "", cwd=cwd,
+    """tunedport with `args`; with `user` (an OtherUser), its copy run as
+    that user."""
+    command = user.program("tunedport") if user else program("tunedport")
+    return subprocess.run([command, *args], input=stdin or "", cwd=cwd,
                           capture_output=True, text=True, encoding="utf-8", timeout=60,
-                          preexec_fn=as_user if user is not None else None)
+                          preexec_fn=user.become if user else None)
 
 
 def text_value(text, label):
@@ -145,14 +148,7 @@ class WorkedExamplesTest(CommandModeCase):
 
 class SavedProjectsTest(CommandModeCase):
     def screen(self):
-        t = Tmux()
-        self.addCleanup(t.close)
-        t.start([program("tunedport")], width=80, height=25,
-                shell_wrapper=in_folder(self.dir))
-        t.wait_for("per iniziare")
-        t.send_keys("x")
-        t.wait_for("CONDOTTO DI ACCORDO")
-        return t
+        return start_at_menu(self, folder=self.dir)
 
     def name_line(self, t, typed):
         t.wait_for("Nome file |")
@@ -190,14 +186,14 @@ class SavedProjectsTest(CommandModeCase):
         t.send_keys("x")
         self.expect_window(t, panels.splitlines()[1:])
         t.send_keys("Escape")
-        t.wait_for("CONDOTTO DI ACCORDO")
+        t.wait_for(MENU_TITLE)
 
         # "salva..." from the screens under another name: --report reads
         # the same project there.
         t.send_keys("Home", "Down", "Enter")
         self.name_line(t, "altro")
         t.wait_gone("Registrazione")
-        t.wait_for("CONDOTTO DI ACCORDO")
+        t.wait_for(MENU_TITLE)
         other = self.tunedport("--report", "ALTRO.CNX")
         self.assertEqual((other.returncode, other.stderr), (0, ""))
         self.assertEqual(other.stdout,
@@ -324,7 +320,11 @@ class BadInvocationsTest(CommandModeCase):
             f.write("una nota\n")
         os.mkdir(os.path.join(self.dir, "ro"), 0o555)
         os.chmod(self.dir, 0o755)  # the user nobody below reaches "ro" itself
-        root = os.geteuid() == 0
+        # Permissions do not stop root: the read-only folder is tried as
+        # the user nobody.
+        nobody = OtherUser(65534) if running_as_root() else None
+        if nobody:
+            self.addCleanup(nobody.close)
         cases = [
             # A missing value.
             (["--design"], 2, "tunedport: manca il valore di --design\n"
@@ -382,9 +382,7 @@ class BadInvocationsTest(CommandModeCase):
         ]
         for args, status, message in cases:
             with self.subTest(args=args):
-                # Permissions do not stop root: the read-only folder is
-                # tried as the user nobody.
-                ran = self.tunedport(*args, user=65534 if root and "ro/box.cnx" in args else None)
+                ran = self.tunedport(*args, user=nobody if "ro/box.cnx" in args else None)
                 self.assertEqual((ran.returncode, ran.stderr), (status, message))
                 self.assertEqual(ran.stdout, "")
         self.assertEqual(os.listdir(os.path.join(self.dir, "ro")), [])

@@ -10,10 +10,9 @@ import shutil
 import tempfile
 import unittest
 
-from tmux_harness import Tmux, in_folder, program
+from screen_texts import MENU_TITLE
+from tunedport_fixture import start_at_menu
 
-TITLE_PROMPT = "premere un tasto  per iniziare"
-MENU_TITLE = "CONDOTTO DI ACCORDO"
 # The alias of "projects-b": a function of that name alone.
 ALIAS = "PR~YLEGN"
 
@@ -30,14 +29,8 @@ class DiskCase(unittest.TestCase):
     def start(self, height, term="xterm-256color", locale="C.UTF-8"):
         if self.t:
             self.t.close()
-        self.t = Tmux()
-        self.addCleanup(self.t.close)
         self.height = height
-        wrapper = in_folder(self.work)
-        self.t.start([program("tunedport")], width=80, height=height, term=term, locale=locale,
-                     shell_wrapper=wrapper)
-        self.t.wait_for(TITLE_PROMPT)
-        self.t.send_keys("x")
+        start_at_menu(self, folder=self.work, height=height, term=term, locale=locale)
         self.wait_menu()
 
     def status_line(self, rows):

@@ -12,9 +12,9 @@ import tempfile
 import time
 import unittest
 
-from tmux_harness import Tmux, in_folder, program
+from screen_texts import MENU_TITLE
+from tunedport_fixture import start_at_menu
 
-MENU_TITLE = "CONDOTTO DI ACCORDO"
 RESULT_TITLE = "SEZIONE RETTANGOLARE"
 WARNING = "ATTENZIONE :il progetto e' stato variato"
 REPLACE = "file esistente: sostituire ?"
@@ -46,14 +46,8 @@ class ProjectFilesCase(unittest.TestCase):
         os.makedirs(os.path.join(self.work, "sub"))
         self.write("A.CNX", RECTANGULAR)
         self.write("CASSA.CNX", FB_PROJECT)
-        self.t = Tmux()
-        self.addCleanup(self.t.close)
         self.height = height
-        wrapper = in_folder(self.work)
-        self.t.start([program("tunedport")], width=80, height=height, term=term, locale=locale,
-                     shell_wrapper=wrapper)
-        self.t.wait_for("per iniziare")
-        self.t.send_keys("x")
+        start_at_menu(self, folder=self.work, height=height, term=term, locale=locale)
         self.wait_menu()
 
     def write(self, name, text):

@@ -9,27 +9,15 @@ import tempfile
 import time
 import unittest
 
+from screen_texts import (MENU_AT_START as MENU, MENU_BOTTOM, MENU_BOTTOM_AT, MENU_COL,
+                          MENU_HINTS, MENU_ROW, MENU_SELECT, MENU_TITLE, MENU_TOP, MENU_TOP_AT,
+                          TITLE_PROMPT)
 from tmux_harness import Tmux, program
 
 SIZES = (25, 24)
 # The beep's two tones, 1/24 of a whole note each at the default tempo, with
 # some room: the shortest time between two bells the terminal rings.
 BEEP_LENGTH = 0.25
-TITLE_PROMPT = "premere un tasto  per iniziare"
-MENU_TITLE = "CONDOTTO DI ACCORDO"
-MENU = [
-    " √ carica...                    ",
-    "   salva...                     ",
-    "   visualizza               (v) ",
-    "   nuovo nome...                ",
-    " √ condotti multipli...     (m) ",
-    " √ sezione rettangolare...  (r) ",
-    " √ calcolo Fb...            (f) ",
-    " √ calcolo lunghezza...     (l) ",
-    " √ condotto esponenziale... (e) ",
-    " √ fine lavoro              (q) ",
-]
-MENU_ROW, MENU_COL = 3, 10  # entry n on screen row 3 + n, its text from column 10
 # Without a definition file the display counts as monochrome: windows black
 # on light grey, dimmed entries dark grey, the bar bright white on black
 # (light grey on black on a dimmed entry). Colours as tmux reports them.
@@ -94,12 +82,12 @@ class TunedportCase(unittest.TestCase):
         """Waits for the whole main menu, frame, entries and status line, with
         no question beside it; returns the screen."""
         def menu(rows):
-            self.expect_at(rows, 3, 9, "┌──────" + MENU_TITLE + "───────┐")
+            self.expect_at(rows, *MENU_TOP_AT, MENU_TOP)
             for n, text in enumerate(MENU, start=1):
                 self.expect_at(rows, MENU_ROW + n, MENU_COL, text)
-            self.expect_at(rows, 14, 9, "└" + "─" * 32 + "┘")
-            self.expect_at(rows, 25, 1, " ↑  precedente  ↓  successivo")
-            self.expect_at(rows, 25, 46, " Enter  seleziona")
+            self.expect_at(rows, *MENU_BOTTOM_AT, MENU_BOTTOM)
+            self.expect_at(rows, 25, 1, MENU_HINTS)
+            self.expect_at(rows, 25, 46, MENU_SELECT)
             self.assertNotIn("OK ?", rows.text())
         return self.t.wait_screen(menu, what="the main menu")
 

@@ -1,15 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""What the design procedures' real-terminal tests share: tunedport started
-in tmux at 80 x 25 in a folder of its own with the colours of a definition
-file, at the main menu, and the ways of reading its screen, typing into its
-forms and leaving them."""
+"""What the design procedures' real-terminal tests share: the colours of
+their definition file, tunedport at its main menu at 80 x 25 with them, and
+the ways of reading its screen, typing into its forms and leaving them."""
 
 import os
-import shutil
-import tempfile
 import unittest
 
-from tmux_harness import Tmux, in_folder, program
+from screen_texts import MENU_BOTTOM, MENU_BOTTOM_AT, MENU_HINTS, MENU_TOP, MENU_TOP_AT
+from tunedport_fixture import start_at_menu
 
 # CANA10.DEF: identification, DataDir, ColourDisplay, SoundOn, ClockOn,
 # WinFg, WinBg, ResultColour, TitleFg, TitleBg.
@@ -20,34 +18,28 @@ WINDOW = (11, 4)
 RESULT = (1, 4)
 
 
-def start_past_the_title(test, prefix, height=25, **terminal):
-    """tunedport started in tmux in a new folder with DEFINITIONS as its
-    CANA10.DEF, past its title screen; the folder and the terminal go when
-    the test ends. `terminal` is passed on to Tmux.start (locale, term)."""
-    test.dir = tempfile.mkdtemp(prefix=prefix)
-    test.addCleanup(shutil.rmtree, test.dir, True)
-    with open(os.path.join(test.dir, "CANA10.DEF"), "w", newline="") as f:
-        f.write(DEFINITIONS)
-    test.t = Tmux()
-    test.addCleanup(test.t.close)
-    wrapper = in_folder(test.dir, end_mark=True)
-    test.t.start([program("tunedport")], width=80, height=height, shell_wrapper=wrapper,
-                 **terminal)
-    test.t.wait_for("premere un tasto  per iniziare")
-    test.t.send_keys("x")
+# Each procedure's worked example as its result window shows it: the rows
+# under "Progetto :", from the window's text column, one file a procedure.
+EXPECTED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "expected")
+
+
+def expected_screen(procedure):
+    """The rows of tests/design/expected/<procedure>.txt."""
+    with open(os.path.join(EXPECTED, procedure + ".txt"), encoding="utf-8") as f:
+        return f.read().splitlines()
 
 
 class ProcedureCase(unittest.TestCase):
     def setUp(self):
-        start_past_the_title(self, "tunedport-design-")
+        start_at_menu(self, definitions=DEFINITIONS, end_mark=True, prefix="tunedport-design-")
         self.menu = self.wait_menu()
 
     def check_menu(self, rows):
         """The whole main menu on the screen: its frame from the title to the
         bottom, and the status line."""
-        self.expect_at(rows, 3, 9, "┌──────CONDOTTO DI ACCORDO───────┐")
-        self.expect_at(rows, 14, 9, "└" + "─" * 32 + "┘")
-        self.expect_at(rows, 25, 1, " ↑  precedente  ↓  successivo")
+        self.expect_at(rows, *MENU_TOP_AT, MENU_TOP)
+        self.expect_at(rows, *MENU_BOTTOM_AT, MENU_BOTTOM)
+        self.expect_at(rows, 25, 1, MENU_HINTS)
 
     def wait_menu(self):
         """Waits for the whole main menu; returns the screen."""
