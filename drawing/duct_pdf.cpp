@@ -17,8 +17,15 @@
 
 // fontconfig, under cairo's text, keeps the fonts it has matched for the
 // life of the process and frees them never: LeakSanitizer is told so, in
-// the sanitized builds alone, so that the rest stays checked.
-#if defined(__SANITIZE_ADDRESS__)
+// the sanitized builds alone, so that the rest stays checked. GCC says so
+// with __SANITIZE_ADDRESS__, clang (14 has no such macro) through
+// __has_feature, which GCC 12 lacks.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUITE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SUITE_ADDRESS_SANITIZER)
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }

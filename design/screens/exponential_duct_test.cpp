@@ -645,20 +645,8 @@ TEST_F(ExponentialDuctTest, PPrintsEachWindow) {
     }
     return out + std::string(80, '=') + "\r\n";
   };
-  const std::vector<std::string> first = {
-      "Progetto :",
-      "Volume mobile reflex            [dmc] Vb  :  50.00",
-      "Frequenza di risonanza cassa     [Hz] Fb  :  30.00",
-      "Frequenza di risonanza calcolata [Hz] Fcal:  30.00",
-      "Lunghezza totale condotto        [mm] Lt  : 300.00",
-      "Lunghezza sezione centrale       [mm] Lc  :   1.00",
-      "Altezza del condotto             [mm] AS  : 100.00",
-      "Larghezza minima  del condotto   [mm] AMin:  41.50",
-      "Larghezza massima del condotto   [mm] AMax: 200.00",
-      "Sezione   minima  del condotto  [cm²] SMin:  41.50",
-      "Sezione   massima del condotto  [cm²] SMax: 200.00",
-      "Errore massimo                    [%] EMax:  -0.01",
-  };
+  std::vector<std::string> first = {"Progetto :"};
+  for (const std::string& row : expectedRows("exponential")) first.push_back(row);
   EXPECT_EQ(Printer.Printed[0], report(first, ResultWidth, 13));
   const std::string& panels = Printer.Printed[1];
   EXPECT_NE(panels.find(" Altezza pannelli [mm]: 100    Lung. Spess."), std::string::npos)

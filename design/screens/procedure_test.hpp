@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/keys.hpp"
@@ -28,6 +30,17 @@ namespace dos = platform::dos;
 namespace tk = toolkit;
 using platform::Screen;
 using record::Project;
+
+// The rows of a procedure's result window below "Progetto :" for its worked
+// example, as tests/design/expected/NAME.txt holds them (UTF-8): the
+// terminal tests read the same file.
+inline std::vector<std::string> expectedRows(std::string_view name) {
+  std::ifstream file(std::string(SUITE_EXPECTED_SCREENS) + "/" + std::string(name) + ".txt");
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(file, row);) rows.push_back(row);
+  EXPECT_FALSE(rows.empty()) << name;
+  return rows;
+}
 
 template <class ConsoleType = test_support::RecordingConsole>
 class ProcedureTest : public test_support::ScenarioTest<ConsoleType, shell::ShellState> {
