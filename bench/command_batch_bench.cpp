@@ -53,6 +53,28 @@ void BM_Batch10000(benchmark::State& state) {
 }
 BENCHMARK(BM_Batch10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same 10,000 designs without their output: each line's pairs read and
+// checked on a fresh record, and the design. The batch's ratio to this is
+// what its output costs.
+void BM_Batch10000SearchAlone(benchmark::State& state) {
+  const std::string input = grid();
+  const tunedport::DesignValues base = tunedport::readPairs(ProjectType::Exponential, Base);
+  for (auto _ : state) {
+    std::istringstream in(input);
+    for (std::string line; std::getline(in, line);) {
+      record::resetProject();
+      record::ProjectRecord& p = record::Project;
+      p.CurrentDrive = "C:";
+      const std::vector<std::string> pairs = tunedport::batchPairs(line);
+      tunedport::applyValues(ProjectType::Exponential,
+                             tunedport::readPairs(ProjectType::Exponential, pairs, base), p);
+      benchmark::DoNotOptimize(tunedport::runDesign(ProjectType::Exponential, p).Made);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_Batch10000SearchAlone)->Unit(benchmark::kMillisecond);
+
 const std::vector<std::string> Example = {"Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200"};
 
 // The search alone on the example's values: designExponential.

@@ -9,6 +9,7 @@
 #include "record/project.hpp"
 #include "tunedport/command_design.hpp"
 #include "tunedport/command_output.hpp"
+#include "tunedport/json_writer.hpp"
 
 namespace tunedport {
 
@@ -53,8 +54,16 @@ bool nextLine(std::istream& in, std::string& line, bool& tooLong) {
 
 int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream& in,
              std::ostream& out, std::ostream& err) {
+  // The results go out in large pieces, not one write a design.
+  constexpr std::size_t Piece = 1 << 16;
+  std::string buffer;
+  auto pass = [&](bool all) {
+    if (buffer.size() < Piece && !all) return;
+    out << buffer;
+    buffer.clear();
+  };
   int status = 0;
-  if (!json) out << tableHeader(type) << '\n';
+  if (!json) buffer += tableHeader(type) + '\n';
   std::string line;
   bool tooLong = false;
   for (long number = 1; nextLine(in, line, tooLong); ++number) {
@@ -63,6 +72,8 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
       status = std::max(status, 2);
       continue;
     }
+    // A byte-order mark that an editor put in front of the first line.
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     const std::vector<std::string> pairs = batchPairs(line);
     if (pairs.empty()) continue;
     record::ProjectRecord& p = record::Project;
@@ -82,16 +93,23 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
     }
     if (!outcome.Made) status = std::max(status, 1);
     if (json) {
-      const Json object = outcome.Made ? designJson(shownDesign(type, p, inputs, true))
-                                       : failedJson(type, inputs, outcome.Reason);
-      out << object.dump() << '\n';
+      JsonWriter w(buffer);
+      w.beginObject().key("line").whole(number);
+      if (outcome.Made)
+        designMembers(w, shownDesign(type, p, inputs, true));
+      else
+        failedMembers(w, type, inputs, outcome.Reason);
+      w.endObject();
     } else if (outcome.Made) {
       const ShownDesign shown = shownDesign(type, p, inputs, true);
-      out << tableRow(type, inputs, &shown, "") << '\n';
+      buffer += tableRow(type, number, inputs, &shown, "");
     } else {
-      out << tableRow(type, inputs, nullptr, outcome.Reason) << '\n';
+      buffer += tableRow(type, number, inputs, nullptr, outcome.Reason);
     }
+    buffer += '\n';
+    pass(false);
   }
+  pass(true);
   return status;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "record/project.hpp"
+#include "tunedport/command_output.hpp"
 
 namespace tunedport {
 namespace {
@@ -50,10 +51,10 @@ TEST(CommandBatch, EveryLineGivesItsResultOrItsMessage) {
     if (!json) {
       ASSERT_EQ(lines.size(), 3u);
       EXPECT_EQ(lines[1],
-                "50.00\t30.00\t300.00\t1.00\t100.00\t200.00\t10.00\t1.00\t30.00\t41.50\t41.50\t"
+                "2\t50.00\t30.00\t300.00\t1.00\t100.00\t200.00\t10.00\t1.00\t30.00\t41.50\t41.50\t"
                 "200.00\t-0.01\t");
       EXPECT_EQ(lines[2],
-                "50.00\t52.50\t300.00\t1.00\t100.00\t200.00\t10.00\t0.10\t\t\t\t\t\taccordo "
+                "4\t50.00\t52.50\t300.00\t1.00\t100.00\t200.00\t10.00\t0.10\t\t\t\t\t\taccordo "
                 "impossibile");
     } else {
       ASSERT_EQ(lines.size(), 2u);
@@ -73,6 +74,24 @@ TEST(CommandBatch, TheHighestStatusOfTheLines) {
     std::ostringstream out, err;
     EXPECT_EQ(runBatch(ProjectType::MultipleDucts, base, false, in, out, err), status) << input;
   }
+}
+
+// A byte-order mark in front of the first line is an editor's, not a
+// pair's; each result names its input line.
+TEST(CommandBatch, AByteOrderMarkAndTheLinesOfTheResults) {
+  record::resetProject();
+  const DesignValues base =
+      readPairs(ProjectType::MultipleDucts, std::vector<std::string>{"Vb=50"});
+  std::istringstream in(
+      "\xEF\xBB\xBF"
+      "Fb=35 Dt=100 Dm=50\n\nDt=x\nFb=35 Dt=100 Dm=60\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(runBatch(ProjectType::MultipleDucts, base, true, in, out, err), 2);
+  EXPECT_EQ(err.str(), "riga 3: Dt: \"x\" non è un numero\n");
+  std::istringstream rows(out.str());
+  std::vector<long> lines;
+  for (std::string row; std::getline(rows, row);) lines.push_back(Json::parse(row)["line"]);
+  EXPECT_EQ(lines, (std::vector<long>{1, 4}));
 }
 
 // A line beyond 1 MiB is refused without being kept, the lines after it

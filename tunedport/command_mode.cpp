@@ -21,6 +21,7 @@
 #include "tunedport/command_output.hpp"
 #include "tunedport/command_values.hpp"
 #include "tunedport/command_verifica.hpp"
+#include "tunedport/json_writer.hpp"
 
 namespace tunedport {
 
@@ -216,10 +217,17 @@ std::optional<std::string> corrected(const Request& r) {
 // The design on `out`, with what is added to it.
 void write(std::ostream& out, const ShownDesign& shown, bool json, const Additions& add) {
   if (json) {
-    Json j = designJson(shown);
-    if (add.VerificaJson) j["verifica"] = *add.VerificaJson;
-    if (!add.Drawing.empty()) j["drawing"] = platform::cp437ToUtf8(add.Drawing);
-    out << j.dump(2) << '\n';
+    std::string text;
+    JsonWriter w(text, 2);
+    w.beginObject();
+    designMembers(w, shown);
+    if (add.VerificaJson) {
+      w.key("verifica");
+      writeTree(w, *add.VerificaJson);
+    }
+    if (!add.Drawing.empty()) w.member("drawing", platform::cp437ToUtf8(add.Drawing));
+    w.endObject();
+    out << text << '\n';
   } else {
     out << designText(shown) << add.VerificaText;
     if (!add.Drawing.empty())
@@ -303,7 +311,14 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
   if (!outcome.Made) notMade = outcome.Reason;
   if (!notMade) notMade = corrected(r);
   if (notMade) {
-    if (r.Json) out << failedJson(type, inputs, *notMade).dump(2) << '\n';
+    if (r.Json) {
+      std::string text;
+      JsonWriter w(text, 2);
+      w.beginObject();
+      failedMembers(w, type, inputs, *notMade);
+      w.endObject();
+      out << text << '\n';
+    }
     err << "tunedport: " << *notMade << '\n';
     return NotMade;
   }

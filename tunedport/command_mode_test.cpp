@@ -101,9 +101,9 @@ TEST(CommandMode, ABatchFromItsInput) {
       run({"--design", "multiple", "--batch", "Vb=50", "Fb=35"}, "Dt=100 Dm=50\nDt=100 Dm=60\n");
   EXPECT_EQ(ran.Status, 0);
   EXPECT_EQ(ran.Out,
-            "Vb\tFb\tDt\tDm\tNc\tSt\tSr\tSc\tLv\terrore\n"
-            "50.00\t35.00\t100.00\t50.00\t4.00\t78.54\t78.54\t19.63\t300.63\t\n"
-            "50.00\t35.00\t100.00\t60.00\t3.00\t78.54\t84.82\t28.27\t328.15\t\n");
+            "line\tvb\tfb\tdt\tdm\tnc\tst\tsr\tsc\tlv\terror\n"
+            "1\t50.00\t35.00\t100.00\t50.00\t4.00\t78.54\t78.54\t19.63\t300.63\t\n"
+            "2\t50.00\t35.00\t100.00\t60.00\t3.00\t78.54\t84.82\t28.27\t328.15\t\n");
 }
 
 // A folder of the test's own, removed with everything in it.

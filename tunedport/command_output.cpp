@@ -2,12 +2,14 @@
 #include "tunedport/command_output.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "common/picture.hpp"
 #include "platform/cp437.hpp"
+#include "tunedport/json_writer.hpp"
 
 namespace tunedport {
 
@@ -35,19 +37,6 @@ void addRows(std::string& text, const ResultLines& lines) {
     text += platform::cp437ToUtf8(withoutTrailingBlanks(row)) + "\n";
 }
 
-Json shown(const std::optional<Real>& value, const std::string& text) {
-  return value ? Json(text) : Json(nullptr);
-}
-Json exact(const std::optional<Real>& value) {
-  if (!value) return Json(nullptr);
-  // A whole value as a whole number ("30", not the "30.0" the writer gives
-  // a real): the shortest text, and it reads back as the same real. Every
-  // whole 32-bit real below 2^53 is exact as an integer.
-  if (std::isfinite(*value) && std::trunc(*value) == *value && std::fabs(*value) < 0x1p53)
-    return Json(static_cast<std::int64_t>(*value));
-  return Json(*value);
-}
-
 // The lines that the windows show as results, named.
 std::vector<const ResultPiece*> results(const ResultLines& lines) {
   std::vector<const ResultPiece*> found;
@@ -57,14 +46,18 @@ std::vector<const ResultPiece*> results(const ResultLines& lines) {
 }
 
 // The results' names of a kind, whatever the design: from a record that
-// shows every line (two sections of length).
-std::vector<std::string> resultNames(ProjectType type) {
-  record::ProjectRecord p;
-  p.NsLen = 2;
-  const ShownDesign lines = shownDesign(type, p, {}, true);
-  std::vector<std::string> names;
-  for (const ResultPiece* piece : results(lines.Lines)) names.push_back(piece->Name);
-  return names;
+// shows every line (two sections of length); worked out once a kind.
+const std::vector<std::string>& resultNames(ProjectType type) {
+  static std::array<std::optional<std::vector<std::string>>, record::ProcedureCount + 1> names;
+  std::optional<std::vector<std::string>>& known = names[static_cast<std::size_t>(type)];
+  if (!known) {
+    record::ProjectRecord p;
+    p.NsLen = 2;
+    const ShownDesign lines = shownDesign(type, p, {}, true);
+    known.emplace();
+    for (const ResultPiece* piece : results(lines.Lines)) known->push_back(piece->Name);
+  }
+  return *known;
 }
 
 }  // namespace
@@ -121,68 +114,158 @@ std::string jsonKey(std::string_view name) {
 
 namespace {
 
-Json inputsJson(const std::vector<InputValue>& inputs, bool exactValues) {
-  Json object = Json::object();
-  for (const InputValue& in : inputs)
-    object[jsonKey(in.Name)] =
-        exactValues ? exact(in.Value) : shown(in.Value, in.Value ? inputText(*in.Value) : "");
-  return object;
+// The inputs as the form shows them, or as their exact values.
+void inputsMembers(JsonWriter& w, const std::vector<InputValue>& inputs, bool exactValues) {
+  w.beginObject();
+  for (const InputValue& in : inputs) {
+    w.key(jsonKey(in.Name));
+    if (exactValues)
+      w.real(in.Value);
+    else if (in.Value)
+      w.text(inputText(*in.Value));
+    else
+      w.null();
+  }
+  w.endObject();
+}
+
+// A result piece as the window shows it, or null where it shows none.
+void shownMember(JsonWriter& w, const ResultPiece& piece) {
+  w.key(jsonKey(piece.Name));
+  if (piece.Value)
+    w.text(platform::cp437ToUtf8(design::shownValue(piece)));
+  else
+    w.null();
+}
+
+Json parsed(const std::string& text) {
+  return Json::parse(text);
 }
 
 }  // namespace
 
-Json designJson(const ShownDesign& s) {
-  Json j = Json::object();
-  j["type"] = std::string(procedureFor(s.Type).CommandName);
-  j["project"] = platform::cp437ToUtf8(s.Project);
-  j["inputs"] = inputsJson(s.Inputs, false);
-  Json res = Json::object(), exactResults = Json::object();
-  for (const ResultPiece* piece : results(s.Lines)) {
-    res[jsonKey(piece->Name)] =
-        shown(piece->Value, platform::cp437ToUtf8(design::shownValue(*piece)));
-    exactResults[jsonKey(piece->Name)] = exact(piece->Value);
-  }
-  j["results"] = res;
-  Json exactPanels = Json::array();
-  if (s.Type == ProjectType::Exponential) {
-    Json panels = Json::array();
+void designMembers(JsonWriter& w, const ShownDesign& s) {
+  w.member("type", procedureFor(s.Type).CommandName);
+  w.member("project", s.Project);
+  w.key("inputs");
+  inputsMembers(w, s.Inputs, false);
+  const std::vector<const ResultPiece*> found = results(s.Lines);
+  w.key("results").beginObject();
+  for (const ResultPiece* piece : found) shownMember(w, *piece);
+  w.endObject();
+  const bool panels = s.Type == ProjectType::Exponential;
+  if (panels) {
+    w.key("panels").beginArray();
     for (std::size_t i = 0; i < s.Panels.size(); ++i) {
-      Json panel = {{"panel", static_cast<std::int64_t>(i + 1)}}, exactPanel = Json::object();
-      for (const ResultPiece* piece : results(s.Panels[i])) {
-        panel[jsonKey(piece->Name)] = shown(piece->Value, design::shownValue(*piece));
-        exactPanel[jsonKey(piece->Name)] = exact(piece->Value);
-      }
-      panels.push_back(panel);
-      exactPanels.push_back(exactPanel);
+      w.beginObject().key("panel").whole(static_cast<std::int64_t>(i + 1));
+      for (const ResultPiece* piece : results(s.Panels[i])) shownMember(w, *piece);
+      w.endObject();
     }
-    j["panels"] = panels;
+    w.endArray();
   }
-  j["exact"] = {{"inputs", inputsJson(s.Inputs, true)}, {"results", exactResults}};
-  if (s.Type == ProjectType::Exponential) j["exact"]["panels"] = exactPanels;
-  return j;
+  w.key("exact").beginObject().key("inputs");
+  inputsMembers(w, s.Inputs, true);
+  w.key("results").beginObject();
+  for (const ResultPiece* piece : found) w.member(jsonKey(piece->Name), piece->Value);
+  w.endObject();
+  if (panels) {
+    w.key("panels").beginArray();
+    for (const ResultLines& row : s.Panels) {
+      w.beginObject();
+      for (const ResultPiece* piece : results(row)) w.member(jsonKey(piece->Name), piece->Value);
+      w.endObject();
+    }
+    w.endArray();
+  }
+  w.endObject();
+}
+
+void failedMembers(JsonWriter& w, ProjectType type, const std::vector<InputValue>& inputs,
+                   const std::string& reason) {
+  w.member("type", procedureFor(type).CommandName);
+  w.key("inputs");
+  inputsMembers(w, inputs, false);
+  w.member("error", reason);
+  w.key("exact").beginObject().key("inputs");
+  inputsMembers(w, inputs, true);
+  w.endObject();
+}
+
+void writeTree(JsonWriter& w, const Json& value) {
+  if (value.is_object()) {
+    w.beginObject();
+    for (const auto& [name, member] : value.items()) {
+      w.key(name);
+      writeTree(w, member);
+    }
+    w.endObject();
+  } else if (value.is_array()) {
+    w.beginArray();
+    for (const Json& element : value) writeTree(w, element);
+    w.endArray();
+  } else if (value.is_string()) {
+    w.text(value.get_ref<const std::string&>());
+  } else if (value.is_number_float()) {
+    w.real(value.get<Real>());
+  } else if (value.is_number_integer()) {
+    w.whole(value.get<std::int64_t>());
+  } else if (value.is_boolean()) {
+    w.boolean(value.get<bool>());
+  } else {
+    w.null();
+  }
+}
+
+Json designJson(const ShownDesign& s) {
+  std::string text;
+  JsonWriter w(text);
+  w.beginObject();
+  designMembers(w, s);
+  w.endObject();
+  return parsed(text);
 }
 
 Json failedJson(ProjectType type, const std::vector<InputValue>& inputs,
                 const std::string& reason) {
-  Json j = Json::object();
-  j["type"] = std::string(procedureFor(type).CommandName);
-  j["inputs"] = inputsJson(inputs, false);
-  j["error"] = reason;
-  j["exact"] = {{"inputs", inputsJson(inputs, true)}};
-  return j;
+  std::string text;
+  JsonWriter w(text);
+  w.beginObject();
+  failedMembers(w, type, inputs, reason);
+  w.endObject();
+  return parsed(text);
 }
+
+namespace {
+
+// The table's columns after "line": the form's fields (and "sections"),
+// then the results, by their JSON keys.
+std::vector<std::string> inputKeys(ProjectType type) {
+  std::vector<std::string> keys;
+  for (const design::FormField& f : procedureFor(type).Form) keys.push_back(jsonKey(f.Name));
+  if (type == ProjectType::Fb) keys.push_back("sections");
+  return keys;
+}
+
+}  // namespace
 
 std::string tableHeader(ProjectType type) {
-  std::string header;
-  for (const design::FormField& f : procedureFor(type).Form) header += std::string(f.Name) + "\t";
-  if (type == ProjectType::Fb) header += "sections\t";
-  for (const std::string& name : resultNames(type)) header += name + "\t";
-  return header + "errore";
+  const std::vector<std::string> inputs = inputKeys(type);
+  std::vector<std::string> found;
+  for (const std::string& name : resultNames(type)) found.push_back(jsonKey(name));
+  // A key both blocks have is named with its block: "inputs.dt", "results.dt".
+  auto shared = [&](const std::string& key) {
+    return std::find(inputs.begin(), inputs.end(), key) != inputs.end() &&
+           std::find(found.begin(), found.end(), key) != found.end();
+  };
+  std::string header = "line";
+  for (const std::string& key : inputs) header += "\t" + (shared(key) ? "inputs." + key : key);
+  for (const std::string& key : found) header += "\t" + (shared(key) ? "results." + key : key);
+  return header + "\terror";
 }
 
-std::string tableRow(ProjectType type, const std::vector<InputValue>& inputs, const ShownDesign* s,
-                     const std::string& reason) {
-  std::string row;
+std::string tableRow(ProjectType type, long line, const std::vector<InputValue>& inputs,
+                     const ShownDesign* s, const std::string& reason) {
+  std::string row = std::to_string(line) + "\t";
   const std::size_t fields = procedureFor(type).Form.size();
   for (std::size_t i = 0; i < fields && i < inputs.size(); ++i)
     row += (inputs[i].Value ? inputText(*inputs[i].Value) : "") + "\t";

@@ -12,6 +12,7 @@
 #include "design/procedures/result_lines.hpp"
 #include "record/project.hpp"
 #include "tunedport/command_values.hpp"
+#include "tunedport/json_writer.hpp"
 
 // What the command line writes of a design: the result windows' lines as
 // plain text, the same values as JSON, and the line of a batch's table.
@@ -53,20 +54,31 @@ std::string designText(const ShownDesign& shown);
 // A form's value as the form shows it ("50.00").
 std::string inputText(Real value);
 
-// One JSON object: "type", "project", "inputs", "results" (and "panels"),
-// each value the text the screen shows or null where it shows none, and
-// under "exact" the same values as 32-bit numbers.
+// The members of a design's JSON object, in order, into an object the
+// caller has opened (and may add to before it closes it): "type",
+// "project", "inputs", "results" (and "panels"), each value the text the
+// screen shows or null where it shows none, and under "exact" the same
+// values by the writer's one rule for numbers.
+void designMembers(JsonWriter& w, const ShownDesign& shown);
+// Those of a design that could not be made: its inputs and "error".
+void failedMembers(JsonWriter& w, ProjectType type, const std::vector<InputValue>& inputs,
+                   const std::string& reason);
+// A JSON value built as a tree (the verifica's), through the writer: its
+// reals by the writer's one rule.
+void writeTree(JsonWriter& w, const Json& value);
+// The same as one object, read back.
 Json designJson(const ShownDesign& shown);
-// The object of a design that could not be made: its inputs and "error".
 Json failedJson(ProjectType type, const std::vector<InputValue>& inputs, const std::string& reason);
 
 // JSON's key for a short name: "AMin" is "a_min", "Fcal" "fcal".
 std::string jsonKey(std::string_view name);
 
-// The batch's table: its header (the form's fields, then the results,
-// then "errore") and a design's row, tab-separated.
+// The batch's table, tab-separated: its header ("line", the form's fields,
+// the results, "error", by their JSON keys, a key that inputs and results
+// share named with its block: "inputs.dt", "results.dt"), and the row of
+// the design of input line `line`.
 std::string tableHeader(ProjectType type);
-std::string tableRow(ProjectType type, const std::vector<InputValue>& inputs,
+std::string tableRow(ProjectType type, long line, const std::vector<InputValue>& inputs,
                      const ShownDesign* shown, const std::string& reason);
 
 }  // namespace tunedport

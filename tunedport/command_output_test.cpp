@@ -92,16 +92,20 @@ TEST(CommandOutput, ThePanelsOfTheExponentialDuct) {
 }
 
 TEST(CommandOutput, TheBatchTableNamesInputsThenResults) {
-  EXPECT_EQ(tableHeader(ProjectType::Exponential),
-            "Vb\tFb\tLt\tLc\tAs\tAMax\tSPan\tEMax\tFcal\tAMin\tSMin\tSMax\tEcal\terrore");
+  EXPECT_EQ(
+      tableHeader(ProjectType::Exponential),
+      "line\tvb\tfb\tlt\tlc\tas\ta_max\ts_pan\te_max\tfcal\ta_min\ts_min\ts_max\tecal\terror");
   EXPECT_EQ(tableHeader(ProjectType::Length),
-            "Vb\tFb\tNs\tLt\tDMin\tDMax\tEMax\tFcal\tLv1\tLv2\tEcal\terrore");
-  EXPECT_EQ(tableHeader(ProjectType::Fb), "Vb\tNs\tsections\tFcal\terrore");
+            "line\tvb\tfb\tns\tlt\td_min\td_max\te_max\tfcal\tlv1\tlv2\tecal\terror");
+  EXPECT_EQ(tableHeader(ProjectType::Fb), "line\tvb\tns\tsections\tfcal\terror");
+  // The keys both blocks have, named with their block.
+  EXPECT_EQ(tableHeader(ProjectType::RectangularSection),
+            "line\tinputs.dt\tinputs.ls\tinputs.as\tresults.dt\tresults.ls\tresults.as\tst\terror");
   const record::ProjectRecord p = designed(ProjectType::Fb, {"Vb=50", "sections=50:100,80:60"});
   const std::vector<InputValue> inputs = formInputs(ProjectType::Fb, p);
   const ShownDesign shown = shownDesign(ProjectType::Fb, p, inputs, true);
-  EXPECT_EQ(tableRow(ProjectType::Fb, inputs, &shown, ""),
-            "50.00\t2.00\t50.00:100.00,80.00:60.00\t26.68\t");
+  EXPECT_EQ(tableRow(ProjectType::Fb, 7, inputs, &shown, ""),
+            "7\t50.00\t2.00\t50.00:100.00,80.00:60.00\t26.68\t");
 }
 
 }  // namespace

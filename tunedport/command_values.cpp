@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/utf8.hpp"
 #include "storage/items.hpp"
 
 namespace tunedport {
@@ -70,23 +71,10 @@ std::string echoed(std::string_view text) {
   };
   while (i < text.size() && characters < MostCharacters) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 0;
-    bool valid = length > 0 && i + length <= text.size();
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    // No overlong form, no surrogate, nothing beyond U+10FFFF.
-    constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-    valid =
-        valid && code >= Least[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-    if (!valid || code < 0x20 || code == 0x7F) {
+    const std::size_t length = common::utf8CharacterLength(text, i);
+    // A control character is no more readable than a byte that is no UTF-8.
+    const bool valid = length > 0 && lead >= 0x20 && lead != 0x7F;
+    if (!valid) {
       escape(lead);
       ++i;
     } else {

@@ -82,6 +82,19 @@ std::string pieceText(const ResultPiece& piece) {
 
 std::string shownValue(const ResultPiece& piece) {
   if (!piece.Value) return "";
+  // A field of digits, points and commas alone prints its value as the
+  // whole line does: only the field is formatted.
+  const std::string_view picture = piece.Picture;
+  const std::size_t last = picture.find_last_of('#');
+  std::size_t first = last;
+  while (first != std::string_view::npos && first > 0 &&
+         std::string_view("#.,").find(picture[first - 1]) != std::string_view::npos)
+    --first;
+  // ...and the label before it holds no other field and no "_".
+  if (last != std::string_view::npos && picture.find('_') == std::string_view::npos &&
+      picture.substr(0, first).find('#') == std::string_view::npos)
+    return trimmed(common::formatPicture(picture.substr(first, last + 1 - first), *piece.Value,
+                                         common::Underscore::Literal));
   const std::string text = pieceText(piece);
   const std::optional<Around> around = aroundField(piece.Picture);
   if (!around) {

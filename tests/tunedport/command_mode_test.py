@@ -287,18 +287,20 @@ class BatchTest(CommandModeCase):
         self.assertEqual(table.returncode, 2)
         self.assertEqual(table.stderr, "riga 5: AMax: valori ammessi da 1 a 500\n")
         rows = [r.split("\t") for r in table.stdout.splitlines()]
-        self.assertEqual(rows[0], ["Vb", "Fb", "Lt", "Lc", "As", "AMax", "SPan", "EMax", "Fcal",
-                                   "AMin", "SMin", "SMax", "Ecal", "errore"])
+        self.assertEqual(rows[0], ["line", "vb", "fb", "lt", "lc", "as", "a_max", "s_pan", "e_max",
+                                   "fcal", "a_min", "s_min", "s_max", "ecal", "error"])
         self.assertEqual(len(rows), 4)
-        self.assertEqual(rows[1][8:10] + rows[1][-1:], ["30.00", "41.50", ""])
-        self.assertEqual(rows[2][8:], ["", "", "", "", "", "accordo impossibile"])
-        self.assertEqual(rows[3][1], "35.00")
+        self.assertEqual([r[0] for r in rows[1:]], ["2", "4", "6"])
+        self.assertEqual(rows[1][9:11] + rows[1][-1:], ["30.00", "41.50", ""])
+        self.assertEqual(rows[2][9:], ["", "", "", "", "", "accordo impossibile"])
+        self.assertEqual(rows[3][2], "35.00")
 
         lines = self.tunedport("--design", "exponential", "--batch", "--json", "Vb=50", "Lt=300",
                                "As=100", stdin=self.LINES)
         self.assertEqual(lines.returncode, 2)
         objects = [json.loads(line) for line in lines.stdout.splitlines()]
         self.assertEqual(len(objects), 3)
+        self.assertEqual([o["line"] for o in objects], [2, 4, 6])
         self.assertEqual(objects[0]["results"]["a_min"], "41.50")
         self.assertEqual(objects[1]["error"], "accordo impossibile")
         self.assertEqual(objects[2]["inputs"]["fb"], "35.00")
