@@ -12,6 +12,7 @@
 #include "drawing/duct_drawing.hpp"
 #include "platform/cp437.hpp"
 #include "platform/disk.hpp"
+#include "platform/host_files.hpp"
 #include "record/project.hpp"
 #include "storage/error_messages.hpp"
 #include "storage/items.hpp"
@@ -28,8 +29,10 @@ namespace tunedport {
 const std::string_view HelpText =
     "Uso: tunedport [--help | --version]\n"
     "     tunedport --design TIPO [NOME=VALORE...] [--json] [--save FILE.CNX]\n"
+    "               [--woofer DD:XMAX] [--correct] [--drawing DIR]\n"
     "     tunedport --design TIPO --batch [NOME=VALORE...] [--json] < progetti\n"
-    "     tunedport --report FILE.CNX [--json]\n"
+    "     tunedport --report FILE.CNX [--json] [--woofer DD:XMAX] [--correct]\n"
+    "               [--drawing DIR]\n"
     "\n"
     "Progetta il condotto di accordo di una cassa bass-reflex: l'accordo di un\n"
     "condotto fino a 16 sezioni, la lunghezza di un condotto per un accordo\n"
@@ -60,24 +63,31 @@ const std::string_view HelpText =
     "                   maschera\n"
     "  --report FILE    il progetto del file, come lo mostrano le finestre dei\n"
     "                   risultati\n"
-    "  --save FILE      con --design: registra il progetto nel file\n"
-    "  --drawing DIR    condotto esponenziale: disegni PDF e SVG e distinta CSV\n"
-    "                   dei pannelli nella directory DIR, col nome del progetto\n"
-    "  --woofer DD:XMAX le figure della verifica (Va, Va/c, il giudizio, F1; per il\n"
-    "                   condotto esponenziale Fc, Ec, Vd, Fn) per il woofer di\n"
-    "                   diametro DD ed escursione XMAX in mm\n"
-    "  --correct        condotto esponenziale: la correzione del condotto come\n"
-    "                   sarà costruito\n"
+    "  --save FILE      con --design: registra il progetto nel file (.cnx se il\n"
+    "                   nome non ha estensione)\n"
+    "  --drawing DIR    condotto esponenziale, con --design o --report: disegni\n"
+    "                   PDF e SVG e distinta CSV dei pannelli nella directory DIR,\n"
+    "                   col nome del file del progetto (DEFAULT senza --save)\n"
+    "  --woofer DD:XMAX con --design o --report, tranne rectangular: le figure\n"
+    "                   della verifica (Va, Va/c, il giudizio, F1; per il condotto\n"
+    "                   esponenziale Fc, Ec, Vd, Fn) per il woofer di diametro DD\n"
+    "                   (da 0 a 1000) ed escursione XMAX (da 0 a 100) in mm; 0\n"
+    "                   vale non noto\n"
+    "  --correct        condotto esponenziale, con --design o --report: la\n"
+    "                   correzione del condotto come sarà costruito\n"
     "  --batch          con --design: un progetto per riga dallo standard input\n"
     "                   (coppie NOME=VALORE separate da spazi, # commento); una\n"
-    "                   riga di risultato per progetto, una tabella separata da\n"
-    "                   tabulazioni con la riga dei nomi in testa\n"
+    "                   riga di risultato per progetto, col numero della sua\n"
+    "                   riga (line), una tabella separata da tabulazioni con i\n"
+    "                   nomi in testa; righe di 1048576 byte al massimo\n"
     "  --json           un oggetto JSON per progetto (JSON Lines con --batch)\n"
     "  -h, --help       mostra questo testo\n"
     "  --version        mostra la versione\n"
     "\n"
     "I percorsi sono quelli del sistema (/home/anna/casse/box.cnx, o relativi\n"
-    "alla directory di lavoro). Esempio:\n"
+    "alla directory di lavoro), e i messaggi li nominano come dati; ogni file\n"
+    "scritto è nominato sullo standard error (scritto: PERCORSO) e, con --json,\n"
+    "nell'elenco \"files\". Esempio:\n"
     "  tunedport --design exponential Vb=50 Fb=30 Lt=300 As=100 AMax=200\n"
     "\n"
     "Stato di uscita: 0 fatto; 1 progetto impossibile (accordo impossibile);\n"
@@ -148,7 +158,7 @@ Request parse(int argc, const char* const* argv) {
     throw UsageError(r.DesignGiven ? "--design e --report non vanno insieme"
                                    : "manca --design o --report");
   if (r.ReportGiven && (!r.Pairs.empty() || r.Batch || r.SaveGiven))
-    throw UsageError("--report vuole solo il file (con --json, --drawing)");
+    throw UsageError("--report vuole solo il file (con --json, --woofer, --correct, --drawing)");
   for (const auto& [given, name] : {std::pair{r.SaveGiven, "--save"},
                                     {r.DrawingGiven, "--drawing"},
                                     {r.WooferGiven, "--woofer"},
@@ -157,26 +167,80 @@ Request parse(int argc, const char* const* argv) {
   return r;
 }
 
-// The message of a file's error as the screens give it, naming `path`.
-std::string fileMessage(int number, const std::string& path) {
-  std::string text = storage::errorMessage(number, {path, "C:", ""});
-  if (text.empty()) text = "errore " + std::to_string(number);
-  return platform::cp437ToUtf8(text);
+namespace Err = common::Err;
+using platform::host::Kind;
+
+// The nearest folder of the path (itself not included) that is a file:
+// what stops the path; nullopt when none is.
+std::optional<std::string> fileAbove(const std::string& host) {
+  for (std::size_t slash = host.find('/', 1); slash != std::string::npos;
+       slash = host.find('/', slash + 1))
+    if (platform::host::kindOf(host.substr(0, slash)) == Kind::File) return host.substr(0, slash);
+  return std::nullopt;
 }
 
-// A file named on the command line: its DOS form, as the program shows it,
-// and the DOS path that reaches the host name itself.
+// A path that names a folder by its form alone: "dir/", ".", "..".
+bool endsInFolder(const std::string& host) {
+  return host.empty() || host.ends_with('/') || host == "." || host == ".." ||
+         host.ends_with("/.") || host.ends_with("/..");
+}
+
+// The message of a file's failure: the host path as the user gave it and
+// the real reason, in the program's words. `folder`: a folder was asked
+// for (--drawing), else a file.
+std::string fileMessage(int number, const std::string& host, bool folder = false) {
+  const Kind kind = host.empty() ? Kind::Missing : platform::host::kindOf(host);
+  if (!folder && !host.empty() && endsInFolder(host)) return host + ": manca il nome del file";
+  if (!folder && kind == Kind::Folder) return host + " è una cartella";
+  if (folder && (kind == Kind::File || kind == Kind::Other)) return host + " non è una cartella";
+  switch (number) {
+    case Err::FileNotFound:
+      return "file " + host + " non trovato";
+    case Err::PathNotFound:
+      if (const std::optional<std::string> file = fileAbove(host))
+        return *file + " non è una cartella";
+      return "percorso " + host + " non esistente";
+    case Err::WriteProtected:
+      return host + (platform::host::readOnly(host) ? ": disco protetto dalla scrittura"
+                                                    : ": permesso negato");
+    case Err::DiskFull:
+      return host + ": spazio su disco insufficiente";
+    case Err::InputPastEnd:
+      return "file " + host + " incompatibile con Canalix";
+    default:
+      break;
+  }
+  std::string text = platform::cp437ToUtf8(storage::errorMessage(number, {"", "C:", ""}));
+  if (text.empty()) text = "errore " + std::to_string(number);
+  return host.empty() ? text : host + ": " + text;
+}
+
+// A file named on the command line: the host path as given (what every
+// message and result names; ".cnx" added to a project's name without an
+// extension), its DOS form (what the project file holds) and the DOS path
+// that reaches the host name itself.
 struct FilePaths {
-  std::string Shown, Reach;
+  std::string Host, Shown, Reach;
 };
-FilePaths filePaths(const std::string& host) {
+std::string projectPath(const std::string& given) {
+  const std::string name = given.substr(given.find_last_of('/') + 1);
+  if (endsInFolder(given) || name.find('.') != std::string::npos) return given;
+  return given + ".cnx";
+}
+FilePaths filePaths(const std::string& given, bool project = false) {
   FilePaths paths;
-  paths.Shown = platform::disk::dosPathOf(host);
+  paths.Host = project ? projectPath(given) : given;
+  const std::size_t slash = paths.Host.find_last_of('/');
+  paths.Shown = platform::disk::dosPathOf(paths.Host);
   const std::string dir = paths.Shown.substr(0, paths.Shown.rfind('\\') + 1);
-  const std::size_t slash = host.find_last_of('/');
-  paths.Reach = dir + (slash == std::string::npos ? host : host.substr(slash + 1));
+  paths.Reach = dir + (slash == std::string::npos ? paths.Host : paths.Host.substr(slash + 1));
   if (paths.Shown.ends_with('\\')) paths.Reach = paths.Shown;
   return paths;
+}
+
+// The host name of the file, which the drawings are named after.
+std::string fileName(const std::string& host) {
+  return host.substr(host.find_last_of('/') + 1);
 }
 
 void takePath(const std::string& dos) {
@@ -191,12 +255,13 @@ void fresh() {
   record::Project.CurrentDrive = "C:";
 }
 
-// What the output adds to a design's windows: the verifica, the path of
-// the drawing.
+// What the output adds to a design's windows: the verifica, and the files
+// written (host paths, the project first, then the drawings).
 struct Additions {
   std::optional<Json> VerificaJson;
   std::string VerificaText;
-  std::string Drawing;
+  std::vector<std::string> Files;
+  std::string Drawing;  // the drawing's PDF among them
 };
 
 // The verifica of the record's design for the woofer asked for.
@@ -225,35 +290,49 @@ void write(std::ostream& out, const ShownDesign& shown, bool json, const Additio
       w.key("verifica");
       writeTree(w, *add.VerificaJson);
     }
-    if (!add.Drawing.empty()) w.member("drawing", platform::cp437ToUtf8(add.Drawing));
+    if (!add.Drawing.empty()) w.member("drawing", add.Drawing);
+    if (!add.Files.empty()) {
+      w.key("files").beginArray();
+      for (const std::string& file : add.Files) w.text(file);
+      w.endArray();
+    }
     w.endObject();
     out << text << '\n';
   } else {
     out << designText(shown) << add.VerificaText;
-    if (!add.Drawing.empty())
-      out << "\ndisegno scritto: " << platform::cp437ToUtf8(add.Drawing) << '\n';
   }
 }
 
-// The drawings of the record's flared duct in the host directory `dir`,
-// named after the project; the PDF's DOS path, or the failure's message.
+// Each file written, on the error stream.
+void tellWritten(std::ostream& err, const Additions& add) {
+  for (const std::string& file : add.Files) err << "scritto: " << file << '\n';
+}
+
+// The drawings of the record's flared duct in the host folder `dir`, named
+// after the project's file (`project`, its host name; "" for none): the
+// host paths of the three files, or the failure's message.
 struct Drawn {
-  std::string Pdf, Failure;
+  std::vector<std::string> Files;
+  std::string Failure;
 };
-Drawn drawDuct(const std::string& dir) {
-  if (!drawing::pdfAvailable()) return {"", std::string(design::DrawingUnavailable)};
+Drawn drawDuct(const std::string& dir, const std::string& project) {
+  if (!drawing::pdfAvailable()) return {{}, std::string(design::DrawingUnavailable)};
+  const std::string folder = dir.ends_with('/') ? dir : dir + "/";
   std::string dosDir, failed;
   try {
     dosDir = platform::disk::dosPathOf(dir);
   } catch (const common::NumberedError& e) {
-    return {"", fileMessage(e.number(), dir)};
+    return {{}, fileMessage(e.number(), dir, true)};
   }
-  if (!dosDir.ends_with('\\')) return {"", fileMessage(common::Err::PathNotFound, dir)};
+  if (!dosDir.ends_with('\\')) return {{}, fileMessage(Err::PathNotFound, dir, true)};
+  const design::DrawingNames names = design::drawingNames(project);
   try {
-    return {design::writeDuctDrawings(record::Project, dosDir, &failed), ""};
+    design::writeDuctDrawings(record::Project, dosDir, names, &failed);
   } catch (const common::NumberedError& e) {
-    return {"", fileMessage(e.number(), failed.empty() ? dosDir : failed)};
+    const std::string name = failed.substr(failed.find_last_of('\\') + 1);
+    return {{}, fileMessage(e.number(), folder + name)};
   }
+  return {{folder + names[0], folder + names[1], folder + names[2]}, ""};
 }
 
 // Why the record's flared duct cannot be drawn, where --drawing asks for it.
@@ -262,8 +341,16 @@ std::optional<std::string> undrawable(const Request& r) {
   return design::undrawableDuct(record::Project);
 }
 
-// --drawing and --correct are the flared duct's.
+// --woofer is for the kinds with a verifica; --drawing and --correct are
+// the flared duct's.
 void checkExponentialOnly(const Request& r, ProjectType type) {
+  if (r.WooferGiven && procedureFor(type).Duct == nullptr) {
+    std::string kinds;
+    for (const design::Procedure& procedure : design::procedures())
+      if (procedure.Duct != nullptr)
+        kinds += (kinds.empty() ? "" : ", ") + std::string(procedure.CommandName);
+    throw UsageError("--woofer vale per " + kinds);
+  }
   if (type == ProjectType::Exponential) return;
   if (r.DrawingGiven) throw UsageError("--drawing vale solo per il condotto esponenziale");
   if (r.Correct) throw UsageError("--correct vale solo per il condotto esponenziale");
@@ -272,7 +359,8 @@ void checkExponentialOnly(const Request& r, ProjectType type) {
 // The project file through the atomic writer, the path shown written into
 // it.
 void saveProject(const FilePaths& paths) {
-  if (paths.Shown.ends_with('\\')) common::raiseError(common::Err::BadFileName);
+  if (paths.Shown.ends_with('\\') || platform::host::kindOf(paths.Host) == Kind::Folder)
+    common::raiseError(common::Err::BadFileName);
   storage::StringSink text;
   storage::LineWriter lines(text);
   storage::writeProject(lines, paths.Shown);
@@ -280,6 +368,25 @@ void saveProject(const FilePaths& paths) {
   file.write(text.Text);
   file.commit();
   record::markSaved();
+}
+
+// The drawings where asked for, then the design on `out` and the files
+// written on `err`. A drawing that fails still leaves the design written.
+int drawAndWrite(const Request& r, const std::string& project, const ShownDesign& shown,
+                 Additions& add, std::ostream& out, std::ostream& err) {
+  Drawn drawn;
+  if (r.DrawingGiven) {
+    drawn = drawDuct(r.Drawing, project.empty() ? "" : fileName(project));
+    if (!drawn.Files.empty()) add.Drawing = drawn.Files.front();
+    add.Files.insert(add.Files.end(), drawn.Files.begin(), drawn.Files.end());
+  }
+  write(out, shown, r.Json, add);
+  tellWritten(err, add);
+  if (!drawn.Failure.empty()) {
+    err << "tunedport: " << drawn.Failure << '\n';
+    return FileFailure;
+  }
+  return Done;
 }
 
 int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -297,9 +404,9 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
   FilePaths paths;
   if (r.SaveGiven) {
     try {
-      paths = filePaths(r.Save);
+      paths = filePaths(r.Save, true);
     } catch (const common::NumberedError& e) {
-      err << "tunedport: " << fileMessage(e.number(), r.Save) << '\n';
+      err << "tunedport: " << fileMessage(e.number(), projectPath(r.Save)) << '\n';
       return FileFailure;
     }
     takePath(paths.Shown);
@@ -327,7 +434,8 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
   // file as it was.
   Additions add;
   addVerifica(r, true, add);
-  const ShownDesign shown = shownDesign(type, p, inputs, true);
+  ShownDesign shown = shownDesign(type, p, inputs, true);
+  shown.Project = paths.Host;
   if (const std::optional<std::string> why = undrawable(r)) {
     err << "tunedport: " << *why << '\n';
     return NotMade;
@@ -336,19 +444,12 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
     try {
       saveProject(paths);
     } catch (const common::NumberedError& e) {
-      err << "tunedport: " << fileMessage(e.number(), paths.Shown) << '\n';
+      err << "tunedport: " << fileMessage(e.number(), paths.Host) << '\n';
       return FileFailure;
     }
+    add.Files.push_back(paths.Host);
   }
-  Drawn drawn;
-  if (r.DrawingGiven) drawn = drawDuct(r.Drawing);
-  add.Drawing = drawn.Pdf;
-  write(out, shown, r.Json, add);
-  if (!drawn.Failure.empty()) {
-    err << "tunedport: " << drawn.Failure << '\n';
-    return FileFailure;
-  }
-  return Done;
+  return drawAndWrite(r, paths.Host, shown, add, out, err);
 }
 
 int report(const Request& r, std::ostream& out, std::ostream& err) {
@@ -362,21 +463,23 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
     return FileFailure;
   }
   // As "carica..." finds it: a file that is missing or empty is not there.
-  if (paths.Shown.ends_with('\\') || platform::disk::fileLength(paths.Reach) <= 0) {
-    err << "tunedport: " << fileMessage(common::Err::FileNotFound, paths.Shown) << '\n';
+  if (platform::host::kindOf(paths.Host) != Kind::Folder &&
+      (paths.Shown.ends_with('\\') || platform::disk::fileLength(paths.Reach) <= 0)) {
+    err << "tunedport: " << fileMessage(Err::FileNotFound, paths.Host) << '\n';
     return FileFailure;
   }
   try {
+    if (platform::host::kindOf(paths.Host) == Kind::Folder) common::raiseError(Err::BadFileName);
     storage::readProjectFile(paths.Reach);
   } catch (const common::NumberedError& e) {
-    err << "tunedport: " << fileMessage(e.number(), paths.Shown) << '\n';
+    err << "tunedport: " << fileMessage(e.number(), paths.Host) << '\n';
     return FileFailure;
   }
   record::markLoaded();
   takePath(paths.Shown);
   const design::Procedure* procedure = design::procedureOf(p.ProjectType);
   if (!procedure) {
-    err << "tunedport: " << fileMessage(common::Err::InputPastEnd, paths.Shown) << '\n';
+    err << "tunedport: " << fileMessage(Err::InputPastEnd, paths.Host) << '\n';
     return FileFailure;
   }
   const ProjectType type = procedure->Type;
@@ -394,20 +497,13 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
   }
   Additions add;
   addVerifica(r, false, add);
-  const ShownDesign shown = shownDesign(type, p, inputs, false);
+  ShownDesign shown = shownDesign(type, p, inputs, false);
+  shown.Project = paths.Host;
   if (const std::optional<std::string> why = undrawable(r)) {
     err << "tunedport: " << *why << '\n';
     return NotMade;
   }
-  Drawn drawn;
-  if (r.DrawingGiven) drawn = drawDuct(r.Drawing);
-  add.Drawing = drawn.Pdf;
-  write(out, shown, r.Json, add);
-  if (!drawn.Failure.empty()) {
-    err << "tunedport: " << drawn.Failure << '\n';
-    return FileFailure;
-  }
-  return Done;
+  return drawAndWrite(r, paths.Host, shown, add, out, err);
 }
 
 }  // namespace

@@ -57,8 +57,10 @@ TEST(CommandMode, UsageErrors) {
       {{"Vb=50"}, "manca --design o --report"},
       {{"--json"}, "manca --design o --report"},
       {{"--design", "fb", "--report", "a.cnx"}, "--design e --report non vanno insieme"},
-      {{"--report", "a.cnx", "Vb=50"}, "--report vuole solo il file (con --json, --drawing)"},
-      {{"--report", "a.cnx", "--batch"}, "--report vuole solo il file (con --json, --drawing)"},
+      {{"--report", "a.cnx", "Vb=50"},
+       "--report vuole solo il file (con --json, --woofer, --correct, --drawing)"},
+      {{"--report", "a.cnx", "--batch"},
+       "--report vuole solo il file (con --json, --woofer, --correct, --drawing)"},
       {{"--design", "fb", "--batch", "--save", "a.cnx"}, "--save non va con --batch"},
       {{"--design", "fb", "--drawing", "."}, "--drawing vale solo per il condotto esponenziale"},
       {{"--design", "cono"},
@@ -156,9 +158,6 @@ TEST(CommandMode, ValuesBeyondWhatTheDesignTakes) {
     std::string Err;
   };
   const std::vector<Case> cases = {
-      {{"--design", "fb", "Vb=50", "sections=50:100", "--woofer", "100000000000000000000:5",
-        "--save", dir / "new.cnx", "--json"},
-       overflow},
       {{"--report", section, "--woofer", "1000:100"}, overflow},
       {{"--report", lt, "--correct"}, overflow},
       {{"--report", long1200, "--drawing", dir.Path},
@@ -166,6 +165,14 @@ TEST(CommandMode, ValuesBeyondWhatTheDesignTakes) {
       {{"--report", long1200, "--drawing", dir.Path, "--json"},
        "tunedport: valori del progetto non disegnabili: Lt 1200 oltre 1000\n"},
   };
+  // Beyond the woofer's form it is a value out of its limits, refused as
+  // the form refuses it.
+  const Ran huge = run({"--design", "fb", "Vb=50", "sections=50:100", "--woofer",
+                        "100000000000000000000:5", "--save", dir / "new.cnx", "--json"});
+  EXPECT_EQ(huge.Status, 2);
+  EXPECT_EQ(huge.Err, "tunedport: --woofer: Dd: valori ammessi da 0 a 1000\n");
+  EXPECT_EQ(huge.Out, "");
+  EXPECT_EQ(dir.entries(), files);
   for (const Case& c : cases) {
     const Ran ran = run(c.Args);
     EXPECT_EQ(ran.Status, 1) << c.Args[1];
@@ -173,6 +180,56 @@ TEST(CommandMode, ValuesBeyondWhatTheDesignTakes) {
     EXPECT_EQ(ran.Out, "") << c.Args[1];
     EXPECT_EQ(dir.entries(), files) << c.Args[1];
   }
+}
+
+// Cases a change of the command line could lose without a word.
+TEST(CommandMode, EdgesOfTheCommandLine) {
+  // Sixteen sections without Ns: the count is the table's.
+  std::string sixteen = "sections=";
+  for (int i = 0; i < 16; ++i) sixteen += (i ? ",50:" : "50:") + std::to_string(10 + i);
+  const Ran many = run({"--design", "fb", "Vb=50", sixteen, "--json"});
+  EXPECT_EQ(many.Status, 0) << many.Err;
+  EXPECT_NE(many.Out.find("\"ns\": \"16.00\""), std::string::npos);
+  EXPECT_NE(many.Out.find("\"l16\": \"25.00\""), std::string::npos);
+
+  // What --batch refuses beside it.
+  for (const char* option : {"--correct", "--woofer", "--drawing"}) {
+    std::vector<std::string> args = {"--design", "exponential", "--batch", option};
+    if (std::string(option) != "--correct")
+      args.push_back(std::string(option) == "--woofer" ? "170:5" : ".");
+    const Ran ran = run(args);
+    EXPECT_EQ(ran.Status, 2) << option;
+    EXPECT_EQ(ran.Err, "tunedport: " + std::string(option) +
+                           " non va con --batch\n(tunedport --help per l'uso)\n");
+  }
+
+  // A whole exact value of 2^20 and more is written whole.
+  const Ran lv = run({"--design", "multiple", "Vb=0.1", "Fb=5", "Dt=1000", "Dm=1", "--json"});
+  EXPECT_EQ(lv.Status, 0);
+  EXPECT_NE(lv.Out.find("\"lv\": 944799104"), std::string::npos) << lv.Out;
+
+  // A refused line before a design that cannot be made: the higher status.
+  const Ran batch = run({"--design", "exponential", "--batch", "Vb=50", "Lt=300", "As=100"},
+                        "Fb=x\nFb=52.5 AMax=200 EMax=0.1\n");
+  EXPECT_EQ(batch.Status, 2);
+}
+
+// A reported project shows its file's own inputs, and an empty file is not
+// there, as "carica..." finds it.
+TEST(CommandMode, AReportedProjectAndAnEmptyFile) {
+  Folder dir;
+  ASSERT_EQ(run({"--design", "exponential", "Vb=50", "Fb=30", "Lt=300", "As=120", "AMax=200",
+                 "--save", dir / "e.cnx"})
+                .Status,
+            0);
+  const Ran shown = run({"--report", dir / "e.cnx", "--json"});
+  EXPECT_EQ(shown.Status, 0);
+  EXPECT_NE(shown.Out.find("\"as\": \"120.00\""), std::string::npos) << shown.Out;
+  EXPECT_NE(shown.Out.find("\"s_pan\": null"), std::string::npos) << shown.Out;
+  std::ofstream(dir / "empty.cnx");
+  const Ran empty = run({"--report", dir / "empty.cnx"});
+  EXPECT_EQ(empty.Status, 3);
+  EXPECT_EQ(empty.Err, "tunedport: file " + (dir / "empty.cnx") + " non trovato\n");
 }
 
 TEST(CommandMode, HelpThatCannotBeWrittenIsAFileFailure) {

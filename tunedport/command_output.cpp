@@ -83,13 +83,14 @@ std::vector<InputValue> formInputs(ProjectType type, const record::ProjectRecord
 
 ShownDesign shownDesign(ProjectType type, const record::ProjectRecord& p,
                         std::vector<InputValue> inputs, bool computedHere) {
-  return {procedureFor(type).Shown(p, computedHere), type, p.ProjectPath, std::move(inputs)};
+  return {procedureFor(type).Shown(p, computedHere), type, platform::cp437ToUtf8(p.ProjectPath),
+          std::move(inputs)};
 }
 
 std::string designText(const ShownDesign& s) {
   const std::string title(procedureFor(s.Type).Title);
   std::string text = title + "\n";
-  text += platform::cp437ToUtf8("Progetto :" + s.Project) + "\n";
+  text += "Progetto :" + s.Project + "\n";
   addRows(text, s.Lines);
   if (s.Type == ProjectType::Exponential) {
     text += "\n" + title + "\n";

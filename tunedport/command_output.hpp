@@ -36,7 +36,7 @@ std::vector<InputValue> formInputs(ProjectType type, const record::ProjectRecord
 // A design as its result windows show it.
 struct ShownDesign : design::ShownResults {
   ProjectType Type;
-  std::string Project;  // ProjectPath, code page 437
+  std::string Project;  // the project's path as the output names it, UTF-8
   std::vector<InputValue> Inputs;
 };
 

@@ -2,6 +2,7 @@
 #include "tunedport/command_verifica.hpp"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/picture.hpp"
@@ -34,9 +35,15 @@ design::Woofer readWoofer(std::string_view text) {
       colon == std::string_view::npos ? std::nullopt : readNumber(text.substr(0, colon));
   const std::optional<Real> xmax =
       colon == std::string_view::npos ? std::nullopt : readNumber(text.substr(colon + 1));
-  if (!dd || !xmax || *dd <= 0 || *xmax <= 0)
+  if (!dd || !xmax)
     throw ValueError("--woofer: " + quoted(text) +
-                     " non è DD:XMAX (diametro del cono e escursione in mm, sopra 0)");
+                     " non è DD:XMAX (diametro del cono e escursione in mm)");
+  // The limits of "DATI DEL WOOFER"; a 0 is not known, as on the form.
+  for (const auto& [name, value, most] : {std::tuple{"Dd", *dd, design::MostConeDiameter},
+                                          std::tuple{"Xmax", *xmax, design::MostExcursion}})
+    if (value < 0 || value > most)
+      throw ValueError("--woofer: " + std::string(name) + ": valori ammessi da 0 a " +
+                       shortestText(most));
   return {*dd, *xmax};
 }
 

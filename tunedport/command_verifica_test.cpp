@@ -15,8 +15,23 @@ TEST(CommandVerifica, WooferFigures) {
   const design::Woofer w = readWoofer("170:5.5");
   EXPECT_EQ(w.Dd, 170);
   EXPECT_EQ(w.Xmax, 5.5f);
-  for (const std::string bad : {"170", "170:", ":5", "170:0", "0:5", "170,5", "a:b", "170:5:1"})
+  for (const std::string bad : {"170", "170:", ":5", "170,5", "a:b", "170:5:1"})
     EXPECT_THROW(readWoofer(bad), ValueError) << bad;
+  // The form's limits and meaning: 0 is not known, beyond the largest is refused.
+  EXPECT_EQ(readWoofer("0:5").Dd, 0);
+  EXPECT_EQ(readWoofer("170:0").Xmax, 0);
+  EXPECT_EQ(readWoofer("1000:100").Dd, 1000);
+  for (const auto& [bad, message] :
+       {std::pair{"2000:5", "--woofer: Dd: valori ammessi da 0 a 1000"},
+        std::pair{"170:200", "--woofer: Xmax: valori ammessi da 0 a 100"},
+        std::pair{"-1:5", "--woofer: Dd: valori ammessi da 0 a 1000"}}) {
+    try {
+      readWoofer(bad);
+      ADD_FAILURE() << bad;
+    } catch (const ValueError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
 }
 
 // The JSON holds every line of the window, each value as the text shows it.

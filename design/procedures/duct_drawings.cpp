@@ -23,11 +23,6 @@ drawing::ByteSink into(std::string& text) {
 
 }  // namespace
 
-std::string projectBaseName(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string date) {
   drawing::DuctDrawing d;
   d.ProjectName = p.ProjectName;
@@ -56,13 +51,28 @@ std::string drawingDate() {
   return text;
 }
 
-std::string writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
-                              std::string* failedPath) {
-  const std::string base = std::string(dosDir) + projectBaseName(p.ProjectName);
+DrawingNames drawingNames(std::string_view projectFile) {
+  if (projectFile.empty()) projectFile = "DEFAULT.CNX";
+  const std::size_t dot = projectFile.rfind('.');
+  const std::string base(projectFile.substr(0, dot));
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : projectFile.substr(dot + 1);
+  // The extensions in the project's own case: lower where it has no
+  // capital, as "woofer-left.cnx".
+  const bool lower = !extension.empty() && extension.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") ==
+                                               std::string_view::npos;
+  const char* const ext[] = {lower ? ".pdf" : ".PDF", lower ? ".svg" : ".SVG",
+                             lower ? ".csv" : ".CSV"};
+  return {base + ext[0], base + ext[1], base + ext[2]};
+}
+
+DrawingNames writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
+                               const DrawingNames& names, std::string* failedPath) {
   struct File {
     std::string Path, Text;
   };
-  std::array<File, 3> files = {{{base + ".PDF", {}}, {base + ".SVG", {}}, {base + ".CSV", {}}}};
+  std::array<File, 3> files;
+  for (std::size_t i = 0; i < files.size(); ++i) files[i].Path = std::string(dosDir) + names[i];
   std::string failing = files[0].Path;
   try {
     // Every byte first: a drawing that cannot be made touches no file.
@@ -80,7 +90,12 @@ std::string writeDuctDrawings(const record::ProjectRecord& p, std::string_view d
     if (failedPath) *failedPath = failing;
     throw;
   }
-  return files[0].Path;
+  return {files[0].Path, files[1].Path, files[2].Path};
+}
+
+std::string writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
+                              std::string* failedPath) {
+  return writeDuctDrawings(p, dosDir, drawingNames(p.ProjectName), failedPath)[0];
 }
 
 }  // namespace design

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +15,6 @@ namespace design {
 
 // The drawing of the record's flared duct, its panels as the table shows
 // them, dated `date`.
-// The project's name without its extension: "DEFAULT.CNX" gives "DEFAULT".
-std::string projectBaseName(const std::string& name);
-
 drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string date);
 
 // NAME.PDF, NAME.SVG and NAME.CSV in the DOS directory `dosDir` (ending in
@@ -35,6 +33,16 @@ std::optional<std::string> undrawableDuct(const record::ProjectRecord& p);
 
 std::string writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
                               std::string* failedPath = nullptr);
+
+// The names of the three drawings, PDF, SVG and CSV, of a project file
+// named `projectFile` (its host name, or "" for none, DEFAULT): the name
+// without its extension, the extensions in the case of the project's own
+// ("woofer-left.cnx" gives woofer-left.pdf, "BOX.CNX" BOX.PDF).
+using DrawingNames = std::array<std::string, 3>;
+DrawingNames drawingNames(std::string_view projectFile);
+// The same as above under those names; the DOS paths of the three files.
+DrawingNames writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
+                               const DrawingNames& names, std::string* failedPath = nullptr);
 
 // What is said where the PDF cannot be drawn (drawing::pdfAvailable).
 inline constexpr std::string_view DrawingUnavailable =

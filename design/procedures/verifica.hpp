@@ -25,6 +25,8 @@ struct Woofer {
   Real Dd = 0;    // effective cone diameter, mm
   Real Xmax = 0;  // linear excursion, one way, mm
 };
+// The largest of each that the woofer's form takes.
+inline constexpr Real MostConeDiameter = 1000, MostExcursion = 100;
 
 // The speed of sound behind the tuning constant, m/s.
 inline constexpr double SpeedOfSound = 344.6;

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "common/numbered_error.hpp"
 #include "design/procedures/duct_drawings.hpp"
 #include "drawing/duct_drawing.hpp"
+#include "platform/disk.hpp"
 #include "platform/video_memory.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"
@@ -21,6 +23,20 @@ namespace tk = toolkit;
 using record::Project;
 
 constexpr std::string_view Written = "disegno scritto: ";
+
+// The name the project's file has on the host, which the drawings take:
+// "woofer-left.cnx" for the file the screens show as WO~G8RZB.CNX; the
+// record's name where the path reaches no host name.
+std::string projectFileName() {
+  if (!Project.ProjectPath.empty()) {
+    try {
+      const std::string host = platform::disk::hostPath(Project.ProjectPath);
+      return host.substr(host.find_last_of('/') + 1);
+    } catch (const common::NumberedError&) {
+    }
+  }
+  return Project.ProjectName;
+}
 
 }  // namespace
 
@@ -47,9 +63,10 @@ void writeProjectDrawings() {
   } putBack;
   // The existence test examines the path's drive: the disk messages name
   // the drive written to.
-  storage::fileExists(dir + projectBaseName(p.ProjectName) + ".PDF");
+  const DrawingNames names = drawingNames(projectFileName());
+  storage::fileExists(dir + names[0]);
   std::string pdf, failed;
-  shell::underFileHandler([&] { pdf = writeDuctDrawings(Project, dir, &failed); },
+  shell::underFileHandler([&] { pdf = writeDuctDrawings(Project, dir, names, &failed)[0]; },
                           [&] { Project.ProjectPath = failed; });
   tk::statusText(std::string(Written) + tk::fitPath(pdf, platform::ScreenCols - Written.size()));
   tk::Input.PendingKey = tk::readKey();

@@ -44,8 +44,8 @@ struct Field {
   Real Max;
 };
 constexpr std::array<Field, 2> Fields = {{
-    {"Diametro effettivo del cono   [mm] Dd  :", &Woofer::Dd, 1000},
-    {"Escursione lineare massima    [mm] Xmax:", &Woofer::Xmax, 100},
+    {"Diametro effettivo del cono   [mm] Dd  :", &Woofer::Dd, MostConeDiameter},
+    {"Escursione lineare massima    [mm] Xmax:", &Woofer::Xmax, MostExcursion},
 }};
 // 0 is "not known", yet a value above the maximum is refused: a lower
 // limit below 0 in a field without the minus sign stands for 0 or more.

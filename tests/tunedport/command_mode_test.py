@@ -165,13 +165,16 @@ class SavedProjectsTest(CommandModeCase):
 
     def test_save_then_report_and_carica_show_the_same_project(self):
         saved = self.tunedport("--design", "exponential", *EXPONENTIAL, "--save", "box.cnx")
-        self.assertEqual((saved.returncode, saved.stderr), (0, ""))
-        self.assertIn(f"Progetto :{self.dos}BOX.CNX\n", saved.stdout)
+        self.assertEqual((saved.returncode, saved.stderr), (0, "scritto: box.cnx\n"))
+        # The command line names the file as the user gave it; the file holds
+        # the DOS path the screens show.
+        self.assertIn("Progetto :box.cnx\n", saved.stdout)
         with open(os.path.join(self.dir, "box.cnx"), newline="") as f:
             self.assertTrue(f.read().startswith(f'"1.0",5\r\n"{self.dos}BOX.CNX",50,30,'))
-        report = self.tunedport("--report", os.path.join(self.dir, "box.cnx"))
+        whole = os.path.join(self.dir, "box.cnx")
+        report = self.tunedport("--report", whole)
         self.assertEqual((report.returncode, report.stderr), (0, ""))
-        self.assertEqual(report.stdout, saved.stdout)
+        self.assertEqual(report.stdout, saved.stdout.replace("Progetto :box.cnx", f"Progetto :{whole}"))
         self.assertEqual(json.loads(self.tunedport("--report", "box.cnx", "--json").stdout)["panels"],
                          json.loads(self.tunedport("--design", "exponential", *EXPONENTIAL,
                                                    "--json").stdout)["panels"])
@@ -182,7 +185,9 @@ class SavedProjectsTest(CommandModeCase):
         t.send_keys("Home", "Enter")
         t.wait_for("CARICA PROGETTO |")
         self.name_line(t, "box")
-        self.expect_window(t, first.splitlines()[1:])
+        # The screens show the DOS path the file holds, the command line the
+        # host's: every line but "Progetto :" alike.
+        self.expect_window(t, [f"Progetto :{self.dos}BOX.CNX"] + first.splitlines()[2:])
         t.send_keys("x")
         self.expect_window(t, panels.splitlines()[1:])
         t.send_keys("Escape")
@@ -196,25 +201,28 @@ class SavedProjectsTest(CommandModeCase):
         t.wait_for(MENU_TITLE)
         other = self.tunedport("--report", "ALTRO.CNX")
         self.assertEqual((other.returncode, other.stderr), (0, ""))
-        self.assertEqual(other.stdout,
-                         report.stdout.replace(f"{self.dos}BOX.CNX", f"{self.dos}ALTRO.CNX"))
+        self.assertEqual(other.stdout, report.stdout.replace(whole, "ALTRO.CNX"))
 
     def test_drawings_beside_the_project(self):
         os.mkdir(os.path.join(self.dir, "disegni"))
         made = self.tunedport("--design", "exponential", *EXPONENTIAL, "--save", "box.cnx",
                               "--drawing", "disegni", "--json")
-        self.assertEqual((made.returncode, made.stderr), (0, ""))
-        self.assertEqual(json.loads(made.stdout)["drawing"], f"{self.dos}DISEGNI\\BOX.PDF")
+        files = ["box.cnx", "disegni/box.pdf", "disegni/box.svg", "disegni/box.csv"]
+        self.assertEqual((made.returncode, made.stderr),
+                         (0, "".join(f"scritto: {f}\n" for f in files)))
+        self.assertEqual(json.loads(made.stdout)["drawing"], "disegni/box.pdf")
+        self.assertEqual(json.loads(made.stdout)["files"], files)
         self.assertEqual(sorted(os.listdir(os.path.join(self.dir, "disegni"))),
-                         ["BOX.CSV", "BOX.PDF", "BOX.SVG"])
-        with open(os.path.join(self.dir, "disegni", "BOX.PDF"), "rb") as f:
+                         ["box.csv", "box.pdf", "box.svg"])
+        with open(os.path.join(self.dir, "disegni", "box.pdf"), "rb") as f:
             self.assertEqual(f.read(5), b"%PDF-")
-        # The same drawings from the project file, in the working folder.
+        # The same drawings from the project file, in the working folder,
+        # named after the project's file in its case.
         shown = self.tunedport("--report", "box.cnx", "--drawing", ".")
-        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
-        self.assertTrue(shown.stdout.endswith(f"\ndisegno scritto: {self.dos}BOX.PDF\n"))
-        with open(os.path.join(self.dir, "BOX.CSV")) as a, \
-                open(os.path.join(self.dir, "disegni", "BOX.CSV")) as b:
+        self.assertEqual((shown.returncode, shown.stderr),
+                         (0, "scritto: ./box.pdf\nscritto: ./box.svg\nscritto: ./box.csv\n"))
+        with open(os.path.join(self.dir, "box.csv")) as a, \
+                open(os.path.join(self.dir, "disegni", "box.csv")) as b:
             self.assertEqual(a.read(), b.read())
 
     def test_a_project_of_the_screens_through_report(self):
@@ -226,7 +234,7 @@ class SavedProjectsTest(CommandModeCase):
         self.assertEqual((report.returncode, report.stderr), (0, ""))
         self.assertEqual(report.stdout,
                          "SEZIONE RETTANGOLARE\n"
-                         f"Progetto :{self.dos}A.CNX\n"
+                         "Progetto :A.CNX\n"
                          "Diametro condotto            [mm] Dt :    80.00\n"
                          "Larghezza sezione condotto   [mm] Ls :   100.00\n"
                          "Altezza   sezione condotto   [mm] As :    50.27\n"
@@ -234,7 +242,7 @@ class SavedProjectsTest(CommandModeCase):
 
     def test_a_loaded_multiple_duct_leaves_blank_what_the_file_does_not_hold(self):
         self.tunedport("--design", "multiple", "Vb=50", "Fb=35", "Dt=100", "Dm=50", "--save", "m")
-        j = json.loads(self.tunedport("--report", "m", "--json").stdout)
+        j = json.loads(self.tunedport("--report", "m.cnx", "--json").stdout)
         self.assertEqual(j["results"]["nc"], "4.00")
         self.assertIsNone(j["results"]["lv"])
         self.assertIsNone(j["inputs"]["dm"])
@@ -245,7 +253,8 @@ class VerificaTest(CommandModeCase):
 
     def verifica(self, *args):
         ran = self.tunedport("--design", "exponential", *EXPONENTIAL, "--woofer", "170:5", *args)
-        self.assertEqual((ran.returncode, ran.stderr), (0, ""))
+        saved = args[args.index("--save") + 1] if "--save" in args else None
+        self.assertEqual((ran.returncode, ran.stderr), (0, f"scritto: {saved}\n" if saved else ""))
         return ran.stdout
 
     def test_the_verifica_beside_the_design(self):
@@ -362,16 +371,14 @@ class BadInvocationsTest(CommandModeCase):
             (["--design", "exponential", *EXPONENTIAL, "Lc=299"], 2,
              "tunedport: Dati immessi errati: Lt - Lc minore di 2 mm\n"),
             # A missing file, a truncated file, a file of another type.
-            (["--report", "manca.cnx"], 3, f"tunedport: file {self.dos}MANCA.CNX non trovato\n"),
+            (["--report", "manca.cnx"], 3, "tunedport: file manca.cnx non trovato\n"),
             (["--report", "nocartella/box.cnx"], 3,
              "tunedport: percorso nocartella/box.cnx non esistente\n"),
-            (["--report", "CUT.CNX"], 3, f"tunedport: file {self.dos}CUT.CNX incompatibile "
-                                         "con Canalix\n"),
-            (["--report", "NOTE.TXT"], 3, f"tunedport: file {self.dos}NOTE.TXT incompatibile "
-                                          "con Canalix\n"),
+            (["--report", "CUT.CNX"], 3, "tunedport: file CUT.CNX incompatibile con Canalix\n"),
+            (["--report", "NOTE.TXT"], 3, "tunedport: file NOTE.TXT incompatibile con Canalix\n"),
             # A --save target that cannot be written.
             (["--design", "rectangular", "Dt=80", "--save", "ro/box.cnx"], 3,
-             "tunedport: disco C: protetto dalla scrittura\n"),
+             "tunedport: ro/box.cnx: permesso negato\n"),
             (["--design", "rectangular", "Dt=80", "--save", "manca/box.cnx"], 3,
              "tunedport: percorso manca/box.cnx non esistente\n"),
             (["--design", "rectangular", "Dt=80", "--drawing", "."], 2,
@@ -380,7 +387,8 @@ class BadInvocationsTest(CommandModeCase):
             (["--design", "exponential", *EXPONENTIAL, "--batch", "--drawing", "."], 2,
              "tunedport: --drawing non va con --batch\n(tunedport --help per l'uso)\n"),
             (["--report", "box.cnx", "--save", "b.cnx"], 2,
-             "tunedport: --report vuole solo il file (con --json, --drawing)\n(tunedport --help per l'uso)\n"),
+             "tunedport: --report vuole solo il file (con --json, --woofer, --correct, --drawing)\n"
+             "(tunedport --help per l'uso)\n"),
         ]
         for args, status, message in cases:
             with self.subTest(args=args):
@@ -400,3 +408,93 @@ class BadInvocationsTest(CommandModeCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class HostPathsTest(CommandModeCase):
+    """Every path the command line names is the host path the user gave, and
+    every file error its real reason, on real folders."""
+
+    def mount(self, folder, options):
+        if not running_as_root():
+            self.skipTest("needs root, to mount a file system")
+        os.mkdir(folder)
+        made = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", folder],
+                              capture_output=True, text=True)
+        self.assertEqual(made.returncode, 0, "a tmpfs cannot be mounted here: " + made.stderr)
+        self.addCleanup(subprocess.run, ["umount", "-l", folder])
+
+    def test_each_file_error_with_its_path_and_reason(self):
+        os.mkdir(os.path.join(self.dir, "cartella"))
+        os.mkdir(os.path.join(self.dir, "box.cnx"))
+        with open(os.path.join(self.dir, "nota.txt"), "w") as f:
+            f.write("una nota\n")
+        os.mkdir(os.path.join(self.dir, "chiusa"), 0o555)
+        os.chmod(self.dir, 0o755)
+        nobody = OtherUser(65534) if running_as_root() else None
+        if nobody:
+            self.addCleanup(nobody.close)
+        exp = ["--design", "exponential", *EXPONENTIAL]
+        cases = [
+            (["--report", "manca.cnx"], "file manca.cnx non trovato"),
+            (["--report", "cartella"], "cartella è una cartella"),
+            (["--report", "manca/box.cnx"], "percorso manca/box.cnx non esistente"),
+            (["--report", "nota.txt/box.cnx"], "nota.txt non è una cartella"),
+            (exp + ["--save", "box.cnx"], "box.cnx è una cartella"),
+            (exp + ["--save", "cartella/"], "cartella/: manca il nome del file"),
+            (exp + ["--save", "manca/box"], "percorso manca/box.cnx non esistente"),
+            (exp + ["--drawing", "nota.txt"], "nota.txt non è una cartella"),
+            (exp + ["--drawing", "manca"], "percorso manca non esistente"),
+            (exp + ["--save", "chiusa/box.cnx"], "chiusa/box.cnx: permesso negato"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                as_nobody = nobody if any(a.startswith("chiusa") for a in args) else None
+                if "chiusa/box.cnx" in args and not as_nobody and os.access(
+                        os.path.join(self.dir, "chiusa"), os.W_OK):
+                    continue  # root without another user to be: permissions do not stop it
+                ran = self.tunedport(*args, user=as_nobody)
+                self.assertEqual(ran.returncode, 3)
+                self.assertEqual(ran.stderr.splitlines()[-1], "tunedport: " + message)
+                self.assertNotIn("C:", ran.stdout + ran.stderr)
+                self.assertNotIn("\\", ran.stdout + ran.stderr)
+
+    def test_a_full_and_a_read_only_file_system(self):
+        full = os.path.join(self.dir, "piena")
+        self.mount(full, "size=8k")
+        with open(os.path.join(full, "zavorra"), "wb") as f:
+            try:
+                f.write(b"x" * 16384)
+            except OSError:
+                pass
+        ro = os.path.join(self.dir, "sola")
+        self.mount(ro, "ro,size=64k")
+        exp = ["--design", "exponential", *EXPONENTIAL]
+        for args, message in [(exp + ["--save", "piena/box.cnx"],
+                               "piena/box.cnx: spazio su disco insufficiente"),
+                              (exp + ["--save", "sola/box.cnx"],
+                               "sola/box.cnx: disco protetto dalla scrittura")]:
+            with self.subTest(args=args):
+                ran = self.tunedport(*args)
+                self.assertEqual((ran.returncode, ran.stderr), (3, f"tunedport: {message}\n"))
+
+    def test_names_as_given_with_blanks_and_capitals(self):
+        os.mkdir(os.path.join(self.dir, "Le Mie Casse"))
+        made = self.tunedport("--design", "exponential", *EXPONENTIAL, "--save",
+                              "Le Mie Casse/Woofer Sinistro", "--drawing", "Le Mie Casse", "--json")
+        folder = "Le Mie Casse"
+        files = [f"{folder}/Woofer Sinistro.cnx"] + [f"{folder}/Woofer Sinistro.{e}"
+                                                     for e in ("pdf", "svg", "csv")]
+        self.assertEqual((made.returncode, made.stderr),
+                         (0, "".join(f"scritto: {f}\n" for f in files)))
+        j = json.loads(made.stdout)
+        self.assertEqual((j["project"], j["files"]), (files[0], files))
+        self.assertEqual(sorted(os.listdir(os.path.join(self.dir, folder))),
+                         sorted(os.path.basename(f) for f in files))
+        shown = self.tunedport("--report", files[0])
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        self.assertIn(f"Progetto :{files[0]}\n", shown.stdout)
+        # Capitals in the extension give capitals to the drawings'.
+        upper = self.tunedport("--design", "exponential", *EXPONENTIAL, "--save", "BOX.CNX",
+                               "--drawing", ".")
+        self.assertEqual(upper.stderr, "scritto: BOX.CNX\nscritto: ./BOX.PDF\nscritto: ./BOX.SVG\n"
+                                       "scritto: ./BOX.CSV\n")
