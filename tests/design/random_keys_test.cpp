@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,10 +20,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "design/procedures/procedure_table.hpp"
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
 #include "platform/printer.hpp"
@@ -94,6 +97,39 @@ bool InAction = false;
 std::array<long, 9> ActionsRun{};
 long MenuChecks = 0;
 
+// How far the keys went into the flared duct's last window, the panel
+// table: the runs that reached it, and the keys it and the verifica over
+// it were given.
+struct PanelReach {
+  long Runs = 0;
+  long D = 0, V = 0, P = 0, PgUp = 0, PgDn = 0;  // at the panel table
+  long C = 0;                                    // at a verifica that offers the correction
+  long PagedRuns = 0;                            // runs that reached a table of several pages
+};
+PanelReach Reached;
+
+// The panel window is the flared duct's second window: its title is the
+// result window's (and the page, on a table of several pages), and it is
+// narrower than the first.
+constexpr int PanelWindowWidth = 46;
+const tk::WindowRecord* topWindow() {
+  const int open = tk::Windows.OpenWindows;
+  return open < 1 ? nullptr : &tk::Windows.WindowStack[static_cast<std::size_t>(open - 1)].Window;
+}
+std::string_view flaredTitle() {
+  return design::procedureOf(record::ProjectType::Exponential)->Title;
+}
+bool panelTableOnTop() {
+  const tk::WindowRecord* w = topWindow();
+  return w && w->Width == PanelWindowWidth && w->Title.starts_with(flaredTitle());
+}
+// The verifica of a flared duct offers its correction on the status line.
+bool correctionOffered() {
+  const tk::WindowRecord* w = topWindow();
+  return w && w->Title == "VERIFICA" &&
+         test_support::textAt(25, 1, 24) == " C  corregge il progetto";
+}
+
 // The program's actions, each marked while it runs.
 template <std::size_t I>
 void markedAction() {
@@ -133,7 +169,9 @@ class RandomKeyConsole : public platform::ScriptedConsole {
     Heartbeat.fetch_add(1, std::memory_order_relaxed);
     checkState();
     if (Delivered < Budget) {
-      key(nextKey());
+      const std::string k = nextKey();
+      count(k);
+      key(k);
       ++Delivered;
     } else if (++PollsPastTheEnd > PollsAfterTheEnd) {
       std::fprintf(stderr, "the program goes on polling after its keys ran out\n");
@@ -143,6 +181,8 @@ class RandomKeyConsole : public platform::ScriptedConsole {
   }
 
   int delivered() const { return Delivered; }
+  bool reachedPanels() const { return AtPanels; }
+  bool reachedPages() const { return AtPages; }
   // The last keys, for a failure's message.
   std::string recentKeys() const {
     std::ostringstream out;
@@ -159,6 +199,24 @@ class RandomKeyConsole : public platform::ScriptedConsole {
   }
 
  private:
+  // The key about to be read, where it is read.
+  void count(const std::string& k) {
+    const auto is = [&](char letter) {
+      return k.size() == 1 && std::toupper(static_cast<unsigned char>(k[0])) == letter;
+    };
+    if (panelTableOnTop()) {
+      AtPanels = true;
+      if (topWindow()->Title != flaredTitle()) AtPages = true;  // "... 1/2"
+      Reached.D += is('D');
+      Reached.V += is('V');
+      Reached.P += is('P');
+      Reached.PgUp += k == dos::PgUp;
+      Reached.PgDn += k == dos::PgDn;
+    } else if (correctionOffered()) {
+      Reached.C += is('C');
+    }
+  }
+
   std::string nextKey() {
     std::string k = Table[Pick(Random)].Key;
     if (k.empty()) {
@@ -235,6 +293,7 @@ class RandomKeyConsole : public platform::ScriptedConsole {
   int Delivered = 0;
   int PollsPastTheEnd = 0;
   bool WasAtMenu = false;
+  bool AtPanels = false, AtPages = false;
   std::atomic<long>& Heartbeat;
   std::deque<std::string> Recent;
 };
@@ -283,6 +342,7 @@ TEST_F(RandomKeysTest, TunedportSurvivesRandomKeys) {
   std::array<int, 6> projectAtTheEnd{};  // runs that ended with a project of each type, 0 none
   ActionsRun = {};
   MenuChecks = 0;
+  Reached = {};
   for (std::size_t s = 0; s < Seeds.size(); ++s) {
     const std::uint32_t seed = Seeds[s];
     SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -321,6 +381,8 @@ TEST_F(RandomKeysTest, TunedportSurvivesRandomKeys) {
       const int type = record::Project.ProjectPresent == 1 ? record::Project.ProjectType : 0;
       if (type >= 0 && type <= 5) ++projectAtTheEnd[static_cast<std::size_t>(type)];
       ++runs;
+      Reached.Runs += console.reachedPanels();
+      Reached.PagedRuns += console.reachedPages();
       left -= console.delivered();
       total += console.delivered();
       // A run that reads no key at all would never end.
@@ -350,7 +412,11 @@ TEST_F(RandomKeysTest, TunedportSurvivesRandomKeys) {
   for (long n : ActionsRun) std::printf(" %ld", n);
   std::printf("\nruns ending with no project, then with one of type 1-5:");
   for (int n : projectAtTheEnd) std::printf(" %d", n);
-  std::printf("\n");
+  std::printf(
+      "\nruns that reached the panel table: %ld of %d (%.1f %%), %ld of them a table of pages\n"
+      "keys there: D %ld, V %ld, P %ld, PgUp %ld, PgDn %ld; C at a verifica that offers it: %ld\n",
+      Reached.Runs, runs, 100.0 * static_cast<double>(Reached.Runs) / runs, Reached.PagedRuns,
+      Reached.D, Reached.V, Reached.P, Reached.PgUp, Reached.PgDn, Reached.C);
 }
 
 }  // namespace
