@@ -17,8 +17,17 @@
 
 // fontconfig, under cairo's text, keeps the fonts it has matched for the
 // life of the process and frees them never: LeakSanitizer is told so, in
-// the sanitized builds alone, so that the rest stays checked.
+// the sanitized builds alone, so that the rest stays checked. GCC says
+// AddressSanitizer is on with __SANITIZE_ADDRESS__, clang (14 at least)
+// only through __has_feature, which GCC 12 does not have.
 #if defined(__SANITIZE_ADDRESS__)
+#define DRAWING_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DRAWING_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(DRAWING_ADDRESS_SANITIZER)
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
