@@ -574,6 +574,55 @@ TEST_F(ProjectActions, OverwritingAsksFirst) {
   }
 }
 
+// An empty file is a file all the same: saving onto one that is not the
+// project's own asks first, and so does saving onto the own file once it
+// was emptied; "no" leaves it empty and the project unsaved.
+TEST_F(ProjectActions, AnEmptyFileIsAskedAboutAsAnyOther) {
+  struct Case {
+    const char* What;
+    bool Own;  // CASSA.CNX loaded first, then emptied
+    std::string Answer;
+    bool Written;
+  };
+  const Case cases[] = {
+      {"an empty file of another name: no", false, "n", false},
+      {"an empty file of another name: si", false, "s", true},
+      {"the own file, emptied since: no", true, "n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    again();
+    Drive.makeFile("CASSA.CNX", c.Own ? WorkedExample : "");
+    if (c.Own) {
+      enter("cassa");
+      ASSERT_EQ(act(loadProject), End::Menu);
+      ASSERT_EQ(LastShown.Type, 2);
+      tk::Input.ExitAllowed = 1;
+      Drive.makeFile("CASSA.CNX", "");
+    } else {
+      Project.ProjectName = "ALTRO.CNX";
+    }
+    storage::testing::fillProject(Project, 2);
+    record::markComputed(2);
+    Console.Shown.clear();
+    enter("cassa");
+    Console.key(c.Answer);
+    EXPECT_EQ(save(2), End::Menu);
+    EXPECT_EQ(Console.keysLeft(), 0u);
+    EXPECT_NE(shownOnStatusLine("file esistente: sostituire ?"), nullptr) << dump();
+    const std::string after = Drive.contents("CASSA.CNX");
+    if (c.Written) {
+      EXPECT_EQ(after.substr(0, 9), "\"1.0\",2\r\n");
+      EXPECT_EQ(Project.ProjectModified, 0);
+    } else {
+      EXPECT_EQ(after, "");
+      EXPECT_EQ(Project.ProjectModified, 1);
+      EXPECT_EQ(Project.ProjectName, c.Own ? "CASSA.CNX" : "ALTRO.CNX");
+    }
+    EXPECT_EQ(Drive.names(), std::vector<std::string>{"CASSA.CNX"});
+  }
+}
+
 // The console of the warning's test: the scripted clock, and each screen
 // shown with the time it was shown at.
 class TimedConsole : public platform::ScriptedConsole {

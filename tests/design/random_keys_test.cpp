@@ -2,7 +2,12 @@
 // tunedport driven by random keys on the scripted console, from start-up,
 // over and over: several fixed seeds, each on a temporary drive of its own
 // (real files: what it saves it can load again), the program started again
-// whenever it quits or its share of keys runs out. After every key the
+// whenever it quits or its share of keys runs out. Three starts in four load
+// a project first, in turn one of a set (a design of each procedure, and
+// files crafted to be hard: a flared duct of three pages of panels, values
+// that overflow), and a result window gets its own keys more often, so that
+// the flared duct's panel table, its pages, its drawings, its verifica and
+// its correction are reached, not only the forms. After every key the
 // program must not have crashed, hung or tripped a sanitizer, no more than
 // two windows may be open, and whenever the main menu waits for a key it is
 // the only window and the screen around it is the bare backdrop.
@@ -11,18 +16,24 @@
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "common/real.hpp"
+#include "design/procedures/procedure_table.hpp"
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
 #include "platform/printer.hpp"
@@ -31,6 +42,8 @@
 #include "record/configuration.hpp"
 #include "record/project.hpp"
 #include "shell/tunedport.hpp"
+#include "storage/items.hpp"
+#include "storage/project_file.hpp"
 #include "tests/support/console/scenario.hpp"
 #include "tests/support/console/temp_drive.hpp"
 #include "tests/support/program/program_state.hpp"
@@ -45,7 +58,7 @@ using platform::Screen;
 
 constexpr std::array<std::uint32_t, 8> Seeds = {1, 7, 42, 1994, 31337, 65521, 271828, 3141592};
 constexpr int KeysPerSeed = 26000;  // 208,000 keys in all
-constexpr int KeysPerRun = 4000;    // a fresh start at least this often
+constexpr int KeysPerRun = 600;     // a fresh start at least this often
 // No poll for this long means the program hangs without reading the keyboard.
 constexpr auto HangLimit = std::chrono::seconds(60);
 // Polls after the keys ran out that still do not end the run: the end of
@@ -65,6 +78,22 @@ struct WeightedKey {
   std::string Key;  // empty: a random printable character, or a random extended key
   int Weight;
 };
+
+// Keys drawn by their weights.
+class KeyTable {
+ public:
+  explicit KeyTable(std::vector<WeightedKey> keys) : Keys(std::move(keys)) {
+    std::vector<int> weights;
+    for (const WeightedKey& k : Keys) weights.push_back(k.Weight);
+    Pick = std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
+  }
+  const std::string& draw(std::mt19937& random) { return Keys[Pick(random)].Key; }
+
+ private:
+  std::vector<WeightedKey> Keys;
+  std::discrete_distribution<std::size_t> Pick;
+};
+
 std::vector<WeightedKey> keyTable() {
   std::vector<WeightedKey> table;
   for (char c = '0'; c <= '9'; ++c) table.push_back({std::string(1, c), 3});
@@ -87,12 +116,178 @@ std::vector<WeightedKey> keyTable() {
   return table;
 }
 
+// While a result window waits, its own keys twice as often as all the
+// others together, so that a window is seldom left at its first key: V, C
+// (the correction, on the verifica of a flared duct), D and P in either
+// case, and the page keys.
+std::vector<WeightedKey> resultKeyTable() {
+  std::vector<WeightedKey> table = keyTable();
+  for (const char* k : {"V", "v", "C", "c"}) table.push_back({k, 25});
+  for (const char* k : {"D", "d"}) table.push_back({k, 15});
+  for (const char* k : {"P", "p"}) table.push_back({k, 5});
+  table.push_back({dos::PgUp, 30});
+  table.push_back({dos::PgDn, 40});
+  return table;
+}
+
+// The woofer's form of the verifica, with Enter as often as all the other
+// keys together: the verifica, and the correction after it, come after
+// two fields accepted.
+std::vector<WeightedKey> wooferKeyTable() {
+  std::vector<WeightedKey> table = keyTable();
+  table.push_back({dos::Enter, 120});
+  return table;
+}
+
+// The key tables of the places that have one of their own.
+struct KeyTables {
+  KeyTable Anywhere{keyTable()};
+  KeyTable AtResult{resultKeyTable()};
+  KeyTable AtWooferForm{wooferKeyTable()};
+};
+
+// The projects a start may load, on the drive's root: a design of each
+// procedure as its run makes it, and crafted ones.
+struct StartProject {
+  std::string Name;
+  record::ProjectRecord Record;
+  bool Shown;        // its first result window opens (else the load says why)
+  std::string File;  // as the program writes it
+};
+
+// A record as after start-up, the form opened on it, `values` typed and
+// the procedure run: it must make a design.
+template <class Values>
+record::ProjectRecord designed(record::ProjectType type, Values values) {
+  record::ProjectRecord p;
+  p.Pi = common::toReal(4 * std::atan(1.0));
+  const design::Procedure& procedure = *design::procedureOf(type);
+  procedure.Open(p);
+  values(p);
+  procedure.Keep(p);
+  const design::RunOutcome out = procedure.Run(p, {});
+  EXPECT_EQ(out.End, design::RunEnd::Made) << out.Message;
+  return p;
+}
+
+std::vector<StartProject> startProjects() {
+  using record::ProjectRecord;
+  using record::ProjectType;
+  std::vector<StartProject> projects;
+  const auto add = [&](std::string name, const ProjectRecord& p, bool shown = true) {
+    projects.push_back({std::move(name), p, shown, ""});
+  };
+  add("MULTI.CNX", designed(ProjectType::MultipleDucts,
+                            [](ProjectRecord& p) { p.Vb = 50, p.Fb = 35, p.Dt = 100, p.Dm = 50; }));
+  add("RECT.CNX",
+      designed(ProjectType::RectangularSection, [](ProjectRecord& p) { p.Dt = 80, p.Ls = 100; }));
+  const ProjectRecord fb = designed(ProjectType::Fb, [](ProjectRecord& p) {
+    p.Vb = 50, p.NsFb = 2;
+    p.SecD[1] = 50, p.SecL[1] = 100, p.SecD[2] = 80, p.SecL[2] = 60;
+  });
+  add("FB.CNX", fb);
+  add("LENGTH.CNX", designed(ProjectType::Length, [](ProjectRecord& p) {
+        p.Vb = 30, p.Fb = 30, p.NsLen = 2, p.Lt = 300, p.DMin = 50, p.DMax = 100, p.EMax = 0.5f;
+      }));
+  const auto flared = [](common::Real fb) {
+    return designed(ProjectType::Exponential, [fb](ProjectRecord& p) {
+      p.Vb = 50, p.Fb = fb, p.Lt = 300, p.Lc = 1, p.As = 100, p.AMax = 200, p.SPan = 10;
+      p.EMax = 1;
+    });
+  };
+  add("FLARED.CNX", flared(30));  // one page of panels
+  const ProjectRecord pages = flared(18);
+  EXPECT_EQ(pages.NPan, 19);  // two pages
+  add("PAGES.CNX", pages);
+  // Crafted: the longest panel table a file holds, three pages of panels
+  // that do not build the duct; the largest real as a section's length
+  // and as the flared duct's length, which the windows show as too wide
+  // and the verifica and the correction cannot take, and as its height,
+  // whose sections overflow the first result window.
+  ProjectRecord longest = pages;
+  longest.NPan = record::PanelRows;
+  for (std::size_t i = 0; i <= record::PanelRows; ++i) {
+    longest.PanL[i] = static_cast<common::Real>(400 - i);
+    longest.PanS[i] = 10;
+  }
+  add("PANELS50.CNX", longest);
+  ProjectRecord longSection = fb;
+  longSection.SecL[1] = 3.402823E+38f;
+  add("SECTION.CNX", longSection);
+  ProjectRecord longDuct = pages;
+  longDuct.Lt = 3.402823E+38f;
+  add("LT.CNX", longDuct);
+  ProjectRecord tallDuct = pages;
+  tallDuct.As = 3.402823E+38f;
+  add("AS.CNX", tallDuct, false);
+
+  for (StartProject& s : projects) {
+    record::Project = s.Record;
+    storage::StringSink sink;
+    storage::LineWriter lines(sink);
+    storage::writeProject(lines, "C:\\" + s.Name);
+    s.File = sink.Text;
+  }
+  record::Project = {};
+  return projects;
+}
+
+// The keys that load a project from the title screen: a key for the title,
+// Enter on "carica...", the name typed over the one proposed.
+std::vector<std::string> loadKeys(const std::string& name) {
+  std::vector<std::string> keys = {"x", dos::Enter, dos::CtrlHome};
+  for (char c : "C:\\" + name) keys.emplace_back(1, c);
+  keys.push_back(dos::Enter);
+  return keys;
+}
+
 // Set while a main-menu entry's action runs.
 bool InAction = false;
 // How often each entry's action ran, and how often the screen around
 // the main menu was looked at.
 std::array<long, 9> ActionsRun{};
 long MenuChecks = 0;
+
+// How far the keys went into the flared duct's last window, the panel
+// table: the runs that reached it, and the keys it and the verifica over
+// it were given.
+struct PanelReach {
+  long Runs = 0;
+  long D = 0, V = 0, P = 0, PgUp = 0, PgDn = 0;  // at the panel table
+  long C = 0;                                    // at a verifica that offers the correction
+  long PagedRuns = 0;                            // runs that reached a table of several pages
+};
+PanelReach Reached;
+
+// The panel window is the flared duct's second window: its title is the
+// result window's (and the page, on a table of several pages), and it is
+// narrower than the first.
+constexpr int PanelWindowWidth = 46;
+const tk::WindowRecord* topWindow() {
+  const int open = tk::Windows.OpenWindows;
+  return open < 1 ? nullptr : &tk::Windows.WindowStack[static_cast<std::size_t>(open - 1)].Window;
+}
+std::string_view flaredTitle() {
+  return design::procedureOf(record::ProjectType::Exponential)->Title;
+}
+bool panelTableOnTop() {
+  const tk::WindowRecord* w = topWindow();
+  return w && w->Width == PanelWindowWidth && w->Title.starts_with(flaredTitle());
+}
+// A result window waits for its key: its print hint is on the status line.
+bool resultWindowWaits() {
+  return test_support::textAt(25, 46, 10) == " P  stampa";
+}
+bool wooferFormWaits() {
+  const tk::WindowRecord* w = topWindow();
+  return w && w->Title == "DATI DEL WOOFER";
+}
+// The verifica of a flared duct offers its correction on the status line.
+bool correctionOffered() {
+  const tk::WindowRecord* w = topWindow();
+  return w && w->Title == "VERIFICA" &&
+         test_support::textAt(25, 1, 24) == " C  corregge il progetto";
+}
 
 // The program's actions, each marked while it runs.
 template <std::size_t I>
@@ -121,19 +316,21 @@ struct Violation {
 // the program's state before each key.
 class RandomKeyConsole : public platform::ScriptedConsole {
  public:
-  RandomKeyConsole(std::mt19937& random, const std::vector<WeightedKey>& table, int budget,
-                   std::atomic<long>& heartbeat)
-      : Random(random), Table(table), Budget(budget), Heartbeat(heartbeat) {
-    std::vector<int> weights;
-    for (const WeightedKey& k : table) weights.push_back(k.Weight);
-    Pick = std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
-  }
+  RandomKeyConsole(std::mt19937& random, KeyTables& tables, std::vector<std::string> start,
+                   int budget, std::atomic<long>& heartbeat)
+      : Random(random),
+        Tables(tables),
+        Start(start.begin(), start.end()),
+        Budget(budget),
+        Heartbeat(heartbeat) {}
 
   std::string pollKey(int timeoutMs) override {
     Heartbeat.fetch_add(1, std::memory_order_relaxed);
     checkState();
     if (Delivered < Budget) {
-      key(nextKey());
+      const std::string k = nextKey();
+      count(k);
+      key(k);
       ++Delivered;
     } else if (++PollsPastTheEnd > PollsAfterTheEnd) {
       std::fprintf(stderr, "the program goes on polling after its keys ran out\n");
@@ -143,6 +340,10 @@ class RandomKeyConsole : public platform::ScriptedConsole {
   }
 
   int delivered() const { return Delivered; }
+  // Whether a result window waited for the first key after the start's.
+  bool startShowedResult() const { return StartShowedResult; }
+  bool reachedPanels() const { return AtPanels; }
+  bool reachedPages() const { return AtPages; }
   // The last keys, for a failure's message.
   std::string recentKeys() const {
     std::ostringstream out;
@@ -159,8 +360,41 @@ class RandomKeyConsole : public platform::ScriptedConsole {
   }
 
  private:
+  // The key about to be read, where it is read.
+  void count(const std::string& k) {
+    const auto is = [&](char letter) {
+      return k.size() == 1 && std::toupper(static_cast<unsigned char>(k[0])) == letter;
+    };
+    if (panelTableOnTop()) {
+      AtPanels = true;
+      if (topWindow()->Title != flaredTitle()) AtPages = true;  // "... 1/2"
+      Reached.D += is('D');
+      Reached.V += is('V');
+      Reached.P += is('P');
+      Reached.PgUp += k == dos::PgUp;
+      Reached.PgDn += k == dos::PgDn;
+    } else if (correctionOffered()) {
+      Reached.C += is('C');
+    }
+  }
+
   std::string nextKey() {
-    std::string k = Table[Pick(Random)].Key;
+    std::string k;
+    if (StartEnded) {
+      StartShowedResult = resultWindowWaits();
+      StartEnded = false;
+    }
+    if (!Start.empty()) {
+      k = Start.front();
+      Start.pop_front();
+      StartEnded = Start.empty();
+    } else if (resultWindowWaits()) {
+      k = Tables.AtResult.draw(Random);
+    } else if (wooferFormWaits()) {
+      k = Tables.AtWooferForm.draw(Random);
+    } else {
+      k = Tables.Anywhere.draw(Random);
+    }
     if (k.empty()) {
       if (Random() % 2 == 0)
         k = std::string(1, static_cast<char>(33 + Random() % 94));
@@ -229,12 +463,14 @@ class RandomKeyConsole : public platform::ScriptedConsole {
   }
 
   std::mt19937& Random;
-  const std::vector<WeightedKey>& Table;
-  std::discrete_distribution<std::size_t> Pick;
+  KeyTables& Tables;
+  std::deque<std::string> Start;  // the keys of the start, before the random ones
+  bool StartEnded = false, StartShowedResult = false;
   int Budget;
   int Delivered = 0;
   int PollsPastTheEnd = 0;
   bool WasAtMenu = false;
+  bool AtPanels = false, AtPages = false;
   std::atomic<long>& Heartbeat;
   std::deque<std::string> Recent;
 };
@@ -275,7 +511,11 @@ class RandomKeysTest : public ::testing::Test {
 };
 
 TEST_F(RandomKeysTest, TunedportSurvivesRandomKeys) {
-  const std::vector<WeightedKey> table = keyTable();
+  KeyTables tables;
+  const std::vector<StartProject> startSet = startProjects();
+  std::size_t nextProject = 0;
+  std::vector<long> loadedRuns(startSet.size()), loadedShown(startSet.size()),
+      loadedAtPanels(startSet.size());
   std::atomic<long> heartbeat{0};
   const Watchdog watchdog(heartbeat);
   long total = 0;
@@ -283,6 +523,7 @@ TEST_F(RandomKeysTest, TunedportSurvivesRandomKeys) {
   std::array<int, 6> projectAtTheEnd{};  // runs that ended with a project of each type, 0 none
   ActionsRun = {};
   MenuChecks = 0;
+  Reached = {};
   for (std::size_t s = 0; s < Seeds.size(); ++s) {
     const std::uint32_t seed = Seeds[s];
     SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -298,7 +539,18 @@ TEST_F(RandomKeysTest, TunedportSurvivesRandomKeys) {
       platform::setPrinter(&printer);
       shell::Procedures = markedProcedures(std::make_index_sequence<9>());
       InAction = false;
-      RandomKeyConsole console(random, table, std::min(left, KeysPerRun), heartbeat);
+      // Three starts in four load the next project of the set, written
+      // afresh: an earlier run may have saved over it.
+      std::vector<std::string> start;
+      std::optional<std::size_t> loaded;
+      if (runs % 4 != 3) {
+        loaded = nextProject++ % startSet.size();
+        const StartProject& p = startSet[*loaded];
+        drive.makeFile(p.Name, p.File);
+        start = loadKeys(p.Name);
+        ++loadedRuns[*loaded];
+      }
+      RandomKeyConsole console(random, tables, start, std::min(left, KeysPerRun), heartbeat);
       platform::setConsole(&console);
       bool quit = false;
       try {
@@ -321,6 +573,12 @@ TEST_F(RandomKeysTest, TunedportSurvivesRandomKeys) {
       const int type = record::Project.ProjectPresent == 1 ? record::Project.ProjectType : 0;
       if (type >= 0 && type <= 5) ++projectAtTheEnd[static_cast<std::size_t>(type)];
       ++runs;
+      Reached.Runs += console.reachedPanels();
+      if (loaded) {
+        loadedShown[*loaded] += console.startShowedResult();
+        loadedAtPanels[*loaded] += console.reachedPanels();
+      }
+      Reached.PagedRuns += console.reachedPages();
       left -= console.delivered();
       total += console.delivered();
       // A run that reads no key at all would never end.
@@ -343,6 +601,19 @@ TEST_F(RandomKeysTest, TunedportSurvivesRandomKeys) {
     }
   }
   EXPECT_GT(MenuChecks, 0);
+  // Each project of the set was loaded and shown, or refused as it was
+  // made to be; the keys went on into the flared duct's panel table, its
+  // pages, its drawings and its correction.
+  for (std::size_t i = 0; i < startSet.size(); ++i) {
+    EXPECT_GT(loadedRuns[i], 0) << startSet[i].Name;
+    EXPECT_EQ(loadedShown[i], startSet[i].Shown ? loadedRuns[i] : 0) << startSet[i].Name;
+  }
+  EXPECT_GT(Reached.Runs, 0);
+  EXPECT_GT(Reached.PagedRuns, 0);
+  EXPECT_GT(Reached.D, 0);
+  EXPECT_GT(Reached.PgUp, 0);
+  EXPECT_GT(Reached.PgDn, 0);
+  EXPECT_GT(Reached.C, 0);
   std::printf(
       "%ld keys in %d runs, %d ended by quitting, %ld returns to the main menu\n"
       "actions run by entry:",
@@ -350,6 +621,15 @@ TEST_F(RandomKeysTest, TunedportSurvivesRandomKeys) {
   for (long n : ActionsRun) std::printf(" %ld", n);
   std::printf("\nruns ending with no project, then with one of type 1-5:");
   for (int n : projectAtTheEnd) std::printf(" %d", n);
+  std::printf(
+      "\nruns that reached the panel table: %ld of %d (%.1f %%), %ld of them a table of pages\n"
+      "keys there: D %ld, V %ld, P %ld, PgUp %ld, PgDn %ld; C at a verifica that offers it: %ld\n",
+      Reached.Runs, runs, 100.0 * static_cast<double>(Reached.Runs) / runs, Reached.PagedRuns,
+      Reached.D, Reached.V, Reached.P, Reached.PgUp, Reached.PgDn, Reached.C);
+  std::printf("runs that loaded each project: shown, then at the panel table, of all:");
+  for (std::size_t i = 0; i < startSet.size(); ++i)
+    std::printf(" %s %ld %ld/%ld", startSet[i].Name.c_str(), loadedShown[i], loadedAtPanels[i],
+                loadedRuns[i]);
   std::printf("\n");
 }
 
