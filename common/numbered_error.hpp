@@ -32,20 +32,26 @@ inline constexpr int PathNotFound = 76;
 }  // namespace Err
 
 // A failure with its number and, for a device fault, the device that
-// reported it ("LPT1" for the printer).
+// reported it ("LPT1" for the printer). A failure that the number alone
+// would not tell carries its reason, in the program's words ("percorso
+// troppo lungo" for a 64, "collegamento di un altro utente: non seguito"
+// for a 70): the messages say it in place of the number's own text.
 class NumberedError : public std::exception {
  public:
-  explicit NumberedError(int number, std::string device = {})
+  explicit NumberedError(int number, std::string device = {}, std::string reason = {})
       : Number(number),
         Device(std::move(device)),
+        Reason(std::move(reason)),
         Text("numbered error " + std::to_string(number)) {}
   const char* what() const noexcept override { return Text.c_str(); }
   int number() const noexcept { return Number; }
   const std::string& device() const noexcept { return Device; }
+  const std::string& reason() const noexcept { return Reason; }
 
  private:
   int Number;
   std::string Device;
+  std::string Reason;
   std::string Text;
 };
 
@@ -53,6 +59,9 @@ class NumberedError : public std::exception {
   throw NumberedError(number);
 }
 
+[[noreturn]] inline void raiseErrorBecause(int number, std::string reason) {
+  throw NumberedError(number, {}, std::move(reason));
+}
 [[noreturn]] inline void raiseDeviceError(int number, std::string device) {
   throw NumberedError(number, std::move(device));
 }

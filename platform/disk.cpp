@@ -23,6 +23,18 @@ namespace platform::disk {
 
 namespace {
 
+// A host failure as the program's error; a name too long for the host
+// says so, where the DOS path itself was short enough.
+[[noreturn]] void raiseFor(int hostErrno, bool directory) {
+  const int number = errorNumberFor(hostErrno, directory);
+  if (hostErrno == ENAMETOOLONG) common::raiseErrorBecause(number, "percorso troppo lungo");
+  common::raiseError(number);
+}
+
+}  // namespace
+
+namespace {
+
 namespace Err = common::Err;
 using common::raiseError;
 
@@ -177,7 +189,7 @@ std::vector<std::string> listNames(const Place& dir, int& failure) {
 std::vector<std::string> listNamesOrRaise(const Place& dir) {
   int failure = 0;
   std::vector<std::string> names = listNames(dir, failure);
-  if (failure != 0) raiseError(errorNumberFor(failure, true));
+  if (failure != 0) raiseFor(failure, true);
   return names;
 }
 
@@ -204,13 +216,13 @@ std::optional<std::string> findEntry(const Place& dir, std::string_view typed, b
     const std::string path = joinHost(dirPath, form);
     struct stat info;
     if (::lstat(path.c_str(), &info) == 0) return std::string(form);
-    if (errno != ENOENT) raiseError(errorNumberFor(errno, true));
+    if (errno != ENOENT) raiseFor(errno, true);
   }
 
   int failure = 0;
   std::vector<std::string> names = listNames(dir, failure);
   // A directory we may search but not read still answers exact names.
-  if (failure != 0 && failure != EACCES) raiseError(errorNumberFor(failure, true));
+  if (failure != 0 && failure != EACCES) raiseFor(failure, true);
   for (std::string_view form : forms) {
     const std::string* first = nullptr;
     for (const std::string& name : names)
@@ -237,7 +249,7 @@ std::optional<std::string> findEntry(const Place& dir, std::string_view typed, b
 void requireDirectory(const Place& dir) {
   const std::string path = hostOf(dir);
   struct stat info;
-  if (::stat(path.c_str(), &info) != 0) raiseError(errorNumberFor(errno, true));
+  if (::stat(path.c_str(), &info) != 0) raiseFor(errno, true);
   if (!S_ISDIR(info.st_mode)) raiseError(Err::PathNotFound);
 }
 
@@ -336,25 +348,49 @@ std::string parentOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A folder anyone may write into, where each may remove only their own
+// entries (mode 1777, as /tmp): there an entry of someone else's is theirs
+// to aim, and a save must not follow it.
+bool sharedSticky(const struct stat& dir) {
+  return (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+}
+
+// Whether an entry of `owner` in the folder `dir` is the saver's to use as
+// the kernel's protected_symlinks and protected_regular have it: anywhere
+// but in a shared sticky folder, and there when the saver or the folder's
+// owner owns it.
+bool ownedHere(const std::string& dir, uid_t owner) {
+  struct stat info;
+  if (::stat(dir.c_str(), &info) != 0 || !sharedSticky(info)) return true;
+  return owner == ::geteuid() || owner == info.st_uid;
+}
+
+constexpr const char* OthersLink = "collegamento di un altro utente: non seguito";
+constexpr const char* OthersFile = "file di un altro utente: non scritto";
+
 // A symbolic link is saved through: the file it ends at is replaced and the
-// link stays a link. A dangling link creates the file it points to.
+// link stays a link. A dangling link creates the file it points to. In a
+// shared sticky folder a link of another user is refused, dangling or not:
+// followed, it would put the project where that user chose.
 std::string followLinks(std::string path) {
   for (int hop = 0; hop < 40; ++hop) {
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0) {
       if (errno == ENOENT) return path;
-      raiseError(errorNumberFor(errno, true));
+      raiseFor(errno, true);
     }
     if (!S_ISLNK(info.st_mode)) return path;
+    if (!ownedHere(parentOf(path), info.st_uid))
+      common::raiseErrorBecause(Err::WriteProtected, OthersLink);
     std::string link(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 256, '\0');
     ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
-    if (length < 0) raiseError(errorNumberFor(errno, true));
+    if (length < 0) raiseFor(errno, true);
     if (static_cast<std::size_t>(length) >= link.size()) raiseError(Err::BadFileName);
     link.resize(static_cast<std::size_t>(length));
     if (link.empty()) raiseError(Err::PathNotFound);
     path = link.front() == '/' ? link : joinHost(parentOf(path), link);
   }
-  raiseError(errorNumberFor(ELOOP, true));
+  raiseFor(ELOOP, true);
 }
 
 int syncErrorFor(int hostErrno) {
@@ -393,7 +429,7 @@ int createTemp(const std::string& dir, std::string& path) {
     int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      raiseError(errorNumberFor(errno, true));
+      raiseFor(errno, true);
     }
     // Between the creation and the lock, another save's clean-up may take
     // the new file for a stale one and remove it: the lock is then its
@@ -447,20 +483,18 @@ int copyWhole(int from, int to) {
 // putting back of the old contents failed, and then it is the old file. It
 // is as open as the file was, to the file's group where the saver may give
 // it, so that the file's owner can read it. A descriptor, or -1 with errno.
-int createBackup(const std::string& target, const struct stat& old, std::string& path) {
+// The copy of a file whose rewrite failed, kept under the name an editor
+// gives one: NAME~, else NAME.~N~ (never over a file that is there).
+void keepCopy(const std::string& copy, const std::string& target) {
   for (int number = 0; number < 100; ++number) {
-    std::string name = number == 0 ? target + "~" : target + ".~" + std::to_string(number) + "~";
-    int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      [[maybe_unused]] int grouped = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-      [[maybe_unused]] int opened = ::fchmod(fd, old.st_mode & 0777);
-      path = std::move(name);
-      return fd;
+    const std::string name =
+        number == 0 ? target + "~" : target + ".~" + std::to_string(number) + "~";
+    if (::link(copy.c_str(), name.c_str()) == 0) {
+      ::unlink(copy.c_str());
+      return;
     }
-    if (errno != EEXIST) return -1;
+    if (errno != EEXIST) return;
   }
-  errno = EEXIST;
-  return -1;
 }
 
 }  // namespace
@@ -551,7 +585,7 @@ std::vector<Entry> findFiles(std::string_view dosPattern) {
     if (::stat(path.c_str(), &info) != 0) {
       // Gone while we listed, or a link that leads nowhere: not a file.
       if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) continue;
-      raiseError(errorNumberFor(errno, false));
+      raiseFor(errno, false);
     }
     if (S_ISDIR(info.st_mode))
       entries.push_back({std::move(shown[i]), true, 0});
@@ -621,7 +655,7 @@ InputFile::InputFile(std::string_view dosPath) {
   if (!target.Exists) raiseError(Err::FileNotFound);
   const std::string path = hostPathOf(target);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) raiseError(errorNumberFor(errno, false));
+  if (fd < 0) raiseFor(errno, false);
   struct stat info;
   int number = 0;
   if (::fstat(fd, &info) != 0)
@@ -647,7 +681,7 @@ int InputFile::get() {
     do {
       got = ::read(Fd, Buffer, sizeof Buffer);
     } while (got < 0 && errno == EINTR);
-    if (got < 0) raiseError(errorNumberFor(errno, false));
+    if (got < 0) raiseFor(errno, false);
     if (got == 0) {
       AtEnd = true;
       return -1;
@@ -694,15 +728,27 @@ void ReplacementFile::State::commitInPlace() {
   struct stat old;
   if (::fstat(file.Fd, &old) != 0) fail(errorNumberFor(errno, false));
   if (!S_ISREG(old.st_mode)) fail(Err::WriteProtected);
+  // The copy is a temporary file of this save, locked while it is used: one
+  // that a killed save left is removed by the next save's clean-up, as its
+  // other temporary files are, and never a file of the user's.
   std::string backupPath;
-  Descriptor backup(createBackup(Target, old, backupPath));
-  if (backup.Fd < 0) fail(errorNumberFor(errno, true));
+  Descriptor backup(createTemp(Dir, backupPath));
+  [[maybe_unused]] int grouped = ::fchown(backup.Fd, static_cast<uid_t>(-1), old.st_gid);
+  if (::fchmod(backup.Fd, old.st_mode & 0777) != 0) {
+    ::unlink(backupPath.c_str());
+    fail(errorNumberFor(errno, false));
+  }
   if (int number = copyWhole(file.Fd, backup.Fd); number != 0) {
     ::unlink(backupPath.c_str());
     fail(number);
   }
   if (int number = copyWhole(Fd, file.Fd); number != 0) {
-    if (copyWhole(backup.Fd, file.Fd) == 0) ::unlink(backupPath.c_str());
+    // The old contents go back; where they cannot, their copy stays
+    // beside the file for the user, as NAME~.
+    if (copyWhole(backup.Fd, file.Fd) == 0)
+      ::unlink(backupPath.c_str());
+    else
+      keepCopy(backupPath, Target);
     fail(number);
   }
   ::unlink(backupPath.c_str());
@@ -724,15 +770,17 @@ ReplacementFile::ReplacementFile(std::string_view dosPath) : Impl(std::make_uniq
   s.Dir = parentOf(s.Target);
   struct stat info;
   if (::stat(s.Target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) raiseError(errorNumberFor(EISDIR, false));
+    if (S_ISDIR(info.st_mode)) raiseFor(EISDIR, false);
     // A device or a pipe is never replaced by a file.
     if (!S_ISREG(info.st_mode)) raiseError(Err::WriteProtected);
+    // Nor is another user's file in a shared sticky folder written: in
+    // place it would hand that user the project, whatever the saver's umask.
+    if (!ownedHere(s.Dir, info.st_uid)) common::raiseErrorBecause(Err::WriteProtected, OthersFile);
     // Nor is a file we may not write: renaming over it would get round its
     // protection, as writing into it would not.
-    if (::faccessat(AT_FDCWD, s.Target.c_str(), W_OK, AT_EACCESS) != 0)
-      raiseError(errorNumberFor(errno, false));
+    if (::faccessat(AT_FDCWD, s.Target.c_str(), W_OK, AT_EACCESS) != 0) raiseFor(errno, false);
   } else if (errno != ENOENT) {
-    raiseError(errorNumberFor(errno, true));
+    raiseFor(errno, true);
   }
 
   removeStaleTemps(s.Dir);
@@ -788,7 +836,7 @@ void ReplacementFile::commit() {
   // Linux closes the descriptor even when close() is interrupted.
   const int closeFailure = ::close(fd) == 0 || errno == EINTR ? 0 : errno;
   syncDirectory(s.Dir);
-  if (closeFailure != 0) raiseError(errorNumberFor(closeFailure, false));
+  if (closeFailure != 0) raiseFor(closeFailure, false);
 }
 
 int errorNumberFor(int hostErrno, bool directory) {

@@ -845,12 +845,15 @@ TEST_F(DiskTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
     gid_t FileGid;
     mode_t FileMode;
     test_support::HostUser Saver;
-    bool Replaced;  // a new file renamed over it, else written in place
+    bool Replaced;    // a new file renamed over it, else written in place
+    int Refused = 0;  // the save's error, nothing written
   };
   const Case cases[] = {
       {"group-writable folder, a member of the group", 1001, 2000, 0775, 1001, 2000, 0664, anna,
        false},
-      {"sticky folder, a file open to all", 0, 0, 01777, 1001, 1001, 0666, bruno, false},
+      // Written in place, another user's file would hand that user the
+      // project: refused.
+      {"sticky folder, a file open to all", 0, 0, 01777, 1001, 1001, 0666, bruno, false, 70},
       {"the saver's own file, in a group of the saver's", 1001, 2000, 0775, 1002, 2000, 0640, anna,
        true},
       {"root saving another user's file", 1001, 2000, 0775, 1001, 2000, 0664, root, true},
@@ -866,7 +869,13 @@ TEST_F(DiskTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
     struct stat before, after;
     ASSERT_EQ(::stat(at("shared/box.cnx").c_str(), &before), 0);
 
-    EXPECT_EQ(test_support::asUser(c.Saver, [&] { save("\\SHARED\\BOX.CNX", "new"); }), 0);
+    EXPECT_EQ(test_support::asUser(c.Saver, [&] { save("\\SHARED\\BOX.CNX", "new"); }), c.Refused);
+    if (c.Refused != 0) {
+      EXPECT_EQ(contents("shared/box.cnx"), "old");
+      EXPECT_EQ(names("shared"), std::vector<std::string>{"box.cnx"});
+      std::filesystem::remove_all(at("shared"));
+      continue;
+    }
     ASSERT_EQ(::stat(at("shared/box.cnx").c_str(), &after), 0);
     EXPECT_EQ(contents("shared/box.cnx"), "new");
     EXPECT_EQ(after.st_uid, c.FileUid);
@@ -875,6 +884,90 @@ TEST_F(DiskTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
     EXPECT_EQ(after.st_ino != before.st_ino, c.Replaced);
     EXPECT_EQ(names("shared"), std::vector<std::string>{"box.cnx"});
     std::filesystem::remove_all(at("shared"));
+  }
+}
+
+// A link in a folder anyone writes to, each removing only their own (mode
+// 1777, as /tmp), is followed only when it is the saver's or the folder
+// owner's: another user's would aim the save where that user chose. So is
+// another user's file there left alone. Elsewhere links are followed.
+TEST_F(DiskTest, LinksAndFilesOfOtherUsersInASharedStickyFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to be other users";
+  ASSERT_EQ(::chmod(Root.c_str(), 0755), 0);
+  constexpr uid_t Anna = 1001, Bruno = 1002;
+  const test_support::HostUser bruno{Bruno, Bruno, {Bruno}};
+  struct Case {
+    const char* What;
+    mode_t DirMode;
+    uid_t DirUid;
+    uid_t LinkUid;      // the owner of BOX.CNX, a link
+    bool Dangling;      // the link leads nowhere
+    bool File = false;  // BOX.CNX is a plain file of LinkUid's, not a link
+    int Refused;        // Bruno's save: its error, or 0 when it goes through
+  };
+  const Case cases[] = {
+      {"another user's link in a sticky folder", 01777, 0, Anna, false, false, 70},
+      {"the saver's own link there", 01777, 0, Bruno, false, false, 0},
+      {"another user's dangling link there", 01777, 0, Anna, true, false, 70},
+      {"the saver's own dangling link there", 01777, 0, Bruno, true, false, 0},
+      {"the folder owner's link there", 01777, Anna, Anna, false, false, 0},
+      {"another user's link in a private folder", 0755, Bruno, Anna, false, false, 0},
+      {"another user's file in a sticky folder", 01777, 0, Anna, false, true, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    makeDir("shared");
+    makeDir("brunos");
+    ASSERT_EQ(::chown(at("brunos").c_str(), Bruno, Bruno), 0);
+    makeFile("brunos/mine.cnx", "bruno's");
+    ASSERT_EQ(::chown(at("brunos/mine.cnx").c_str(), Bruno, Bruno), 0);
+    const std::string box = at("shared/box.cnx");
+    if (c.File) {
+      makeFile("shared/box.cnx", "anna's");
+      ASSERT_EQ(::chmod(box.c_str(), 0666), 0);
+    } else {
+      const std::string aim = c.Dangling ? at("brunos/new.cnx") : at("brunos/mine.cnx");
+      ASSERT_EQ(::symlink(aim.c_str(), box.c_str()), 0);
+    }
+    ASSERT_EQ(::lchown(box.c_str(), c.LinkUid, c.LinkUid), 0);
+    ASSERT_EQ(::chown(at("shared").c_str(), c.DirUid, c.DirUid), 0);
+    ASSERT_EQ(::chmod(at("shared").c_str(), c.DirMode), 0);
+    ASSERT_EQ(::chmod(at("brunos").c_str(), 0777), 0);
+
+    EXPECT_EQ(test_support::asUser(bruno, [&] { save("\\SHARED\\BOX.CNX", "new"); }), c.Refused);
+    const std::string aimed = c.Dangling ? "brunos/new.cnx" : "brunos/mine.cnx";
+    if (c.Refused != 0) {
+      // Nothing written, nothing created, the link a link.
+      EXPECT_EQ(contents("brunos/mine.cnx"), "bruno's");
+      EXPECT_FALSE(std::filesystem::exists(at("brunos/new.cnx")));
+      if (c.File) {
+        EXPECT_EQ(contents("shared/box.cnx"), "anna's");
+      }
+    } else {
+      EXPECT_EQ(contents(aimed), "new");
+      EXPECT_TRUE(std::filesystem::is_symlink(box));
+    }
+    EXPECT_EQ(names("shared"), std::vector<std::string>{"box.cnx"});
+    std::filesystem::remove_all(at("shared"));
+    std::filesystem::remove_all(at("brunos"));
+  }
+}
+
+// The reason goes with the error, for the messages to say it.
+TEST_F(DiskTest, ARefusedLinkSaysWhy) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to be other users";
+  ASSERT_EQ(::chmod(Root.c_str(), 0755), 0);
+  makeDir("shared");
+  ASSERT_EQ(::symlink(at("elsewhere.cnx").c_str(), at("shared/box.cnx").c_str()), 0);
+  ASSERT_EQ(::lchown(at("shared/box.cnx").c_str(), 1001, 1001), 0);
+  ASSERT_EQ(::chmod(at("shared").c_str(), 01777), 0);
+  try {
+    ReplacementFile file("\\SHARED\\BOX.CNX");
+    ADD_FAILURE() << "the link was followed";
+  } catch (const common::NumberedError& e) {
+    // Root owns the folder: its own links it follows, another user's not.
+    EXPECT_EQ(e.number(), 70);
+    EXPECT_EQ(e.reason(), "collegamento di un altro utente: non seguito");
   }
 }
 

@@ -46,8 +46,8 @@ common::NumberedError currentFailure() {
 }
 
 std::string errorMessage(int number) {
-  return storage::errorMessage(number,
-                               {Project.ProjectPath, Project.CurrentDrive, Errors.DeviceName});
+  return storage::errorMessage(
+      number, {Project.ProjectPath, Project.CurrentDrive, Errors.DeviceName, Errors.Reason});
 }
 
 void reportError() {
@@ -72,6 +72,11 @@ void handleError(const common::NumberedError& error) {
   for (int reports = 0; reports < MaxNestedReports; ++reports) {
     Project.ErrorCode = static_cast<common::Integer>(current->number());
     if (!current->device().empty()) Errors.DeviceName = current->device();
+    // The reason holds for this report alone.
+    Errors.Reason = current->reason();
+    struct Forget {
+      ~Forget() { Errors.Reason.clear(); }
+    } forget;
     try {
       reportError();
       return;

@@ -51,6 +51,8 @@ struct ErrorState {
   // The device that reported the last hardware error, for the messages of
   // errors 25 and 68.
   std::string DeviceName;
+  // The reason the error being reported carries ("" for none).
+  std::string Reason;
 };
 inline ErrorState Errors;
 

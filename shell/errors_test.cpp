@@ -176,6 +176,34 @@ TEST_F(ErrorsTest, HandleErrorKeepsTheNumberAndTheDevice) {
   EXPECT_EQ(Errors.DeviceName, "LPT1");
 }
 
+// An error that carries its reason is reported by it, for that report
+// alone: a host path too long where the DOS path is not, another user's
+// link.
+TEST_F(ErrorsTest, AReasonTheErrorCarriesIsSaid) {
+  Project.ProjectPath = "C:\\CASSE\\BOX.CNX";
+  Project.CurrentDrive = "C:";
+  const struct {
+    common::NumberedError Error;
+    std::string Message;
+  } cases[] = {
+      {common::NumberedError(Err::BadFileName, "", "percorso troppo lungo"),
+       "percorso troppo lungo C:\\CASSE\\BOX.CNX"},
+      {common::NumberedError(Err::WriteProtected, "",
+                             "collegamento di un altro utente: non seguito"),
+       "collegamento di un altro utente: non seguito"},
+      {common::NumberedError(Err::WriteProtected), "disco C: protetto dalla scrittura"},
+  };
+  for (const auto& c : cases) {
+    Console.keys("x");
+    handleError(c.Error);
+    EXPECT_EQ(
+        test_support::textAt(Console.LastPresented, 25, 1, static_cast<int>(c.Message.size())),
+        c.Message);
+  }
+  EXPECT_EQ(Errors.Reason, "");
+  EXPECT_EQ(errorMessage(70), "disco C: protetto dalla scrittura");
+}
+
 // A keyboard that fails once while the first message waits for its key.
 class FailingKeyboard : public platform::ScriptedConsole {
  public:

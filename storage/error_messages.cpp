@@ -52,6 +52,11 @@ std::string valueErrorMessage(int number) {
 
 std::string errorMessage(int number, const ErrorSubject& subject) {
   const std::string drive(subject.Drive), device(subject.Device);
+  // A bad name's reason names the path, as a path too long for the disk.
+  if (!subject.Reason.empty())
+    return number == Err::BadFileName
+               ? aboutPath(std::string(subject.Reason) + " ", subject.Path, "")
+               : std::string(subject.Reason);
   switch (number) {
     case Err::OutOfMemory:
       return "MEMORIA INSUFFICIENTE";

@@ -10,11 +10,13 @@
 namespace storage {
 
 // What a message names besides its number: the file's path, the drive it
-// is on ("C:") and the device of a device fault ("LPT1").
+// is on ("C:"), the device of a device fault ("LPT1"), and the reason the
+// error carries, which the message gives in place of the number's text.
 struct ErrorSubject {
   std::string_view Path;
   std::string_view Drive;
   std::string_view Device;
+  std::string_view Reason = {};
 };
 
 // The message for an error number, code page 437; "" for a number without

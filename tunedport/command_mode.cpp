@@ -187,8 +187,11 @@ bool endsInFolder(const std::string& host) {
 
 // The message of a file's failure: the host path as the user gave it and
 // the real reason, in the program's words. `folder`: a folder was asked
-// for (--drawing), else a file.
-std::string fileMessage(int number, const std::string& host, bool folder = false) {
+// for (--drawing), else a file. A reason the error carries is said as it
+// stands: "PATH: collegamento di un altro utente: non seguito".
+std::string fileMessage(int number, const std::string& host, bool folder = false,
+                        const std::string& reason = "") {
+  if (!reason.empty()) return host.empty() ? reason : host + ": " + reason;
   const Kind kind = host.empty() ? Kind::Missing : platform::host::kindOf(host);
   if (!folder && !host.empty() && endsInFolder(host)) return host + ": manca il nome del file";
   if (!folder && kind == Kind::Folder) return host + " è una cartella";
@@ -236,6 +239,11 @@ FilePaths filePaths(const std::string& given, bool project = false) {
   paths.Reach = dir + (slash == std::string::npos ? paths.Host : paths.Host.substr(slash + 1));
   if (paths.Shown.ends_with('\\')) paths.Reach = paths.Shown;
   return paths;
+}
+
+std::string fileMessage(const common::NumberedError& e, const std::string& host,
+                        bool folder = false) {
+  return fileMessage(e.number(), host, folder, e.reason());
 }
 
 // The host name of the file, which the drawings are named after.
@@ -322,7 +330,7 @@ Drawn drawDuct(const std::string& dir, const std::string& project) {
   try {
     dosDir = platform::disk::dosPathOf(dir);
   } catch (const common::NumberedError& e) {
-    return {{}, fileMessage(e.number(), dir, true)};
+    return {{}, fileMessage(e, dir, true)};
   }
   if (!dosDir.ends_with('\\')) return {{}, fileMessage(Err::PathNotFound, dir, true)};
   const design::DrawingNames names = design::drawingNames(project);
@@ -330,7 +338,7 @@ Drawn drawDuct(const std::string& dir, const std::string& project) {
     design::writeDuctDrawings(record::Project, dosDir, names, &failed);
   } catch (const common::NumberedError& e) {
     const std::string name = failed.substr(failed.find_last_of('\\') + 1);
-    return {{}, fileMessage(e.number(), folder + name)};
+    return {{}, fileMessage(e, folder + name)};
   }
   return {{folder + names[0], folder + names[1], folder + names[2]}, ""};
 }
@@ -406,7 +414,7 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
     try {
       paths = filePaths(r.Save, true);
     } catch (const common::NumberedError& e) {
-      err << "tunedport: " << fileMessage(e.number(), projectPath(r.Save)) << '\n';
+      err << "tunedport: " << fileMessage(e, projectPath(r.Save)) << '\n';
       return FileFailure;
     }
     takePath(paths.Shown);
@@ -444,7 +452,7 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
     try {
       saveProject(paths);
     } catch (const common::NumberedError& e) {
-      err << "tunedport: " << fileMessage(e.number(), paths.Host) << '\n';
+      err << "tunedport: " << fileMessage(e, paths.Host) << '\n';
       return FileFailure;
     }
     add.Files.push_back(paths.Host);
@@ -459,7 +467,7 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
   try {
     paths = filePaths(r.Report);
   } catch (const common::NumberedError& e) {
-    err << "tunedport: " << fileMessage(e.number(), r.Report) << '\n';
+    err << "tunedport: " << fileMessage(e, r.Report) << '\n';
     return FileFailure;
   }
   // As "carica..." finds it: a file that is missing or empty is not there.
@@ -472,7 +480,7 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
     if (platform::host::kindOf(paths.Host) == Kind::Folder) common::raiseError(Err::BadFileName);
     storage::readProjectFile(paths.Reach);
   } catch (const common::NumberedError& e) {
-    err << "tunedport: " << fileMessage(e.number(), paths.Host) << '\n';
+    err << "tunedport: " << fileMessage(e, paths.Host) << '\n';
     return FileFailure;
   }
   record::markLoaded();

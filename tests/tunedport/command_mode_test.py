@@ -498,3 +498,18 @@ class HostPathsTest(CommandModeCase):
                                "--drawing", ".")
         self.assertEqual(upper.stderr, "scritto: BOX.CNX\nscritto: ./BOX.PDF\nscritto: ./BOX.SVG\n"
                                        "scritto: ./BOX.CSV\n")
+
+    def test_another_users_link_in_a_shared_folder_is_not_followed(self):
+        if not running_as_root():
+            self.skipTest("needs root, to make another user's link")
+        shared = os.path.join(self.dir, "comune")
+        os.mkdir(shared)
+        aimed = os.path.join(self.dir, "altrove.cnx")
+        os.symlink(aimed, os.path.join(shared, "box.cnx"))
+        os.lchown(os.path.join(shared, "box.cnx"), 1001, 1001)
+        os.chmod(shared, 0o1777)
+        ran = self.tunedport("--design", "exponential", *EXPONENTIAL, "--save", "comune/box.cnx")
+        self.assertEqual((ran.returncode, ran.stdout, ran.stderr),
+                         (3, "", "tunedport: comune/box.cnx: collegamento di un altro utente: "
+                                 "non seguito\n"))
+        self.assertFalse(os.path.lexists(aimed))
