@@ -2,8 +2,9 @@
 // tunedport --report on an arbitrary project file, with the verifica, the
 // correction, the drawings and JSON as the first byte chooses: whatever the
 // file holds, the run ends with a status of 0 to 3 and raises nothing; a
-// status other than 0 comes with its message and a run that fails writes
-// no drawing; JSON that is written parses.
+// status other than 0 comes with its message, 0 with none but the files
+// written, and a design that cannot be made writes no drawing; JSON that
+// is written parses.
 
 #include <nlohmann/json.hpp>
 
@@ -68,7 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<int> status = tunedport::commandMode(static_cast<int>(argv.size()),
                                                            argv.data(), "tunedport 1.0", in, out, err);
   check(status && *status >= 0 && *status <= 3);
-  check((*status == 0) == err.str().empty());
+  // A run that ends well says nothing on the error stream but the files it
+  // wrote; one that fails says why.
+  std::istringstream said(err.str());
+  bool onlyWritten = true;
+  for (std::string line; std::getline(said, line);)
+    onlyWritten = onlyWritten && line.starts_with("scritto: ");
+  check(*status != 0 || onlyWritten);
+  check(*status == 0 || !err.str().empty());
   if (*status == 1 || *status == 2) check(std::filesystem::is_empty(drawings));
   if (json && !out.str().empty()) check(!nlohmann::json::parse(out.str(), nullptr, false).is_discarded());
   return 0;
