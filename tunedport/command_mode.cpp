@@ -246,6 +246,24 @@ std::string fileMessage(const common::NumberedError& e, const std::string& host,
   return fileMessage(e.number(), host, folder, e.reason());
 }
 
+std::string fileName(const std::string& host);
+
+// The DOS names fold case: a name given in other capitals than a file that
+// is there would reach that file. The command line writes the names given,
+// so such a file is not written over: the message names the one there.
+void refuseOtherCase(const std::string& host, const std::string& reach) {
+  if (platform::host::kindOf(host) != Kind::Missing) return;
+  std::string there;
+  try {
+    there = platform::disk::hostPath(reach);
+  } catch (const common::NumberedError&) {
+    return;
+  }
+  if (platform::host::kindOf(there) == Kind::Missing) return;
+  throw common::NumberedError(Err::WriteProtected, "",
+                              "c'è già " + fileName(there) + " (maiuscole a parte): non scritto");
+}
+
 // The host name of the file, which the drawings are named after.
 std::string fileName(const std::string& host) {
   return host.substr(host.find_last_of('/') + 1);
@@ -335,6 +353,11 @@ Drawn drawDuct(const std::string& dir, const std::string& project) {
   if (!dosDir.ends_with('\\')) return {{}, fileMessage(Err::PathNotFound, dir, true)};
   const design::DrawingNames names = design::drawingNames(project);
   try {
+    for (const std::string& name : names) {
+      failed = dosDir + name;
+      refuseOtherCase(folder + name, failed);
+    }
+    failed.clear();
     design::writeDuctDrawings(record::Project, dosDir, names, &failed);
   } catch (const common::NumberedError& e) {
     const std::string name = failed.substr(failed.find_last_of('\\') + 1);
@@ -369,6 +392,7 @@ void checkExponentialOnly(const Request& r, ProjectType type) {
 void saveProject(const FilePaths& paths) {
   if (paths.Shown.ends_with('\\') || platform::host::kindOf(paths.Host) == Kind::Folder)
     common::raiseError(common::Err::BadFileName);
+  refuseOtherCase(paths.Host, paths.Reach);
   storage::StringSink text;
   storage::LineWriter lines(text);
   storage::writeProject(lines, paths.Shown);

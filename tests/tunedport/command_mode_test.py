@@ -499,6 +499,18 @@ class HostPathsTest(CommandModeCase):
         self.assertEqual(upper.stderr, "scritto: BOX.CNX\nscritto: ./BOX.PDF\nscritto: ./BOX.SVG\n"
                                        "scritto: ./BOX.CSV\n")
 
+    def test_a_name_in_other_capitals_does_not_write_over_the_file_there(self):
+        first = self.tunedport("--design", "rectangular", "Dt=80", "--save", "box.cnx")
+        self.assertEqual(first.returncode, 0)
+        with open(os.path.join(self.dir, "box.cnx"), "rb") as f:
+            kept = f.read()
+        other = self.tunedport("--design", "rectangular", "Dt=90", "--save", "BOX")
+        self.assertEqual((other.returncode, other.stderr),
+                         (3, "tunedport: BOX.cnx: c'è già box.cnx (maiuscole a parte): non scritto\n"))
+        with open(os.path.join(self.dir, "box.cnx"), "rb") as f:
+            self.assertEqual(f.read(), kept)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["box.cnx"])
+
     def test_another_users_link_in_a_shared_folder_is_not_followed(self):
         if not running_as_root():
             self.skipTest("needs root, to make another user's link")
