@@ -15,7 +15,7 @@
 #include "design/exponential_duct_search.hpp"
 #include "drawing/duct_drawing.hpp"
 #include "drawing/duct_layout.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "record/project.hpp"
 
 namespace {

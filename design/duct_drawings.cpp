@@ -10,7 +10,7 @@
 
 #include "design/exponential_duct_search.hpp"
 #include "drawing/duct_drawing.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "platform/video_memory.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"

@@ -11,7 +11,7 @@
 #include "design/duct_drawings.hpp"
 #include "drawing/duct_drawing.hpp"
 #include "platform/cp437.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"
 #include "storage/items.hpp"

@@ -20,7 +20,7 @@
 #include "common/picture.hpp"
 #include "design/duct_drawings.hpp"
 #include "design/exponential_duct_search.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "record/project.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/numbered_error.hpp"
-#include "platform/dos_names.hpp"
+#include "platform/disk/dos_names.hpp"
 
 namespace platform::disk {
 

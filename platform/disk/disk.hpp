@@ -9,7 +9,7 @@
 
 // The rules of names, aliases and wildcards (shownNames, wildcardMatch) that
 // the service applies.
-#include "platform/dos_names.hpp"
+#include "platform/disk/dos_names.hpp"
 
 // The DOS file services on the host. Drive C: is a host directory (the host
 // root "/" for the programs; a temporary directory in tests); it is the only

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

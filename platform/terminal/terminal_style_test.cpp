@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/terminal_style.hpp"
+#include "platform/terminal/terminal_style.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/terminal_console.hpp"
+#include "platform/terminal/terminal_console.hpp"
 
 // ncurses defines macros (timeout, erase, clear, ...) that clash with C++
 // names, so it comes after the standard headers and stays in this file.
@@ -28,9 +28,9 @@
 #include "platform/cp437.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/speaker.hpp"
-#include "platform/terminal_signals.hpp"
-#include "platform/terminal_style.hpp"
-#include "platform/terminfo_strings.hpp"
+#include "platform/terminal/terminal_signals.hpp"
+#include "platform/terminal/terminal_style.hpp"
+#include "platform/terminal/terminfo_strings.hpp"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/ncurses.h>
