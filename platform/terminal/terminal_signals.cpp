@@ -282,6 +282,13 @@ void disarm() {
   Active = 0;
 }
 
+void drainWakePipe() {
+  if (WakePipe[0] < 0) return;
+  char drain[64];
+  while (::read(WakePipe[0], drain, sizeof drain) > 0) {
+  }
+}
+
 void closeWakePipe() {
   for (int& fd : WakePipe) {
     if (fd >= 0) ::close(fd);
