@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/terminal/screen_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/cp437.hpp"
+
+namespace platform {
+namespace {
+
+const std::string E = "\x1b";
+
+std::string number(int n) {
+  return std::to_string(n);
+}
+
+// The strings of five kinds of terminal, as their terminfo entries give
+// them, written out here.
+TerminalCapabilities xtermLike() {
+  TerminalCapabilities c;
+  c.Depth = ColourDepth::Sixteen;
+  c.CanDim = true;
+  c.Pen.Reset = E + "(B" + E + "[m";
+  c.Pen.DefaultPair = E + "[39;49m";
+  c.Pen.Bold = E + "[1m";
+  c.Pen.Dim = E + "[2m";
+  c.Pen.Blink = E + "[5m";
+  c.Pen.Reverse = E + "[7m";
+  c.Pen.Foreground = [](std::int32_t n) {
+    return E + "[" +
+           (n < 8    ? "3" + number(n)
+            : n < 16 ? "9" + number(n - 8)
+                     : "38;5;" + number(n)) +
+           "m";
+  };
+  c.Pen.Background = [](std::int32_t n) {
+    return E + "[" +
+           (n < 8    ? "4" + number(n)
+            : n < 16 ? "10" + number(n - 8)
+                     : "48;5;" + number(n)) +
+           "m";
+  };
+  c.CursorAddress = [](int y, int x) {
+    return E + "[" + number(y + 1) + ";" + number(x + 1) + "H";
+  };
+  c.CursorRight = [](int n) { return E + "[" + number(n) + "C"; };
+  c.EraseCharacters = [](int n) { return E + "[" + number(n) + "X"; };
+  c.CursorLeft = "\b";
+  c.CarriageReturn = "\r";
+  c.ClearAll = E + "[H" + E + "[2J";
+  c.ClearToEndOfLine = E + "[K";
+  c.EnterLineDrawing = E + "(0";
+  c.LeaveLineDrawing = E + "(B";
+  c.LineDrawingSet = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  c.MovesWithAttributes = true;
+  c.ErasesInColour = true;
+  return c;
+}
+
+TerminalCapabilities linuxLike() {
+  TerminalCapabilities c = xtermLike();
+  c.Depth = ColourDepth::Eight;
+  c.CanDim = false;  // ncv 18: no dim with colours
+  c.NoColourVideo = 18;
+  c.Pen.Reset = E + "[m\x0f";
+  c.Pen.Foreground = [](std::int32_t n) { return E + "[3" + number(n) + "m"; };
+  c.Pen.Background = [](std::int32_t n) { return E + "[4" + number(n) + "m"; };
+  c.ClearAll = E + "[H" + E + "[J";
+  c.EnterLineDrawing = "\x0e";
+  c.LeaveLineDrawing = "\x0f";
+  c.LineDrawingSet = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  return c;
+}
+
+TerminalCapabilities screenLike() {
+  TerminalCapabilities c = linuxLike();
+  c.CanDim = true;
+  c.NoColourVideo = 0;
+  c.EraseCharacters = {};
+  c.ErasesInColour = false;
+  return c;
+}
+
+TerminalCapabilities vt100Like() {
+  TerminalCapabilities c = screenLike();
+  c.Depth = ColourDepth::None;
+  c.CanDim = false;
+  c.Pen.Dim.clear();
+  c.Pen.DefaultPair.clear();
+  c.Pen.Foreground = c.Pen.Background = {};
+  c.LineDrawingSet = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  return c;
+}
+
+// am without xenl: writing the last column wraps at once.
+TerminalCapabilities ansiLike() {
+  TerminalCapabilities c = linuxLike();
+  c.WrapsEarly = true;
+  return c;
+}
+
+TerminalCapabilities withoutUtf8(TerminalCapabilities c) {
+  c.Utf8 = false;
+  return c;
+}
+
+// A screen of the test's own: text (UTF-8 in the source, code page 437 on
+// the screen) put on it, the cursor set.
+struct Scene {
+  VideoMemory Cells;
+  Scene& put(int row, int col, std::string_view utf8, unsigned char attr) {
+    const std::string text = cp437(utf8);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      Cells.at(row, col + static_cast<int>(i)) =
+          makeCell(static_cast<unsigned char>(text[i]), attr);
+    return *this;
+  }
+  Scene& cursor(int row, int col) {
+    Cells.CursorRow = row;
+    Cells.CursorCol = col;
+    Cells.CursorVisible = true;
+    return *this;
+  }
+};
+
+// The bytes that take a terminal of 80 x 25 from `before` (drawn whole
+// first) to `after`.
+std::string bytesBetween(const TerminalCapabilities& caps, const Scene& before,
+                         const Scene& after) {
+  ScreenWriter writer(caps);
+  writer.layOut(25, 80);
+  bool shown = false;
+  writer.update(before.Cells, shown);
+  return writer.update(after.Cells, shown);
+}
+
+// Row 24 as the main screen has it, the clock at its end.
+Scene clockRow(std::string_view time) {
+  Scene s;
+  for (int col = 1; col <= 73; ++col) s.Cells.at(24, col) = makeCell(0xDC, 0x70);
+  s.put(24, 74, "[" + std::string(time) + "]", 0x70);
+  return s;
+}
+
+// A menu of two entries, the bar (bright white on black) on `bar`.
+Scene menu(int bar) {
+  Scene s;
+  s.put(3, 9, "┌──────────┐", 0x30);
+  s.put(4, 9, "│ √ carica │", 0x30);
+  s.put(5, 9, "│ √ salva  │", 0x30);
+  s.put(6, 9, "└──────────┘", 0x30);
+  for (int col = 10; col <= 19; ++col)
+    s.Cells.at(bar, col) = makeCell(s.Cells.charAt(bar, col), 0x0F);
+  return s;
+}
+
+// The status line's place after the Esc hint: 16 blanks, black on black.
+Scene withEscPlace(Scene s) {
+  return s.put(25, 64, std::string(16, ' '), 0x00);
+}
+
+struct Case {
+  const char* What;
+  std::function<TerminalCapabilities()> Terminal;
+  Scene Before, After;
+  std::string Bytes;
+};
+
+TEST(ScreenWriter, SendsTheShortestBytesForEachKindOfUpdate) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  const Case cases[] = {
+      // The pen the status line left: one colour changes, as the cursor
+      // goes to the minute's digit.
+      {"a clock minute", xtermLike, withEscPlace(clockRow("12:34")),
+       withEscPlace(clockRow("12:35")), E + "[24;79H" + E + "[47m5"},
+      // Drawn last, the clock's "]" leaves the cursor waiting to wrap (or
+      // wrapped): the digit one cell left is addressed, never reached
+      // with backspaces.
+      {"a clock minute after the last column", xtermLike, clockRow("12:34"), clockRow("12:35"),
+       E + "[24;79H5"},
+      // The field's cursor stands on the cell typed into, and stays after
+      // the digit.
+      {"a typed digit", xtermLike, Scene{}.put(10, 40, "       ", 0x70).cursor(10, 40),
+       Scene{}.put(10, 40, "1      ", 0x70).cursor(10, 41), "1"},
+      // The entry left is in the pen the frame left; the one lit takes the
+      // bar's colours.
+      {"a menu move", xtermLike, menu(4), menu(5),
+       E + "[4;10H √ carica " + E + "[5;10H" + E + "[97m" + E + "[40m √ salva  "},
+      // A few cells back by backspace; the foreground alone changes.
+      {"a colour change", xtermLike, Scene{}.put(10, 12, "Fcal", 0x30),
+       Scene{}.put(10, 12, "Fcal", 0x34), "\b\b\b\b" + E + "[31mFcal"},
+      // A run of blanks in another background: that background, then one
+      // erase, where the terminal erases in colour...
+      {"a blank run with bce and ech", xtermLike, Scene{}.put(12, 5, letters, 0x07),
+       Scene{}.put(12, 5, std::string(26, ' '), 0x17), E + "[12;5H" + E + "[44m" + E + "[26X"},
+      // ...and the blanks themselves where it does not.
+      {"a blank run without bce and ech", screenLike, Scene{}.put(12, 5, letters, 0x07),
+       Scene{}.put(12, 5, std::string(26, ' '), 0x17),
+       E + "[12;5H" + E + "[44m" + std::string(26, ' ')},
+      // From the first column to the right, and back, by the short moves.
+      {"moves from and to the first column", xtermLike,
+       Scene{}.put(25, 46, " Enter ", 0x70).cursor(25, 1),
+       Scene{}.put(25, 46, " Enter ", 0x70).put(25, 20, "Q", 0x07).cursor(25, 1),
+       E + "[19C" + E + "[37m" + E + "[40mQ\r"},
+      // The bottom right cell is drawn where writing it does not scroll...
+      {"the bottom right cell", xtermLike, Scene{}, Scene{}.put(25, 80, "X", 0x07), E + "[25;80HX"},
+      // ...and left as it is where it would.
+      {"the bottom right cell, wrapping at once", ansiLike, Scene{}, Scene{}.put(25, 80, "X", 0x07),
+       ""},
+      // Without UTF-8: the frame from the line-drawing set, the arrow from
+      // it only where the terminal's set has it, else in ASCII.
+      {"line drawing where the set has the glyph", [] { return withoutUtf8(xtermLike()); }, Scene{},
+       Scene{}.put(2, 1, "─", 0x07).put(25, 1, " ↑ ", 0x70),
+       E + "[2;1H" + E + "(0q" + E + "[25;1H" + E + "[30m" + E + "[47m" + E + "(B ^ "},
+      {"an arrow from the line-drawing set", [] { return withoutUtf8(linuxLike()); }, Scene{},
+       Scene{}.put(25, 1, " ↑ ", 0x70), E + "[25;1H" + E + "[30m" + E + "[47m \x0e-\x0f "},
+      // Without colours, reverse video for a light background; dark grey
+      // in bold.
+      {"no colours", vt100Like, Scene{}, Scene{}.put(5, 5, "ab", 0x70).put(5, 7, "cd", 0x78),
+       E + "[5;5H" + E + "[7mab" + E + "[1mcd"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(bytesBetween(c.Terminal(), c.Before, c.After), c.Bytes) << c.What;
+}
+
+}  // namespace
+}  // namespace platform
