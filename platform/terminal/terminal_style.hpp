@@ -11,7 +11,7 @@ namespace platform {
 enum class ColourDepth {
   Direct,   // any RGB colour: the exact VGA colours
   Sixteen,  // the 16 ANSI colours
-  Eight,    // 8 colours: bright foregrounds through bold, dark grey dim
+  Eight,    // 8 colours: bright foregrounds through bold, dark grey dim where it can be
   None,     // no colours: a light background through reverse video
 };
 
@@ -56,12 +56,19 @@ constexpr CellStyle styleOf(unsigned char attr, ColourDepth depth, bool canDim) 
     case ColourDepth::Eight:
       style.Fg = AnsiOfDos[fg & 7];
       style.Bg = AnsiOfDos[bg];
-      // Bold makes the bright colours, but dark grey (8) is what marks a
-      // menu entry that cannot be chosen: in bold it would stand out instead
-      // of fading, so it is dimmed black, or plain black where the terminal
-      // cannot dim.
-      style.Bold = fg > 8;
-      style.Dim = fg == 8 && canDim;
+      style.Bold = fg >= 8;
+      // Bold makes the bright colours, dark grey (bright black) among them
+      // where the terminal cannot dim coloured text: that is how such a
+      // terminal, the Linux console, shows a bright colour. Where it can
+      // dim, bold would read as emphasis on what cannot be chosen, so dark
+      // grey is light grey dimmed (black dimmed on a light grey background,
+      // whose own colour light grey would be): it fades, and it stays
+      // visible on black, as a window's shadow must.
+      if (fg == 8 && canDim) {
+        style.Bold = false;
+        style.Dim = true;
+        style.Fg = bg == 7 ? AnsiOfDos[0] : AnsiOfDos[7];
+      }
       break;
     case ColourDepth::None:
       style.Bold = fg >= 8;

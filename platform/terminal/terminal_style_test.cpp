@@ -35,7 +35,7 @@ TEST(TerminalStyle, AttributesOnEachKindOfTerminal) {
       {0x1E, Eight, {3, 4, true}},
       // dark grey on black: the window shadow
       {0x08, Sixteen, {8, 0}},
-      {0x08, Eight, {0, 0, false, false, false, true}},
+      {0x08, Eight, {7, 0, false, false, false, true}},
       // bit 7 blinks, with the colour of the low bits
       {0xF0, Sixteen, {0, 7, false, true}},
       {0x87, Direct, {0xAAAAAA, 0x000000, false, true}},
@@ -51,17 +51,28 @@ TEST(TerminalStyle, AttributesOnEachKindOfTerminal) {
         << "attribute " << int(c.Attr) << " depth " << int(c.Depth);
 }
 
-// Dark grey marks what cannot be chosen: on 8 colours it fades (dim) where
-// the terminal can dim and is plain black where not, never bold, on every
-// background and blinking too; every other bright colour keeps its bold.
-TEST(TerminalStyle, DarkGreyOnEightColoursFadesInsteadOfStandingOut) {
+// Dark grey marks what cannot be chosen, and a window's shadow, whose
+// characters must stay visible: on 8 colours it must differ from black and
+// from the window's own text on every background, blinking too. Where the
+// terminal can dim coloured text it is light grey dimmed (black dimmed on
+// light grey, the background's own colour), never bold; where it cannot
+// (the Linux console), bold black, which such a terminal shows bright.
+// Every other bright colour keeps its bold.
+TEST(TerminalStyle, DarkGreyOnEightColoursDiffersFromBlackAndFromTheText) {
   for (const bool canDim : {true, false}) {
     for (int bg = 0; bg < 8; ++bg) {
       for (const int blink : {0, 0x80}) {
         const auto attr = static_cast<unsigned char>(blink | bg << 4 | 8);
         const CellStyle grey = styleOf(attr, ColourDepth::Eight, canDim);
-        EXPECT_EQ(grey, (CellStyle{0, AnsiOfDos[bg], false, blink != 0, false, canDim}))
+        const CellStyle dimmed{bg == 7 ? 0 : 7, AnsiOfDos[bg], false, blink != 0, false, true};
+        const CellStyle bold{0, AnsiOfDos[bg], true, blink != 0};
+        EXPECT_EQ(grey, canDim ? dimmed : bold)
             << "background " << bg << (canDim ? ", can dim" : "");
+        for (const int text : {0, 7}) {
+          const CellStyle plain =
+              styleOf(static_cast<unsigned char>(attr - 8 + text), ColourDepth::Eight, canDim);
+          EXPECT_NE(grey, plain) << "colour " << text << " on " << bg;
+        }
         for (int fg = 9; fg < 16; ++fg) {
           const CellStyle bright =
               styleOf(static_cast<unsigned char>(attr - 8 + fg), ColourDepth::Eight, canDim);

@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Dark grey on terminals of 8 colours, in tmux: dim where the terminal can
-dim coloured text (screen, xterm), plain where it cannot (linux, whose
-terminfo says dim does not go with colour), never bold; the other bright
-colours keep bold. The probe's colour grid shows every background, and
-tunedport's main menu shows the entries that cannot be chosen yet."""
+"""Dark grey on terminals of 8 colours, in tmux: where the terminal can dim
+coloured text (screen, xterm) light grey dimmed, black dimmed on a light
+grey background, never bold; where it cannot (linux, whose terminfo says dim
+does not go with colour) bold black, which the console shows as bright
+black. Either way it differs from black and from the window's text. The
+other bright colours keep bold. The probe's colour grid shows every
+background, and tunedport's main menu shows the entries that cannot be
+chosen yet."""
 
 import shutil
 import tempfile
@@ -18,6 +21,13 @@ EIGHT_COLOUR_TERMINALS = [("screen", True), ("xterm", True), ("linux", False)]
 # ("carica...", under the bar, is in the bar's colours).
 ENTRIES = [("salva...", False), ("visualizza", False), ("nuovo nome...", False),
            ("calcolo Fb...", True), ("fine lavoro", True)]
+
+
+def dark_grey(bg, dims):
+    """Dark grey on background `bg` as tmux reports it: fg, bg, bold, dim."""
+    if dims:
+        return (0 if bg == 7 else 7), ANSI[bg], False, True
+    return 0, ANSI[bg], True, False
 
 
 class DimTest(unittest.TestCase):
@@ -49,7 +59,7 @@ class DimTest(unittest.TestCase):
                     row = cells[4 + bg]
                     grey = row[41 + 2 * 8]
                     if (grey.char, grey.fg, grey.bg, grey.bold, grey.dim) != \
-                            ("8", 0, ANSI[bg], False, dims):
+                            ("8",) + dark_grey(bg, dims):
                         out.append(f"dark grey on {bg}: {grey}")
                     for fg in range(9, 16):
                         bright = row[41 + 2 * fg]
@@ -75,7 +85,7 @@ class DimTest(unittest.TestCase):
                     shown = cells[row][start:start + len(text)]
                     # Monochrome without a definition file: black on white.
                     looks = {(c.fg, c.bg, c.bold, c.dim) for c in shown}
-                    if looks != {(0, 7, False, dims and not enabled)}:
+                    if looks != {(0, 7, False, False) if enabled else dark_grey(7, dims)}:
                         out.append(f"{text}: {looks}")
                 return out
             return faults

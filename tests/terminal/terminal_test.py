@@ -232,9 +232,12 @@ class ScreenTest(ProbeCase):
         cells = self.wait_whole().cells
         title = cells[1][2]
         self.assertEqual((title.char, title.fg, title.bg, title.bold), ("P", 7, 1, True))
-        for fg, bg in [(14, 1), (6, 0), (1, 7), (8, 0), (3, 5)]:
+        # Bright through bold; dark grey (on black: a shadow) light grey dimmed.
+        for fg, bg, shown in [(14, 1, (3, 4, True, False)), (6, 0, (3, 0, False, False)),
+                              (1, 7, (4, 7, False, False)), (8, 0, (7, 0, False, True)),
+                              (3, 5, (6, 5, False, False))]:
             cell = colour_cell(cells, fg, bg)
-            self.assertEqual((cell.fg, cell.bg, cell.bold), (ANSI[fg & 7], ANSI[bg], fg > 8),
+            self.assertEqual((cell.fg, cell.bg, cell.bold, cell.dim), shown,
                              f"DOS colours {fg} on {bg}")
 
 
