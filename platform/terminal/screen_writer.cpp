@@ -153,6 +153,11 @@ void ScreenWriter::clearTerminal() {
   // the pen unknown: it is reset, then set to the colours cleared with.
   TermPen = Pen{};
   Out += changePen(TermPen, blankStyle(), Caps.Pen);
+  // Some terminals draw the line-drawing set only once it is made ready
+  // (their second character set chosen as it); curses does that only with
+  // its own first update, after the first screen, whose frames would show
+  // as letters. It may have been undone meanwhile too.
+  if (!Caps.Utf8) Out += Caps.EnableLineDrawing;
   Out += Caps.ClearAll;
   CursorY = CursorX = 0;  // clear homes the cursor
 }

@@ -27,6 +27,7 @@ struct TerminalCapabilities {
   std::string ClearAll;                                    // clear: the cursor goes home
   std::string ClearToEndOfLine;                            // el
   std::string EnterLineDrawing, LeaveLineDrawing;          // smacs, rmacs
+  std::string EnableLineDrawing;                           // enacs: the set made ready
   // acsc: pairs of a VT100 line-drawing letter and the byte the terminal
   // draws it with in its alternate set. A letter not there is not drawn so.
   std::string LineDrawingSet;

@@ -94,6 +94,7 @@ TerminalCapabilities vt100Like() {
   c.Pen.DefaultPair.clear();
   c.Pen.Foreground = c.Pen.Background = {};
   c.LineDrawingSet = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  c.EnableLineDrawing = E + "(B" + E + ")0";
   return c;
 }
 
@@ -226,6 +227,25 @@ TEST(ScreenWriter, SendsTheShortestBytesForEachKindOfUpdate) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(bytesBetween(c.Terminal(), c.Before, c.After), c.Bytes) << c.What;
+}
+
+// A whole draw starts from nothing known: the pen reset and set to the
+// colours the terminal is cleared with, then the clear. Without UTF-8 the
+// line-drawing set is made ready first, since the frames of the very first
+// screen are drawn from it.
+TEST(ScreenWriter, AWholeDrawClearsInTheBlankColours) {
+  bool shown = false;
+  ScreenWriter xterm(xtermLike());
+  xterm.layOut(25, 80);
+  EXPECT_EQ(xterm.update(VideoMemory{}, shown),
+            E + "(B" + E + "[m" + E + "[37m" + E + "[40m" + E + "[H" + E + "[2J");
+  ScreenWriter vt100(withoutUtf8(vt100Like()));
+  vt100.layOut(25, 80);
+  EXPECT_EQ(vt100.update(Scene{}.put(1, 1, "─", 0x07).Cells, shown),
+            E + "[m\x0f" + E + "(B" + E + ")0" + E + "[H" + E + "[J\x0eq");
+  ScreenWriter utf8(vt100Like());
+  utf8.layOut(25, 80);
+  EXPECT_EQ(utf8.update(VideoMemory{}, shown), E + "[m\x0f" + E + "[H" + E + "[J");
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TerminalCapabilities capabilities(bool utf8) {
   caps.CarriageReturn = terminfo::capability("cr");
   caps.EnterLineDrawing = terminfo::capability("smacs");
   caps.LeaveLineDrawing = terminfo::capability("rmacs");
+  caps.EnableLineDrawing = terminfo::capability("enacs");
   if (const char* set = tigetstr("acsc"); terminfo::usable(set)) caps.LineDrawingSet = set;
   caps.WrapsEarly = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   caps.MovesWithAttributes = tigetflag("msgr") > 0;

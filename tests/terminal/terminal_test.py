@@ -208,6 +208,20 @@ class ScreenTest(ProbeCase):
                 self.assertNotIn(shown, lost, f"code {code}")
         self.assertEqual(rows[12][5:37], "C u e a a a a c e e e i i i A A ")
 
+    def test_line_drawing_only_where_the_terminal_has_the_glyph(self):
+        # xterm's and the vt100's line-drawing sets have the frames, the
+        # shade and the degree sign, but neither the block nor the arrows:
+        # those are drawn in ASCII. The first screen's frames are lines too.
+        for term in ["xterm-256color", "vt100"]:
+            with self.subTest(term=term):
+                self.t.close()
+                self.t = Tmux()
+                self.start(80, 25, locale="C", term=term)
+                rows = self.wait_whole()
+                self.assertEqual(rows[0][:80], "┌" + "─" * 78 + "┐")
+                self.assertEqual(rows[1][0] + rows[1][79], "││")
+                self.assertEqual(glyph_row(rows[1]), "┌ ─ ┐ │ └ ┘ ─ ▒ _ # V 2 ° > < ^ v > <")
+
     def test_direct_colour(self):
         terminfo = os.path.join(self.dir, "terminfo")
         source = os.path.join(self.dir, "direct.src")
