@@ -8,6 +8,7 @@ other bright colours keep bold. The probe's colour grid shows every
 background, and tunedport's main menu shows the entries that cannot be
 chosen yet."""
 
+import os
 import shutil
 import tempfile
 import unittest
@@ -21,6 +22,30 @@ EIGHT_COLOUR_TERMINALS = [("screen", True), ("xterm", True), ("linux", False)]
 # ("carica...", under the bar, is in the bar's colours).
 ENTRIES = [("salva...", False), ("visualizza", False), ("nuovo nome...", False),
            ("calcolo Fb...", True), ("fine lavoro", True)]
+
+
+EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                       "packaging", "examples", "CANA10.DEF")
+# How the main menu looks on each of the four terminal types, as tmux
+# reports a cell (fg, bg, bold, dim, reverse): an entry that can be chosen,
+# one that cannot, and (in colour) the shadow right of the window. In
+# monochrome the window is black on light grey, with the colour example
+# black on cyan; without colours (vt100) a light background is reverse
+# video and bright (dark grey too) is bold.
+LOOKS = {
+    "xterm-256color": {"mono": [(0, 7, False, False, False), (8, 7, False, False, False)],
+                       "colour": [(0, 6, False, False, False), (8, 6, False, False, False),
+                                  (8, 0, False, False, False)]},
+    "screen": {"mono": [(0, 7, False, False, False), (0, 7, False, True, False)],
+               "colour": [(0, 6, False, False, False), (7, 6, False, True, False),
+                          (7, 0, False, True, False)]},
+    "linux": {"mono": [(0, 7, False, False, False), (0, 7, True, False, False)],
+              "colour": [(0, 6, False, False, False), (0, 6, True, False, False),
+                         (0, 0, True, False, False)]},
+    "vt100": {"mono": [(None, None, False, False, True), (None, None, True, False, True)],
+              "colour": [(None, None, False, False, True), (None, None, True, False, True),
+                         (None, None, True, False, False)]},
+}
 
 
 def dark_grey(bg, dims):
@@ -99,6 +124,51 @@ class DimTest(unittest.TestCase):
                 t.wait_for("premere un tasto  per iniziare")
                 t.send_keys("x")
                 self.wait_cells(t, wrong(dims), f"the main menu on {term}")
+
+    def test_the_four_terminal_types_in_colour_and_monochrome(self):
+        """Disabled entries and (in colour) shadows in dark grey: apart from
+        the entries that can be chosen, and the shadow apart from black on
+        black, on xterm-256color, screen, linux and vt100."""
+        def look(cell):
+            return (cell.fg, cell.bg, cell.bold, cell.dim, cell.reverse)
+
+        def wrong(looks, colour):
+            def faults(rows, cells):
+                out = []
+                for text, want in [("calcolo Fb...", looks[0]), ("salva...", looks[1])]:
+                    row = next((i for i, r in enumerate(rows) if text in r), None)
+                    if row is None:
+                        return [f"no {text!r}"]
+                    start = rows[row].index(text)
+                    seen = {look(c) for c in cells[row][start:start + len(text)]}
+                    if seen != {want}:
+                        out.append(f"{text}: {seen} instead of {want}")
+                if colour:
+                    # Right of the window, column 43 of rows 4-14: blanks of
+                    # the backdrop, each drawn as a cell, so that tmux keeps
+                    # all its colours (row 15's shadow is a run of blanks,
+                    # which an erase may draw, keeping the background alone).
+                    seen = {look(cells[row][42]) for row in range(3, 14)}
+                    if seen != {looks[2]}:
+                        out.append(f"shadow: {seen} instead of {looks[2]}")
+                return out
+            return faults
+        for term, kinds in LOOKS.items():
+            for kind, looks in kinds.items():
+                with self.subTest(term=term, kind=kind):
+                    folder = tempfile.mkdtemp(prefix="tunedport-dim-")
+                    self.addCleanup(shutil.rmtree, folder, True)
+                    if kind == "colour":
+                        shutil.copy(EXAMPLE, folder)
+                    t = self.tmux()
+                    t.start([program("tunedport")], term=term, shell_wrapper=in_folder(folder))
+                    t.wait_for("premere un tasto  per iniziare")
+                    t.send_keys("x")
+                    self.wait_cells(t, wrong(looks, kind == "colour"),
+                                    f"the main menu on {term} ({kind})")
+                    self.assertNotEqual(looks[0], looks[1])
+                    if kind == "colour":
+                        self.assertFalse(looks[2][:2] == (0, 0) and not any(looks[2][2:]))
 
 
 if __name__ == "__main__":
