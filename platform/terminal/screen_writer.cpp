@@ -18,6 +18,21 @@ bool isBlank(unsigned char ch) {
   return ch == ' ' || ch == 0;
 }
 
+// Whether a cell drawn in `pen` looks as one drawn in `wanted`: the same
+// style, or, for a blank, the same colours, since no attribute of a blank
+// shows (its foreground does, under a block cursor; in reverse video it is
+// the background: the whole style then).
+bool looksAlike(const CellStyle& pen, const CellStyle& wanted, bool blank) {
+  if (pen == wanted) return true;
+  return blank && !pen.Reverse && !wanted.Reverse && pen.Fg == wanted.Fg && pen.Bg == wanted.Bg;
+}
+
+// Whether an erase in `pen` draws blanks of `wanted`: an erased cell takes
+// the pen's background alone.
+bool erasesAlike(const CellStyle& pen, const CellStyle& wanted) {
+  return !pen.Reverse && !wanted.Reverse && pen.Bg == wanted.Bg;
+}
+
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalCapabilities capabilities) : Caps(std::move(capabilities)) {}
@@ -65,16 +80,17 @@ CellStyle ScreenWriter::blankStyle() const {
 }
 
 ScreenWriter::Glyph ScreenWriter::glyphOf(unsigned char ch) const {
-  if (Caps.Utf8) return {utf8Encode(ch == 0 ? U' ' : Cp437[ch]), false};
+  const bool blank = isBlank(ch) || ch == 0xFF;
+  if (Caps.Utf8) return {utf8Encode(ch == 0 ? U' ' : Cp437[ch]), false, blank};
   // The terminal's line drawing where its alternate set has the glyph, else
   // the table's ASCII stand-in for it.
   const GlyphFallback& fallback = Cp437Fallback[ch];
   if (fallback.LineDrawing != 0 && !Caps.EnterLineDrawing.empty()) {
     const std::string_view set = Caps.LineDrawingSet;
     for (std::size_t i = 0; i + 1 < set.size(); i += 2)
-      if (set[i] == fallback.LineDrawing) return {std::string(1, set[i + 1]), true};
+      if (set[i] == fallback.LineDrawing) return {std::string(1, set[i + 1]), true, blank};
   }
-  return {std::string(1, fallback.Ascii), false};
+  return {std::string(1, fallback.Ascii), false, blank};
 }
 
 void ScreenWriter::drawNotice() {
@@ -99,7 +115,7 @@ void ScreenWriter::drawNotice() {
     if (y >= Rows) break;
     const int x = std::max(0, (Cols - static_cast<int>(line.size())) / 2);
     for (std::size_t i = 0; i < line.size() && x + static_cast<int>(i) < Cols; ++i)
-      putGlyph(y, x + static_cast<int>(i), blank, {std::string(1, line[i]), false});
+      putGlyph(y, x + static_cast<int>(i), blank, {std::string(1, line[i]), false, false}, blank);
     ++y;
   }
 }
@@ -132,12 +148,15 @@ void ScreenWriter::moveTo(int y, int x) {
   CursorX = x;
 }
 
-void ScreenWriter::putGlyph(int y, int x, const CellStyle& style, const Glyph& glyph) {
+void ScreenWriter::putGlyph(int y, int x, const CellStyle& style, const Glyph& glyph,
+                            const CellStyle& blankIn) {
   // On a terminal that wraps at once, the bottom right cell would scroll the
   // whole screen up a line: it stays as it is.
   if (Caps.WrapsEarly && y == Rows - 1 && x == Cols - 1) return;
   moveTo(y, x);
-  Out += changePen(TermPen, style, Caps.Pen);
+  // A blank takes whatever pen shows its background.
+  if (!TermPen.Known || !looksAlike(TermPen.Style, style, glyph.Blank))
+    Out += changePen(TermPen, glyph.Blank ? blankIn : style, Caps.Pen);
   if (glyph.LineDrawing != TermPen.LineDrawing) {
     Out += glyph.LineDrawing ? Caps.EnterLineDrawing : Caps.LeaveLineDrawing;
     TermPen.LineDrawing = glyph.LineDrawing;
@@ -146,6 +165,29 @@ void ScreenWriter::putGlyph(int y, int x, const CellStyle& style, const Glyph& g
   // After the last column the terminal may wait to wrap or may have
   // wrapped: the next cell is addressed.
   if (++CursorX >= Cols) CursorY = CursorX = -1;
+}
+
+// The pen a blank of `style`, at `col` of `row`, is written in (or, with
+// `erasing`, erased in) where the pen the terminal has will not do: the pen
+// of the next cell of the row to draw that is no blank, where it draws the
+// blank alike (it is set then for that cell anyway), else the pen the
+// terminal has with what shows of a blank changed: its colours, or for an
+// erase its background (in reverse video the whole style).
+CellStyle ScreenWriter::blankPen(const VideoMemory& screen, int row, int col, bool whole,
+                                 const CellStyle& style, bool erasing) const {
+  if (!TermPen.Known || TermPen.Style.Reverse || style.Reverse) return style;
+  for (int c = col + 1; c <= ScreenCols; ++c) {
+    const Cell cell = screen.at(row, c);
+    if (whole ? clearedAs(cell) : Drawn.at(row, c) == cell) continue;
+    if (glyphOf(static_cast<unsigned char>(cell & 0xFF)).Blank) continue;
+    const CellStyle next = styleOf(static_cast<unsigned char>(cell >> 8));
+    if (erasing ? erasesAlike(next, style) : looksAlike(next, style, true)) return next;
+    break;
+  }
+  CellStyle pen = TermPen.Style;
+  if (!erasing) pen.Fg = style.Fg;
+  pen.Bg = style.Bg;
+  return pen;
 }
 
 void ScreenWriter::clearTerminal() {
@@ -162,12 +204,13 @@ void ScreenWriter::clearTerminal() {
   CursorY = CursorX = 0;  // clear homes the cursor
 }
 
-void ScreenWriter::drawCell(int row, int col, Cell cell) {
+void ScreenWriter::drawCell(const VideoMemory& screen, int row, int col, bool whole) {
   int y = 0, x = 0;
   if (!screenPosition(row, col, y, x)) return;
-  const auto ch = static_cast<unsigned char>(cell & 0xFF);
-  const auto attr = static_cast<unsigned char>(cell >> 8);
-  putGlyph(y, x, styleOf(attr), glyphOf(ch));
+  const CellStyle style = styleOf(screen.attrAt(row, col));
+  const Glyph glyph = glyphOf(screen.charAt(row, col));
+  putGlyph(y, x, style, glyph,
+           glyph.Blank ? blankPen(screen, row, col, whole, style, false) : style);
 }
 
 // Whether the clear has already drawn `cell`: a blank in the colours the
@@ -179,25 +222,34 @@ bool ScreenWriter::clearedAs(Cell cell) const {
 
 // Whether an unchanged cell is better written again: the cursor stands on
 // it, a changed cell follows within a few cells, and every cell up to that
-// one is a single byte in the pen the terminal has now. A byte a cell is
-// less than any cursor move.
+// one is a single byte that looks as it should in the pen the terminal has
+// now, or in the pen of the changed cell (which is set for that cell
+// anyway). A byte a cell is less than any cursor move.
 bool ScreenWriter::cheaperThanAMove(const VideoMemory& screen, int row, int col) const {
   constexpr int Reach = 3;
   int y = 0, x = 0;
   if (!screenPosition(row, col, y, x) || y != CursorY || x != CursorX || !TermPen.Known)
     return false;
-  for (int c = col; c <= std::min(ScreenCols, col + Reach); ++c) {
-    if (Drawn.at(row, c) != screen.at(row, c)) return true;
+  int changed = col + 1;
+  while (changed <= std::min(ScreenCols, col + Reach) &&
+         Drawn.at(row, changed) == screen.at(row, changed))
+    ++changed;
+  if (changed > std::min(ScreenCols, col + Reach)) return false;
+  const CellStyle next = styleOf(screen.attrAt(row, changed));
+  bool inPen = true, inNext = true;
+  for (int c = col; c < changed; ++c) {
     const Glyph glyph = glyphOf(screen.charAt(row, c));
-    const bool oneByte = glyph.Text.size() == 1 && glyph.LineDrawing == TermPen.LineDrawing;
-    if (!oneByte || !(styleOf(screen.attrAt(row, c)) == TermPen.Style)) return false;
+    if (glyph.Text.size() != 1 || glyph.LineDrawing != TermPen.LineDrawing) return false;
+    const CellStyle style = styleOf(screen.attrAt(row, c));
+    inPen = inPen && looksAlike(TermPen.Style, style, glyph.Blank);
+    inNext = inNext && style == next;
   }
-  return false;
+  return inPen || inNext;
 }
 
-// A run of blanks to draw, from `col` on, as one erase where the terminal
-// erases in the pen's background (bce): the bar of a menu is mostly
-// blanks. Only where the erase and the move after it are shorter than the
+// A run of blanks of one look to draw, from `col` on, as one erase where
+// the terminal erases in the pen's background (bce): the bar of a menu is
+// mostly blanks. Only where the erase and the move after it are shorter than the
 // blanks; returns how many cells it drew, 0 for none.
 int ScreenWriter::eraseBlanks(const VideoMemory& screen, int row, int col, bool whole) {
   if (!Caps.ErasesInColour || !Caps.EraseCharacters) return 0;
@@ -211,7 +263,9 @@ int ScreenWriter::eraseBlanks(const VideoMemory& screen, int row, int col, bool 
   for (int c = col; c <= ScreenCols; ++c) {
     const Cell cell = screen.at(row, c);
     if (!whole && Drawn.at(row, c) == cell) break;
-    if ((cell >> 8) != attr || !isBlank(static_cast<unsigned char>(cell & 0xFF))) break;
+    if (!isBlank(static_cast<unsigned char>(cell & 0xFF)) ||
+        !erasesAlike(style, styleOf(static_cast<unsigned char>(cell >> 8))))
+      break;
     ++run;
   }
   int y = 0, x = 0;
@@ -220,9 +274,52 @@ int ScreenWriter::eraseBlanks(const VideoMemory& screen, int row, int col, bool 
   constexpr int MoveAfter = 5;  // about what the move to the next cell costs
   if (erase.empty() || static_cast<int>(erase.size()) + MoveAfter >= run) return 0;
   moveTo(y, x);
-  Out += changePen(TermPen, style, Caps.Pen);
+  // The erase takes the pen's background.
+  if (!TermPen.Known || !erasesAlike(TermPen.Style, style))
+    Out += changePen(TermPen, blankPen(screen, row, col + run - 1, whole, style, true), Caps.Pen);
   Out += erase;  // the cursor stays where it was
   return run;
+}
+
+// The rest of a row, from `col` on, as one erase to the end of the line
+// (el), where every cell left is a blank of one look that an erase draws: in the pen's background
+// where the terminal erases in colour (bce), else in the terminal's own colours alone. The erase
+// reaches the end of the terminal's line, so the screen must end there, or the cells past it (blank
+// since the clear) must come out as they are. Only where it sends less than the cells that changed;
+// returns whether it drew them.
+bool ScreenWriter::eraseToEndOfRow(const VideoMemory& screen, int row, int col, bool whole) {
+  if (Caps.ClearToEndOfLine.empty()) return false;
+  const CellStyle style = styleOf(screen.attrAt(row, col));
+  int changed = 0;
+  for (int c = col; c <= ScreenCols; ++c) {
+    const Cell cell = screen.at(row, c);
+    if (!isBlank(static_cast<unsigned char>(cell & 0xFF)) ||
+        !erasesAlike(style, styleOf(static_cast<unsigned char>(cell >> 8))))
+      return false;
+    if (whole ? !clearedAs(cell) : Drawn.at(row, c) != cell) ++changed;
+  }
+  if (changed < static_cast<int>(Caps.ClearToEndOfLine.size())) return false;
+  const CellStyle blank = blankStyle();
+  if (Caps.ErasesInColour) {
+    // An erased cell takes the background alone: reverse video would be lost.
+    if (style.Reverse || style.Bg < 0) return false;
+    if (Left + ScreenCols < Cols && style.Bg != blank.Bg) return false;
+  } else if (!(style == CellStyle{}) || !(blank == CellStyle{})) {
+    return false;
+  }
+  int y = 0, x = 0;
+  if (!screenPosition(row, col, y, x)) return false;
+  moveTo(y, x);
+  // In colour the erase takes the pen's background; elsewhere the pen must
+  // be the terminal's own.
+  if (!TermPen.Known ||
+      !(Caps.ErasesInColour ? erasesAlike(TermPen.Style, style) : TermPen.Style == style))
+    Out += changePen(
+        TermPen,
+        Caps.ErasesInColour ? blankPen(screen, row, ScreenCols, whole, style, true) : style,
+        Caps.Pen);
+  Out += Caps.ClearToEndOfLine;  // the cursor stays where it was
+  return true;
 }
 
 std::string ScreenWriter::update(const VideoMemory& screen, bool& cursorShown) {
@@ -239,11 +336,12 @@ std::string ScreenWriter::update(const VideoMemory& screen, bool& cursorShown) {
         if (whole ? clearedAs(cell)
                   : Drawn.at(row, col) == cell && !cheaperThanAMove(screen, row, col))
           continue;
+        if (eraseToEndOfRow(screen, row, col, whole)) break;
         if (const int erased = eraseBlanks(screen, row, col, whole); erased > 0) {
           col += erased - 1;
           continue;
         }
-        drawCell(row, col, cell);
+        drawCell(screen, row, col, whole);
       }
   }
   Drawn = screen;

@@ -84,20 +84,24 @@ class ScreenWriter {
   struct Glyph {
     std::string Text;
     bool LineDrawing = false;
+    bool Blank = false;  // nothing of it shows but its background
   };
 
   Glyph glyphOf(unsigned char ch) const;
   CellStyle styleOf(unsigned char attr) const;
   bool screenPosition(int row, int col, int& y, int& x) const;
   void drawNotice();
-  void drawCell(int row, int col, Cell cell);
+  void drawCell(const VideoMemory& screen, int row, int col, bool whole);
   void moveTo(int y, int x);
-  void putGlyph(int y, int x, const CellStyle& style, const Glyph& glyph);
+  void putGlyph(int y, int x, const CellStyle& style, const Glyph& glyph, const CellStyle& blankIn);
   void clearTerminal();
   bool cheaperThanAMove(const VideoMemory& screen, int row, int col) const;
   bool clearedAs(Cell cell) const;
   int eraseBlanks(const VideoMemory& screen, int row, int col, bool whole);
+  bool eraseToEndOfRow(const VideoMemory& screen, int row, int col, bool whole);
   CellStyle blankStyle() const;
+  CellStyle blankPen(const VideoMemory& screen, int row, int col, bool whole,
+                     const CellStyle& style, bool erasing) const;
 
   TerminalCapabilities Caps;
   ScreenLayout Mode = ScreenLayout::Full;

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp437.hpp"
 
@@ -95,6 +97,10 @@ TerminalCapabilities vt100Like() {
   c.Pen.Foreground = c.Pen.Background = {};
   c.LineDrawingSet = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
   c.EnableLineDrawing = E + "(B" + E + ")0";
+  c.Pen.Attributes = [](const CellStyle& style) {
+    return E + "[0" + (style.Bold ? ";1" : "") + (style.Reverse ? ";7" : "") +
+           (style.Blink ? ";5" : "") + "m\x0f";
+  };
   return c;
 }
 
@@ -129,14 +135,21 @@ struct Scene {
   }
 };
 
-// The bytes that take a terminal of 80 x 25 from `before` (drawn whole
-// first) to `after`.
-std::string bytesBetween(const TerminalCapabilities& caps, const Scene& before,
+// Screens drawn in turn, the first whole, the others as updates.
+struct Steps {
+  std::vector<Scene> Scenes;
+  Steps(const Scene& one) : Scenes{one} {}  // NOLINT: one step is a scene
+  Steps(std::initializer_list<Scene> many) : Scenes(many) {}
+};
+
+// The bytes that take a terminal of 80 x 25 from the screens `before` to
+// `after`.
+std::string bytesBetween(const TerminalCapabilities& caps, const Steps& before,
                          const Scene& after) {
   ScreenWriter writer(caps);
   writer.layOut(25, 80);
   bool shown = false;
-  writer.update(before.Cells, shown);
+  for (const Scene& scene : before.Scenes) writer.update(scene.Cells, shown);
   return writer.update(after.Cells, shown);
 }
 
@@ -168,26 +181,30 @@ Scene withEscPlace(Scene s) {
 struct Case {
   const char* What;
   std::function<TerminalCapabilities()> Terminal;
-  Scene Before, After;
+  Steps Before;
+  Scene After;
   std::string Bytes;
 };
 
 TEST(ScreenWriter, SendsTheShortestBytesForEachKindOfUpdate) {
   const std::string letters = "abcdefghijklmnopqrstuvwxyz";
   const Case cases[] = {
-      // The pen the status line left: one colour changes, as the cursor
-      // goes to the minute's digit.
-      {"a clock minute", xtermLike, withEscPlace(clockRow("12:34")),
-       withEscPlace(clockRow("12:35")), E + "[24;79H" + E + "[47m5"},
+      // The pen the status line left (its Esc place erased): one colour
+      // changes, as the cursor goes to the minute's digit.
+      {"a clock minute",
+       xtermLike,
+       {clockRow("12:34"), withEscPlace(clockRow("12:34"))},
+       withEscPlace(clockRow("12:35")),
+       E + "[24;79H" + E + "[47m5"},
       // Drawn last, the clock's "]" leaves the cursor waiting to wrap (or
       // wrapped): the digit one cell left is addressed, never reached
       // with backspaces.
       {"a clock minute after the last column", xtermLike, clockRow("12:34"), clockRow("12:35"),
        E + "[24;79H5"},
-      // The field's cursor stands on the cell typed into, and stays after
-      // the digit.
-      {"a typed digit", xtermLike, Scene{}.put(10, 40, "       ", 0x70).cursor(10, 40),
-       Scene{}.put(10, 40, "1      ", 0x70).cursor(10, 41), "1"},
+      // The entry's cursor stands behind its prompt, in the prompt's pen:
+      // the digit alone.
+      {"a typed digit", xtermLike, Scene{}.put(10, 1, "Fb : ", 0x1F).cursor(10, 6),
+       Scene{}.put(10, 1, "Fb : 1", 0x1F).cursor(10, 7), "1"},
       // The entry left is in the pen the frame left; the one lit takes the
       // bar's colours.
       {"a menu move", xtermLike, menu(4), menu(5),
@@ -224,6 +241,18 @@ TEST(ScreenWriter, SendsTheShortestBytesForEachKindOfUpdate) {
       // in bold.
       {"no colours", vt100Like, Scene{}, Scene{}.put(5, 5, "ab", 0x70).put(5, 7, "cd", 0x78),
        E + "[5;5H" + E + "[7mab" + E + "[1mcd"},
+      // An attribute that goes takes a reset: with the one that stays in
+      // the same string, where that is shorter.
+      {"attributes at once", vt100Like, Scene{}.put(5, 5, "ab", 0x78),
+       Scene{}.put(5, 5, "ab", 0x70), "\b\b" + E + "[0;7m\x0f" + "ab"},
+      // The rest of a row of blanks in the terminal's own colours: one
+      // erase to the end of the line.
+      {"the rest of a row", vt100Like, Scene{}.put(7, 55, letters, 0x07),
+       Scene{}.put(7, 55, std::string(26, ' '), 0x07), E + "[7;55H" + E + "[K"},
+      // Blanks after bold text in the same colours take no reset: nothing
+      // of bold shows on a blank.
+      {"blanks after bold", linuxLike, Scene{}, Scene{}.put(5, 5, "ab", 0x78).put(5, 7, "  ", 0x70),
+       E + "[5;5H" + E + "[1m" + E + "[30m" + E + "[47mab  "},
   };
   for (const Case& c : cases)
     EXPECT_EQ(bytesBetween(c.Terminal(), c.Before, c.After), c.Bytes) << c.What;

@@ -61,6 +61,13 @@ TerminalCapabilities capabilities(bool utf8) {
   pen.Dim = terminfo::capability("dim");
   pen.Blink = terminfo::capability("blink");
   pen.Reverse = terminfo::capability("rev");
+  // Only an sgr that sets the line-drawing set too (its ninth parameter)
+  // leaves the terminal as sgr0 would.
+  if (const char* sgr = tigetstr("sgr"); terminfo::usable(sgr) && std::strstr(sgr, "%p9"))
+    pen.Attributes = [sgr](const CellStyle& style) {
+      return terminfo::padded(tiparm(sgr, 0, 0, style.Reverse ? 1 : 0, style.Blink ? 1 : 0,
+                                     style.Dim ? 1 : 0, style.Bold ? 1 : 0, 0, 0, 0));
+    };
   if (caps.Depth != ColourDepth::None) {
     pen.DefaultPair = terminfo::capability("op");
     pen.Foreground = parameterised<std::int32_t>("setaf");

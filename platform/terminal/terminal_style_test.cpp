@@ -121,6 +121,11 @@ CellStyle playedOn(CellStyle shown, const std::string& bytes) {
       case 'R':
         shown = CellStyle{shown.Fg, shown.Bg};
         break;
+      case 'A':  // sgr: the letters up to ";" set, every other attribute off
+        shown = CellStyle{shown.Fg, shown.Bg};
+        break;
+      case ';':
+        break;
       case 'O':
         shown.Fg = shown.Bg = -1;
         break;
@@ -192,19 +197,56 @@ TEST(TerminalPen, ChangesSendOnlyWhatDiffers) {
 // From every style a terminal of each kind shows to every other, what the
 // pen sends makes the terminal show exactly the wanted style.
 TEST(TerminalPen, EveryChangeEndsInTheWantedStyle) {
-  const PenStrings strings = letterStrings();
-  for (const ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Eight, ColourDepth::None}) {
-    for (int from = 0; from < 256; ++from) {
-      const CellStyle before = styleOf(static_cast<unsigned char>(from), depth, true);
-      for (int to = 0; to < 256; ++to) {
-        const CellStyle wanted = styleOf(static_cast<unsigned char>(to), depth, true);
-        Pen pen{true, before};
-        const std::string bytes = changePen(pen, wanted, strings);
-        ASSERT_EQ(playedOn(before, bytes), wanted)
-            << "attribute " << from << " to " << to << " depth " << int(depth) << ": " << bytes;
-        ASSERT_EQ(bytes.empty(), before == wanted) << from << " to " << to;
+  PenStrings withAttributes = letterStrings();
+  withAttributes.Reset = "RRR";
+  withAttributes.Attributes = [](const CellStyle& style) {
+    return std::string("A") + (style.Bold ? "B" : "") + (style.Dim ? "D" : "") +
+           (style.Blink ? "K" : "") + (style.Reverse ? "V" : "") + ";";
+  };
+  for (const PenStrings& strings : {letterStrings(), withAttributes})
+    for (const ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Eight, ColourDepth::None}) {
+      for (int from = 0; from < 256; ++from) {
+        const CellStyle before = styleOf(static_cast<unsigned char>(from), depth, true);
+        for (int to = 0; to < 256; ++to) {
+          const CellStyle wanted = styleOf(static_cast<unsigned char>(to), depth, true);
+          Pen pen{true, before};
+          const std::string bytes = changePen(pen, wanted, strings);
+          ASSERT_EQ(playedOn(before, bytes), wanted)
+              << "attribute " << from << " to " << to << " depth " << int(depth) << ": " << bytes;
+          ASSERT_EQ(bytes.empty(), before == wanted) << from << " to " << to;
+        }
       }
     }
+}
+
+// With sgr, the attributes that stay go in the reset's own string where
+// that is shorter than the reset and each of them after it.
+TEST(TerminalPen, AttributesThatStaySetWithTheReset) {
+  PenStrings strings = letterStrings();
+  strings.Reset = "RRR";  // long enough that a string of all is shorter
+  strings.Attributes = [](const CellStyle& style) {
+    return std::string("A") + (style.Bold ? "B" : "") + (style.Dim ? "D" : "") +
+           (style.Blink ? "K" : "") + (style.Reverse ? "V" : "") + ";";
+  };
+  struct Case {
+    Pen From;
+    CellStyle To;
+    const char* Bytes;
+  };
+  const Case cases[] = {
+      // bold and blink to bold: the string of all, then the colours
+      {{true, {7, 0, true, true}}, {7, 0, true}, "AB;f7;b0;"},
+      {{}, {-1, -1, true, false, true}, "ABV;O"},
+      // nothing stays: the reset alone is shorter
+      {{true, {7, 0, true}}, {7, 0}, "RRRf7;b0;"},
+      // nothing goes: no reset at all
+      {{true, {7, 0}}, {7, 0, true}, "B"},
+  };
+  for (const Case& c : cases) {
+    Pen pen = c.From;
+    EXPECT_EQ(changePen(pen, c.To, strings), c.Bytes) << c.Bytes;
+    EXPECT_EQ(pen.Style, c.To);
+    EXPECT_FALSE(pen.LineDrawing);
   }
 }
 

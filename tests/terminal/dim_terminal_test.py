@@ -28,7 +28,7 @@ EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os
                        "packaging", "examples", "CANA10.DEF")
 # How the main menu looks on each of the four terminal types, as tmux
 # reports a cell (fg, bg, bold, dim, reverse): an entry that can be chosen,
-# one that cannot, and (in colour) the shadow right of the window. In
+# one that cannot, and (in colour) a character under a shadow. In
 # monochrome the window is black on light grey, with the colour example
 # black on cyan; without colours (vt100) a light background is reverse
 # video and bright (dark grey too) is bold.
@@ -126,13 +126,15 @@ class DimTest(unittest.TestCase):
                 self.wait_cells(t, wrong(dims), f"the main menu on {term}")
 
     def test_the_four_terminal_types_in_colour_and_monochrome(self):
-        """Disabled entries and (in colour) shadows in dark grey: apart from
-        the entries that can be chosen, and the shadow apart from black on
-        black, on xterm-256color, screen, linux and vt100."""
+        """Disabled entries and shadows in dark grey on xterm-256color,
+        screen, linux and vt100: the entries apart from those that can be
+        chosen, monochrome and with the colour example, and a character
+        under a shadow (the probe's dark grey on black) apart from black on
+        black, visible."""
         def look(cell):
             return (cell.fg, cell.bg, cell.bold, cell.dim, cell.reverse)
 
-        def wrong(looks, colour):
+        def entries(looks):
             def faults(rows, cells):
                 out = []
                 for text, want in [("calcolo Fb...", looks[0]), ("salva...", looks[1])]:
@@ -143,19 +145,21 @@ class DimTest(unittest.TestCase):
                     seen = {look(c) for c in cells[row][start:start + len(text)]}
                     if seen != {want}:
                         out.append(f"{text}: {seen} instead of {want}")
-                if colour:
-                    # Right of the window, column 43 of rows 4-14: blanks of
-                    # the backdrop, each drawn as a cell, so that tmux keeps
-                    # all its colours (row 15's shadow is a run of blanks,
-                    # which an erase may draw, keeping the background alone).
-                    seen = {look(cells[row][42]) for row in range(3, 14)}
-                    if seen != {looks[2]}:
-                        out.append(f"shadow: {seen} instead of {looks[2]}")
                 return out
             return faults
+
+        def shadow(want):
+            def faults(rows, cells):
+                if "Prova del terminale" not in rows[1]:
+                    return ["no probe screen"]
+                grey = cells[4][41 + 2 * 8]  # the grid's dark grey on black
+                return [] if (grey.char, look(grey)) == ("8", want) else [f"shadow: {grey}"]
+            return faults
+
         for term, kinds in LOOKS.items():
             for kind, looks in kinds.items():
                 with self.subTest(term=term, kind=kind):
+                    self.assertNotEqual(looks[0], looks[1])
                     folder = tempfile.mkdtemp(prefix="tunedport-dim-")
                     self.addCleanup(shutil.rmtree, folder, True)
                     if kind == "colour":
@@ -164,12 +168,13 @@ class DimTest(unittest.TestCase):
                     t.start([program("tunedport")], term=term, shell_wrapper=in_folder(folder))
                     t.wait_for("premere un tasto  per iniziare")
                     t.send_keys("x")
-                    self.wait_cells(t, wrong(looks, kind == "colour"),
-                                    f"the main menu on {term} ({kind})")
-                    self.assertNotEqual(looks[0], looks[1])
-                    if kind == "colour":
-                        self.assertFalse(looks[2][:2] == (0, 0) and not any(looks[2][2:]))
-
+                    self.wait_cells(t, entries(looks), f"the main menu on {term} ({kind})")
+            with self.subTest(term=term, kind="shadow"):
+                want = kinds["colour"][2]
+                self.assertFalse(want[:2] == (0, 0) and not any(want[2:]), "black on black")
+                t = self.tmux()
+                t.start([program("screen_probe")], term=term)
+                self.wait_cells(t, shadow(want), f"dark grey on black on {term}")
 
 if __name__ == "__main__":
     unittest.main()
