@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Bytes the terminal console sends per update, for one build or two.
 
-    python3 bench/terminal_bytes.py BIN_DIR [BIN_DIR ...] [--terms t1,t2] [--no-minute]
+    python3 bench/terminal_bytes.py BIN_DIR [BIN_DIR ...] [--terms t1,t2] [--locale L]
+                                    [--no-minute]
 
 For each build (a directory holding tunedport and hourglass) and terminal
 type (xterm-256color, screen, linux and vt100 by default), runs the programs
@@ -26,7 +27,9 @@ Each event's bytes are counted from just before the key until the screen
 shows its effect and the recording has stopped growing; min / median / max
 are printed. With two builds, the screens they show after the same keys are
 compared cell by cell (character, colours, bold, dim, blink, reverse), the
-clock aside: the bytes may differ, what is seen may not."""
+clock aside: the bytes may differ, what is seen may not. --locale runs the
+programs in another locale (C.UTF-8 by default; "C" draws frames from the
+terminal's line-drawing set)."""
 
 import argparse
 import os
@@ -44,6 +47,7 @@ from tmux_harness import Tmux  # noqa: E402
 
 TERMS = ["xterm-256color", "screen", "linux", "vt100"]
 QUIET = 0.15  # seconds without a byte after the effect shows: the update is whole
+LOCALE = "C.UTF-8"  # --locale
 CLOCK_ROW = 23  # 0-based row of the clock, right of column 70
 
 
@@ -58,7 +62,7 @@ class Run:
         self.log = os.path.join(self.work, "output")
         open(self.log, "wb").close()
         gate = "while [ ! -e go ]; do sleep 0.01; done; " if from_start else ""
-        self.t.start([os.path.join(os.path.abspath(bin_dir), name)], term=term,
+        self.t.start([os.path.join(os.path.abspath(bin_dir), name)], term=term, locale=LOCALE,
                      shell_wrapper=f"cd {self.work} && {gate}{{command}}; exec sleep 1000")
         if from_start:
             self.record()
@@ -247,11 +251,14 @@ def summary(counts):
 
 
 def main():
+    global LOCALE
     parser = argparse.ArgumentParser()
     parser.add_argument("bins", nargs="+")
     parser.add_argument("--terms", default=",".join(TERMS))
+    parser.add_argument("--locale", default="C.UTF-8")
     parser.add_argument("--no-minute", action="store_true")
     args = parser.parse_args()
+    LOCALE = args.locale
     terms = args.terms.split(",")
 
     screens = {b: [] for b in args.bins}
