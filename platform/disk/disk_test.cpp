@@ -138,6 +138,58 @@ TEST_F(DiskTest, NamesThatFoldTogetherAnswerAsTheListingShowsThem) {
   for (const Typed& t : typed) EXPECT_EQ(hostPath(t.Dos), at(t.Host)) << t.Dos;
 }
 
+// In a folder of many files a name not there in the case typed is looked
+// up by its spellings, in a small one through the listing: both answer
+// alike. Each typed name reaches the same host name, with the same length,
+// and the listing and the DOS paths are the same, in a folder of a few
+// entries and in the same entries among 3000 others.
+TEST_F(DiskTest, ALargeFolderAnswersAsASmallOne) {
+  const std::vector<std::string> files = {"box.cnx", "Cana10.def", "cANA10.DEF", "DUP.CNX",
+                                          "dup.cnx", "Dup.cnx",    "readme"};
+  struct Typed {
+    std::string Dos, Host;  // Host empty: not there
+  };
+  const Typed typed[] = {
+      {"BOX.CNX", "box.cnx"},       {"CANA10.DEF", "Cana10.def"},
+      {"cana10.def", "Cana10.def"}, {"DUP.CNX", "DUP.CNX"},
+      {"dup.cnx", "dup.cnx"},       {"DuP.CnX", "DUP.CNX"},
+      {"README.", "readme"},        {"SUB\\", "Sub"},
+      {"sub\\X.CNX", ""},           {"MISSING.DEF", ""},
+      {"WOOF30ST.TMP", ""},
+  };
+  // What the folder answers, its own path left out.
+  auto answers = [&](const std::string& dir) {
+    enter(dir);
+    const std::string dos = dosPathOf(at(dir));
+    std::string seen;
+    for (const Typed& t : typed) {
+      const std::string host = hostPath(t.Dos);
+      if (!t.Host.empty()) {
+        EXPECT_EQ(host, at(dir + "/" + t.Host)) << dir << " " << t.Dos;
+      }
+      seen += t.Dos + " -> " + host.substr(at(dir).size()) + " " +
+              std::to_string(fileLength(t.Dos)) + "\n";
+    }
+    for (const Entry& e : findFiles("*.*"))
+      if (!e.Name.starts_with("ME~")) seen += e.Name + " ";
+    for (const std::string& name : files)
+      seen += dosPathOf(at(dir + "/" + name)).substr(dos.size()) + " ";
+    return seen;
+  };
+  for (const std::string dir : {"small", "large"}) {
+    makeDir(dir);
+    for (const std::string& name : files) makeFile(dir + "/" + name, name);
+    makeDir(dir + "/Sub");
+    makeDir(dir + "/sub");
+  }
+  for (int n = 0; n < 3000; ++n) makeFile("large/measure " + std::to_string(n) + ".txt", "");
+  const std::string small = answers("small");
+  EXPECT_NE(small.find("CANA10.DEF -> /Cana10.def 10\n"), std::string::npos) << small;
+  EXPECT_NE(small.find("DuP.CnX -> /DUP.CNX 7\n"), std::string::npos) << small;
+  EXPECT_NE(small.find("MISSING.DEF -> /MISSING.DEF -1\n"), std::string::npos) << small;
+  EXPECT_EQ(answers("large"), small);
+}
+
 TEST_F(DiskTest, RefusesPathsThatLeadNowhere) {
   makeFile("box.cnx");
   ASSERT_EQ(::symlink("loop", at("loop").c_str()), 0);
