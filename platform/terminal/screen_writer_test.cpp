@@ -277,5 +277,31 @@ TEST(ScreenWriter, AWholeDrawClearsInTheBlankColours) {
   EXPECT_EQ(utf8.update(VideoMemory{}, shown), E + "[m\x0f" + E + "[H" + E + "[J");
 }
 
+// What stays on the normal screen after the program: each row in its
+// colours from nothing known, the pen off at its end; rows blank at the end
+// left out, the separator row too where it is not shown, and the last
+// column where writing it would scroll.
+TEST(ScreenWriter, TheScreenAsTextAfterTheProgram) {
+  const VideoMemory screen = Scene{}.put(1, 1, "ab", 0x1F).put(24, 1, "X", 0x07).Cells;
+  const std::string firstRow = E + "(B" + E + "[m" + E + "[97m" + E + "[44mab" + E + "[37m" + E +
+                               "[40m" + std::string(78, ' ') + E + "[39;49m\r\n";
+  ScreenWriter xterm(xtermLike());
+  xterm.layOut(25, 80);
+  std::string rows = firstRow;
+  const std::string blankRow =
+      E + "(B" + E + "[m" + E + "[37m" + E + "[40m" + std::string(80, ' ') + E + "[39;49m\r\n";
+  for (int row = 2; row <= 23; ++row) rows += blankRow;
+  rows += E + "(B" + E + "[m" + E + "[37m" + E + "[40mX" + std::string(79, ' ') + E + "[39;49m\r\n";
+  EXPECT_EQ(xterm.screenAsText(screen), rows);
+  xterm.layOut(24, 80);  // no separator row: nothing below row 1 is left
+  EXPECT_EQ(xterm.screenAsText(screen), firstRow);
+
+  ScreenWriter ansi(ansiLike());
+  ansi.layOut(25, 80);
+  const VideoMemory one = Scene{}.put(1, 79, "yz", 0x07).Cells;
+  EXPECT_EQ(ansi.screenAsText(one), E + "[m\x0f" + E + "[37m" + E + "[40m" + std::string(78, ' ') +
+                                        "y" + E + "[39;49m\r\n");
+}
+
 }  // namespace
 }  // namespace platform
