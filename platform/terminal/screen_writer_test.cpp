@@ -10,130 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.hpp"
+#include "platform/terminal/screen_writer_testing.hpp"
 
 namespace platform {
 namespace {
 
-const std::string E = "\x1b";
-
-std::string number(int n) {
-  return std::to_string(n);
-}
-
-// The strings of five kinds of terminal, as their terminfo entries give
-// them, written out here.
-TerminalCapabilities xtermLike() {
-  TerminalCapabilities c;
-  c.Depth = ColourDepth::Sixteen;
-  c.CanDim = true;
-  c.Pen.Reset = E + "(B" + E + "[m";
-  c.Pen.DefaultPair = E + "[39;49m";
-  c.Pen.Bold = E + "[1m";
-  c.Pen.Dim = E + "[2m";
-  c.Pen.Blink = E + "[5m";
-  c.Pen.Reverse = E + "[7m";
-  c.Pen.Foreground = [](std::int32_t n) {
-    return E + "[" +
-           (n < 8    ? "3" + number(n)
-            : n < 16 ? "9" + number(n - 8)
-                     : "38;5;" + number(n)) +
-           "m";
-  };
-  c.Pen.Background = [](std::int32_t n) {
-    return E + "[" +
-           (n < 8    ? "4" + number(n)
-            : n < 16 ? "10" + number(n - 8)
-                     : "48;5;" + number(n)) +
-           "m";
-  };
-  c.CursorAddress = [](int y, int x) {
-    return E + "[" + number(y + 1) + ";" + number(x + 1) + "H";
-  };
-  c.CursorRight = [](int n) { return E + "[" + number(n) + "C"; };
-  c.EraseCharacters = [](int n) { return E + "[" + number(n) + "X"; };
-  c.CursorLeft = "\b";
-  c.CarriageReturn = "\r";
-  c.ClearAll = E + "[H" + E + "[2J";
-  c.ClearToEndOfLine = E + "[K";
-  c.EnterLineDrawing = E + "(0";
-  c.LeaveLineDrawing = E + "(B";
-  c.LineDrawingSet = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-  c.MovesWithAttributes = true;
-  c.ErasesInColour = true;
-  return c;
-}
-
-TerminalCapabilities linuxLike() {
-  TerminalCapabilities c = xtermLike();
-  c.Depth = ColourDepth::Eight;
-  c.CanDim = false;  // ncv 18: no dim with colours
-  c.NoColourVideo = 18;
-  c.Pen.Reset = E + "[m\x0f";
-  c.Pen.Foreground = [](std::int32_t n) { return E + "[3" + number(n) + "m"; };
-  c.Pen.Background = [](std::int32_t n) { return E + "[4" + number(n) + "m"; };
-  c.ClearAll = E + "[H" + E + "[J";
-  c.EnterLineDrawing = "\x0e";
-  c.LeaveLineDrawing = "\x0f";
-  c.LineDrawingSet = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-  return c;
-}
-
-TerminalCapabilities screenLike() {
-  TerminalCapabilities c = linuxLike();
-  c.CanDim = true;
-  c.NoColourVideo = 0;
-  c.EraseCharacters = {};
-  c.ErasesInColour = false;
-  return c;
-}
-
-TerminalCapabilities vt100Like() {
-  TerminalCapabilities c = screenLike();
-  c.Depth = ColourDepth::None;
-  c.CanDim = false;
-  c.Pen.Dim.clear();
-  c.Pen.DefaultPair.clear();
-  c.Pen.Foreground = c.Pen.Background = {};
-  c.LineDrawingSet = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-  c.EnableLineDrawing = E + "(B" + E + ")0";
-  c.Pen.Attributes = [](const CellStyle& style) {
-    return E + "[0" + (style.Bold ? ";1" : "") + (style.Reverse ? ";7" : "") +
-           (style.Blink ? ";5" : "") + "m\x0f";
-  };
-  return c;
-}
-
-// am without xenl: writing the last column wraps at once.
-TerminalCapabilities ansiLike() {
-  TerminalCapabilities c = linuxLike();
-  c.WrapsEarly = true;
-  return c;
-}
-
-TerminalCapabilities withoutUtf8(TerminalCapabilities c) {
-  c.Utf8 = false;
-  return c;
-}
-
-// A screen of the test's own: text (UTF-8 in the source, code page 437 on
-// the screen) put on it, the cursor set.
-struct Scene {
-  VideoMemory Cells;
-  Scene& put(int row, int col, std::string_view utf8, unsigned char attr) {
-    const std::string text = cp437(utf8);
-    for (std::size_t i = 0; i < text.size(); ++i)
-      Cells.at(row, col + static_cast<int>(i)) =
-          makeCell(static_cast<unsigned char>(text[i]), attr);
-    return *this;
-  }
-  Scene& cursor(int row, int col) {
-    Cells.CursorRow = row;
-    Cells.CursorCol = col;
-    Cells.CursorVisible = true;
-    return *this;
-  }
-};
+using namespace writer_testing;
 
 // Screens drawn in turn, the first whole, the others as updates.
 struct Steps {
@@ -225,6 +107,17 @@ TEST(ScreenWriter, SendsTheShortestBytesForEachKindOfUpdate) {
        Scene{}.put(25, 46, " Enter ", 0x70).cursor(25, 1),
        Scene{}.put(25, 46, " Enter ", 0x70).put(25, 20, "Q", 0x07).cursor(25, 1),
        E + "[19C" + E + "[37m" + E + "[40mQ\r"},
+      // An unchanged cell between two changed ones is written again where
+      // it is in the pen the next one needs: shorter than a move...
+      {"an unchanged cell in the next cell's pen", xtermLike,
+       Scene{}.put(25, 1, "ab", 0x70).put(25, 3, " precedente", 0x07),
+       Scene{}.put(25, 1, "cd", 0x70).put(25, 3, " successivo", 0x07),
+       "\r" + E + "[30m" + E + "[47mcd" + E + "[37m" + E + "[40m successivo"},
+      // ...and moved over where it is in neither pen.
+      {"an unchanged cell in another pen", xtermLike,
+       Scene{}.put(25, 1, "ab", 0x70).put(25, 3, " ", 0x17).put(25, 4, "precedente", 0x07),
+       Scene{}.put(25, 1, "cd", 0x70).put(25, 3, " ", 0x17).put(25, 4, "successivo", 0x07),
+       "\r" + E + "[30m" + E + "[47mcd" + E + "[1C" + E + "[37m" + E + "[40msuccessivo"},
       // The bottom right cell is drawn where writing it does not scroll...
       {"the bottom right cell", xtermLike, Scene{}, Scene{}.put(25, 80, "X", 0x07), E + "[25;80HX"},
       // ...and left as it is where it would.
