@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aircoil/program.hpp"
 #include "platform/command_line.hpp"
-#include "platform/terminal_console.hpp"
+#include "platform/terminal/terminal_console.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 
 namespace bench {
 

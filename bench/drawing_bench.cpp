@@ -15,7 +15,7 @@
 #include "design/procedures/exponential_duct.hpp"
 #include "drawing/duct_drawing.hpp"
 #include "drawing/duct_layout.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "record/project.hpp"
 
 namespace {

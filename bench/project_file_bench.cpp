@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/bench_drive.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "record/project.hpp"
 #include "storage/project_file.hpp"
 

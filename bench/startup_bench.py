@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What a program pays at every start, against a minimal ncursesw program.
 
-    startup_bench.py [--pairs N] MINIMAL NAME=PROGRAM [NAME=PROGRAM ...]
+    startup_bench.py [--pairs N] [--files N] MINIMAL NAME=PROGRAM [NAME=PROGRAM ...]
 
 MINIMAL is bench's minimal_screen; each PROGRAM a tunedport executable, named
 for the table (for example before=... after=... for two builds). In one run,
@@ -15,7 +15,11 @@ are started in turn, twice each round:
   reached the terminal; the program is then killed. The title screen's beep
   is part of it, as on a user's first start;
 - "quiet screen": the same in a directory whose CANA10.DEF turns the sound
-  off, so that the start-up itself is measured without the beep.
+  off, so that the start-up itself is measured without the beep;
+- "crowded screen", with --files N: the first screen in a directory of N
+  empty files (none of them a file the program reads), side by side with
+  the empty one: the table's last lines give, round by round, the ratio of
+  each program's crowded screen to its first screen in the same round.
 
 Each program's sample is paired with the minimal program's of the same
 round, taken just before or after it (the order alternates). The table gives
@@ -159,6 +163,7 @@ def spread(values, scale=1.0, digits=2):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--pairs", type=int, default=30)
+    parser.add_argument("--files", type=int, default=0)
     parser.add_argument("minimal")
     parser.add_argument("programs", nargs="+", metavar="NAME=PROGRAM")
     args = parser.parse_args()
@@ -174,8 +179,13 @@ def main():
 
     plain = tempfile.mkdtemp(prefix="startup-bench-")
     quiet = tempfile.mkdtemp(prefix="startup-bench-quiet-")
+    crowded = tempfile.mkdtemp(prefix="startup-bench-crowded-")
     with open(os.path.join(quiet, "CANA10.DEF"), "w", newline="") as f:
         f.write(QUIET_DEFINITION)
+    # Names of the kind a measuring folder holds: long, lower case, so that
+    # each shows under an alias.
+    for number in range(args.files):
+        open(os.path.join(crowded, f"rilievo_{number:05d}.txt"), "w").close()
     # Each kind: the seconds of one run, and the peak memory of one run.
     kinds = {
         "--version": (run_version, version_high_water),
@@ -184,6 +194,9 @@ def main():
         "quiet screen": (lambda p: run_first_screen(p, quiet)[0],
                          lambda p: run_first_screen(p, quiet)[1]),
     }
+    if args.files > 0:
+        kinds["crowded screen"] = (lambda p: run_first_screen(p, crowded)[0],
+                                   lambda p: run_first_screen(p, crowded)[1])
     try:
         # times[kind][name] = [(program seconds, minimal seconds)], one a round
         times = {kind: {name: [] for name, _ in programs} for kind in kinds}
@@ -208,6 +221,7 @@ def main():
     finally:
         shutil.rmtree(plain, True)
         shutil.rmtree(quiet, True)
+        shutil.rmtree(crowded, True)
 
     print(f"{args.pairs} pairs; times in ms as min / median / max; peak memory in MiB")
     print(f"{'':13} {'program':8} {'program ms':>24} {'minimal ms':>20} "
@@ -221,6 +235,12 @@ def main():
             print(f"{kind:13} {name:8} {spread(own, 1000):>24} {spread(base, 1000):>20} "
                   f"{spread(ratio):>20} {peaks[kind][name] / 1024:6.2f} "
                   f"{peaks[kind]['minimal'] / 1024:7.2f}")
+    if args.files > 0:
+        print(f"crowded screen ({args.files} files) / first screen, round by round:")
+        for name, _ in programs:
+            ratio = [c[0] / f[0] for c, f in zip(times["crowded screen"][name],
+                                                  times["first screen"][name])]
+            print(f"{'':13} {name:8} {spread(ratio):>24}")
 
 
 if __name__ == "__main__":

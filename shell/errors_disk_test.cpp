@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/numbered_error.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"
 #include "shell/shell_testing.hpp"

@@ -7,7 +7,7 @@
 
 #include "common/numbered_error.hpp"
 #include "platform/console.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "platform/video_memory.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"

@@ -14,7 +14,7 @@
 
 #include "common/numbered_error.hpp"
 #include "platform/keys.hpp"
-#include "platform/printer.hpp"
+#include "platform/printer/printer.hpp"
 #include "platform/video_memory.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "storage/items.hpp"
 
 namespace storage {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/numbered_error.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "record/project.hpp"
 #include "storage/file_source.hpp"
 

@@ -11,7 +11,7 @@
 
 #include "common/error_testing.hpp"
 #include "common/numbered_error.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
 #include "tests/support/console/temp_drive.hpp"

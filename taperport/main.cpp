@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/command_line.hpp"
-#include "platform/terminal_console.hpp"
+#include "platform/terminal/terminal_console.hpp"
 #include "taperport/program.hpp"
 
 namespace {

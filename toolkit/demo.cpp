@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/console.hpp"
-#include "platform/terminal_console.hpp"
+#include "platform/terminal/terminal_console.hpp"
 #include "record/configuration.hpp"
 #include "toolkit/toolkit.hpp"
 

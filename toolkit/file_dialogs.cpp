@@ -11,7 +11,7 @@
 
 #include "common/numbered_error.hpp"
 #include "platform/cp437.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "record/configuration.hpp"
 #include "toolkit/detail.hpp"
 #include "toolkit/paths.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/error_testing.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "platform/keys.hpp"
 #include "record/configuration.hpp"
 #include "tests/support/console/scenario.hpp"

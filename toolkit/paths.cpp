@@ -4,7 +4,7 @@
 #include "toolkit/paths.hpp"
 
 #include "common/numbered_error.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 
 namespace toolkit {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "record/project.hpp"
 #include "tests/support/console/temp_drive.hpp"
 #include "toolkit/paths.hpp"

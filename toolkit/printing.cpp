@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/real.hpp"
-#include "platform/printer.hpp"
+#include "platform/printer/printer.hpp"
 #include "platform/video_memory.hpp"
 #include "toolkit/toolkit.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "common/numbered_error.hpp"
 #include "platform/cp437.hpp"
-#include "platform/printer.hpp"
+#include "platform/printer/printer.hpp"
 #include "platform/video_memory.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"

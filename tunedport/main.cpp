@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/cups_printer.hpp"
-#include "platform/printer.hpp"
-#include "platform/terminal_console.hpp"
+#include "platform/printer/cups_printer.hpp"
+#include "platform/printer/printer.hpp"
+#include "platform/terminal/terminal_console.hpp"
 #include "shell/tunedport.hpp"
 #include "tunedport/command_mode.hpp"
 #include "tunedport/procedure_table.hpp"

@@ -11,7 +11,7 @@
 #include "design/procedures/exponential_duct.hpp"
 #include "drawing/duct_drawing.hpp"
 #include "drawing/duct_layout.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 
 namespace design {
 

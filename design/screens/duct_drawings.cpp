@@ -7,7 +7,7 @@
 #include "common/numbered_error.hpp"
 #include "design/procedures/duct_drawings.hpp"
 #include "drawing/duct_drawing.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "platform/video_memory.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"

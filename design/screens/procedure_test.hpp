@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/keys.hpp"
-#include "platform/printer.hpp"
+#include "platform/printer/printer.hpp"
 #include "platform/video_memory.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"

@@ -36,7 +36,7 @@
 #include "design/procedures/procedure_table.hpp"
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
-#include "platform/printer.hpp"
+#include "platform/printer/printer.hpp"
 #include "platform/scripted_console.hpp"
 #include "platform/video_memory.hpp"
 #include "record/configuration.hpp"

@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/printer.hpp"
-#include "platform/terminal_console.hpp"
+#include "platform/printer/printer.hpp"
+#include "platform/terminal/terminal_console.hpp"
 #include "shell/tunedport.hpp"
 #include "tunedport/procedure_table.hpp"
 

@@ -20,7 +20,7 @@
 #include "common/picture.hpp"
 #include "design/procedures/duct_drawings.hpp"
 #include "design/procedures/exponential_duct.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "record/project.hpp"
 
 namespace {

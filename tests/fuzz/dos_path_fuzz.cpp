@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "common/numbered_error.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 
 namespace disk = platform::disk;
 

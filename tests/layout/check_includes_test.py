@@ -11,7 +11,9 @@ import check_includes
 TABLE = """\
 common:
 platform: common
+platform/terminal: common platform
 toolkit: common platform
+toolkit/demo.cpp: common platform platform/terminal toolkit
 shell: common platform toolkit
 tests/support/console: common platform
 tests/support/program: common platform toolkit shell tests/support/console
@@ -84,6 +86,21 @@ class CheckIncludesTest(unittest.TestCase):
                 self.setUp()
                 self.write(path, line)
                 self.assertEqual(self.faults(), [fault])
+
+    def test_a_sub_folder_follows_its_own_row(self):
+        """The terminal is a row of its own: what may include the platform
+        may not include it, unless its row (here one file's) says so, and it
+        may include what its own row names."""
+        self.write("platform/terminal/console.hpp", '#include "platform/disk.hpp"')
+        self.write("toolkit/demo.cpp", '#include "platform/terminal/console.hpp"')
+        self.assertEqual(self.faults(), [])
+        self.write("toolkit/menu.cpp", '#include "platform/terminal/console.hpp"')
+        self.write("platform/terminal/console.cpp", '#include "toolkit/menu.hpp"')
+        self.assertEqual(self.faults(), [
+            'platform/terminal/console.cpp:2: includes "toolkit/menu.hpp" (toolkit), which a '
+            "source of platform/terminal may not include: the include runs upwards",
+            'toolkit/menu.cpp:2: includes "platform/terminal/console.hpp" (platform/terminal), '
+            "which a source of toolkit may not include: the include runs upwards"])
 
     def test_an_include_cycle_is_named_once(self):
         self.write("toolkit/menu.hpp", '#include "toolkit/window.hpp"')

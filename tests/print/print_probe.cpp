@@ -26,8 +26,8 @@
 #include "common/numbered_error.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
-#include "platform/cups_printer.hpp"
-#include "platform/printer.hpp"
+#include "platform/printer/cups_printer.hpp"
+#include "platform/printer/printer.hpp"
 #include "platform/scripted_console.hpp"
 #include "toolkit/toolkit.hpp"
 

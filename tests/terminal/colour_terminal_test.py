@@ -8,8 +8,9 @@ pair) is turned through attributes with Ctrl+R, each turn an ordinary update
 in which blinking, bright and dark grey cells come and go; after each, every
 cell of the grid must show the colours its attribute maps to, and the whole
 screen must be the one a full redraw gives. On xterm-256color (16 colours),
-screen (8 colours: bright through bold, dark grey dim) and linux (8 colours,
-dim not with colours: dark grey plain black)."""
+screen (8 colours: bright through bold, dark grey light grey dimmed, black
+dimmed on light grey) and linux (8 colours, dim not with colours: dark grey
+bold black, as the console shows bright black)."""
 
 import unittest
 
@@ -30,8 +31,9 @@ def expected_cell(attr, term):
     fg, bg, blink = attr & 0x0F, (attr >> 4) & 0x07, bool(attr & 0x80)
     if term == "xterm-256color":
         return ANSI[fg], ANSI[bg], False, False, blink
-    can_dim = term == "screen"
-    return ANSI[fg & 7], ANSI[bg], fg > 8, fg == 8 and can_dim, blink
+    if fg == 8 and term == "screen":
+        return ANSI[0] if bg == 7 else ANSI[7], ANSI[bg], False, True, blink
+    return ANSI[fg & 7], ANSI[bg], fg >= 8, False, blink
 
 
 class ColourTest(unittest.TestCase):

@@ -8,8 +8,8 @@
 
 #include "common/numbered_error.hpp"
 #include "platform/console.hpp"
-#include "platform/disk.hpp"
-#include "platform/terminal_console.hpp"
+#include "platform/disk/disk.hpp"
+#include "platform/terminal/terminal_console.hpp"
 #include "record/configuration.hpp"
 #include "toolkit/toolkit.hpp"
 

@@ -21,7 +21,7 @@
 #include "platform/keys.hpp"
 #include "platform/line_entry.hpp"
 #include "platform/speaker.hpp"
-#include "platform/terminal_console.hpp"
+#include "platform/terminal/terminal_console.hpp"
 #include "platform/video_memory.hpp"
 
 namespace {

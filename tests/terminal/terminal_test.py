@@ -208,6 +208,20 @@ class ScreenTest(ProbeCase):
                 self.assertNotIn(shown, lost, f"code {code}")
         self.assertEqual(rows[12][5:37], "C u e a a a a c e e e i i i A A ")
 
+    def test_line_drawing_only_where_the_terminal_has_the_glyph(self):
+        # xterm's and the vt100's line-drawing sets have the frames, the
+        # shade and the degree sign, but neither the block nor the arrows:
+        # those are drawn in ASCII. The first screen's frames are lines too.
+        for term in ["xterm-256color", "vt100"]:
+            with self.subTest(term=term):
+                self.t.close()
+                self.t = Tmux()
+                self.start(80, 25, locale="C", term=term)
+                rows = self.wait_whole()
+                self.assertEqual(rows[0][:80], "┌" + "─" * 78 + "┐")
+                self.assertEqual(rows[1][0] + rows[1][79], "││")
+                self.assertEqual(glyph_row(rows[1]), "┌ ─ ┐ │ └ ┘ ─ ▒ _ # V 2 ° > < ^ v > <")
+
     def test_direct_colour(self):
         terminfo = os.path.join(self.dir, "terminfo")
         source = os.path.join(self.dir, "direct.src")
@@ -232,9 +246,12 @@ class ScreenTest(ProbeCase):
         cells = self.wait_whole().cells
         title = cells[1][2]
         self.assertEqual((title.char, title.fg, title.bg, title.bold), ("P", 7, 1, True))
-        for fg, bg in [(14, 1), (6, 0), (1, 7), (8, 0), (3, 5)]:
+        # Bright through bold; dark grey (on black: a shadow) light grey dimmed.
+        for fg, bg, shown in [(14, 1, (3, 4, True, False)), (6, 0, (3, 0, False, False)),
+                              (1, 7, (4, 7, False, False)), (8, 0, (7, 0, False, True)),
+                              (3, 5, (6, 5, False, False))]:
             cell = colour_cell(cells, fg, bg)
-            self.assertEqual((cell.fg, cell.bg, cell.bold), (ANSI[fg & 7], ANSI[bg], fg > 8),
+            self.assertEqual((cell.fg, cell.bg, cell.bold, cell.dim), shown,
                              f"DOS colours {fg} on {bg}")
 
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "design/screens/procedure_screens.hpp"
-#include "platform/printer.hpp"
+#include "platform/printer/printer.hpp"
 #include "platform/video_memory.hpp"
 #include "record/project.hpp"
 #include "shell/project_actions_testing.hpp"

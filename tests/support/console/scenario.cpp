@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "platform/speaker.hpp"
 #include "platform/video_memory.hpp"
 

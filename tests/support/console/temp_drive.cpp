@@ -15,7 +15,7 @@
 #include <iterator>
 
 #include "common/numbered_error.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 
 namespace test_support {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/cups_printer.hpp"
+#include "platform/printer/cups_printer.hpp"
 
 // The CUPS header gives the library's types and the functions' types only:
 // the functions themselves are looked up in the library once it is loaded.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/terminfo_strings.hpp"
+#include "platform/terminal/terminfo_strings.hpp"
 
 #include <cstdlib>
 

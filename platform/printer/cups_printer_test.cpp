@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/cups_printer.hpp"
+#include "platform/printer/cups_printer.hpp"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/numbered_error.hpp"
-#include "platform/printer.hpp"
+#include "platform/printer/printer.hpp"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/host_files.hpp"
+#include "platform/disk/host_files.hpp"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>

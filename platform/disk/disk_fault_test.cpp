@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/error_testing.hpp"
-#include "platform/disk.hpp"
+#include "platform/disk/disk.hpp"
 #include "tests/support/console/temp_drive.hpp"
 
 namespace {

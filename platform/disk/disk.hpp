@@ -9,7 +9,7 @@
 
 // The rules of names, aliases and wildcards (shownNames, wildcardMatch) that
 // the service applies.
-#include "platform/dos_names.hpp"
+#include "platform/disk/dos_names.hpp"
 
 // The DOS file services on the host. Drive C: is a host directory (the host
 // root "/" for the programs; a temporary directory in tests); it is the only
@@ -148,5 +148,7 @@ class ReplacementFile {
 // denied operation of any kind is write protection (70); what has no better
 // number is an input/output error (57).
 int errorNumberFor(int hostErrno, bool directory);
+// Raises that number; a name too long for the host with its reason.
+[[noreturn]] void raiseHostError(int hostErrno, bool directory);
 
 }  // namespace platform::disk

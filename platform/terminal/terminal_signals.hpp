@@ -2,7 +2,7 @@
 #pragma once
 
 // The terminal console's signal handling, apart from the console itself;
-// only terminal_console.cpp includes it. The handlers may only use
+// only the terminal console includes it. The handlers may only use
 // async-signal-safe calls, so everything they write is worked out before,
 // and they never allocate or lock: they restore the terminal from buffers
 // filled beforehand, or set a flag and wake the main loop through the
@@ -54,6 +54,9 @@ void arm();
 // The handling as rememberDispositions found it, std::terminate's handler
 // as before; the console no longer has the terminal.
 void disarm();
+
+// Empties the self-pipe, whose bytes only woke the main loop.
+void drainWakePipe();
 
 // Closes the self-pipe.
 void closeWakePipe();

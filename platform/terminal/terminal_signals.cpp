@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/terminal_signals.hpp"
+#include "platform/terminal/terminal_signals.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -280,6 +280,13 @@ void disarm() {
   for (int sig : OtherSignals) ::sigaction(sig, &Previous[sig], nullptr);
   std::set_terminate(PreviousTerminate);
   Active = 0;
+}
+
+void drainWakePipe() {
+  if (WakePipe[0] < 0) return;
+  char drain[64];
+  while (::read(WakePipe[0], drain, sizeof drain) > 0) {
+  }
 }
 
 void closeWakePipe() {

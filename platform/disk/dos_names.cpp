@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/dos_names.hpp"
+#include "platform/disk/dos_names.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/terminal_style.hpp"
+#include "platform/terminal/terminal_style.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(TerminalStyle, AttributesOnEachKindOfTerminal) {
       {0x1E, Eight, {3, 4, true}},
       // dark grey on black: the window shadow
       {0x08, Sixteen, {8, 0}},
-      {0x08, Eight, {0, 0, false, false, false, true}},
+      {0x08, Eight, {7, 0, false, false, false, true}},
       // bit 7 blinks, with the colour of the low bits
       {0xF0, Sixteen, {0, 7, false, true}},
       {0x87, Direct, {0xAAAAAA, 0x000000, false, true}},
@@ -51,17 +51,28 @@ TEST(TerminalStyle, AttributesOnEachKindOfTerminal) {
         << "attribute " << int(c.Attr) << " depth " << int(c.Depth);
 }
 
-// Dark grey marks what cannot be chosen: on 8 colours it fades (dim) where
-// the terminal can dim and is plain black where not, never bold, on every
-// background and blinking too; every other bright colour keeps its bold.
-TEST(TerminalStyle, DarkGreyOnEightColoursFadesInsteadOfStandingOut) {
+// Dark grey marks what cannot be chosen, and a window's shadow, whose
+// characters must stay visible: on 8 colours it must differ from black and
+// from the window's own text on every background, blinking too. Where the
+// terminal can dim coloured text it is light grey dimmed (black dimmed on
+// light grey, the background's own colour), never bold; where it cannot
+// (the Linux console), bold black, which such a terminal shows bright.
+// Every other bright colour keeps its bold.
+TEST(TerminalStyle, DarkGreyOnEightColoursDiffersFromBlackAndFromTheText) {
   for (const bool canDim : {true, false}) {
     for (int bg = 0; bg < 8; ++bg) {
       for (const int blink : {0, 0x80}) {
         const auto attr = static_cast<unsigned char>(blink | bg << 4 | 8);
         const CellStyle grey = styleOf(attr, ColourDepth::Eight, canDim);
-        EXPECT_EQ(grey, (CellStyle{0, AnsiOfDos[bg], false, blink != 0, false, canDim}))
+        const CellStyle dimmed{bg == 7 ? 0 : 7, AnsiOfDos[bg], false, blink != 0, false, true};
+        const CellStyle bold{0, AnsiOfDos[bg], true, blink != 0};
+        EXPECT_EQ(grey, canDim ? dimmed : bold)
             << "background " << bg << (canDim ? ", can dim" : "");
+        for (const int text : {0, 7}) {
+          const CellStyle plain =
+              styleOf(static_cast<unsigned char>(attr - 8 + text), ColourDepth::Eight, canDim);
+          EXPECT_NE(grey, plain) << "colour " << text << " on " << bg;
+        }
         for (int fg = 9; fg < 16; ++fg) {
           const CellStyle bright =
               styleOf(static_cast<unsigned char>(attr - 8 + fg), ColourDepth::Eight, canDim);
@@ -109,6 +120,11 @@ CellStyle playedOn(CellStyle shown, const std::string& bytes) {
     switch (bytes[i]) {
       case 'R':
         shown = CellStyle{shown.Fg, shown.Bg};
+        break;
+      case 'A':  // sgr: the letters up to ";" set, every other attribute off
+        shown = CellStyle{shown.Fg, shown.Bg};
+        break;
+      case ';':
         break;
       case 'O':
         shown.Fg = shown.Bg = -1;
@@ -181,19 +197,56 @@ TEST(TerminalPen, ChangesSendOnlyWhatDiffers) {
 // From every style a terminal of each kind shows to every other, what the
 // pen sends makes the terminal show exactly the wanted style.
 TEST(TerminalPen, EveryChangeEndsInTheWantedStyle) {
-  const PenStrings strings = letterStrings();
-  for (const ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Eight, ColourDepth::None}) {
-    for (int from = 0; from < 256; ++from) {
-      const CellStyle before = styleOf(static_cast<unsigned char>(from), depth, true);
-      for (int to = 0; to < 256; ++to) {
-        const CellStyle wanted = styleOf(static_cast<unsigned char>(to), depth, true);
-        Pen pen{true, before};
-        const std::string bytes = changePen(pen, wanted, strings);
-        ASSERT_EQ(playedOn(before, bytes), wanted)
-            << "attribute " << from << " to " << to << " depth " << int(depth) << ": " << bytes;
-        ASSERT_EQ(bytes.empty(), before == wanted) << from << " to " << to;
+  PenStrings withAttributes = letterStrings();
+  withAttributes.Reset = "RRR";
+  withAttributes.Attributes = [](const CellStyle& style) {
+    return std::string("A") + (style.Bold ? "B" : "") + (style.Dim ? "D" : "") +
+           (style.Blink ? "K" : "") + (style.Reverse ? "V" : "") + ";";
+  };
+  for (const PenStrings& strings : {letterStrings(), withAttributes})
+    for (const ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Eight, ColourDepth::None}) {
+      for (int from = 0; from < 256; ++from) {
+        const CellStyle before = styleOf(static_cast<unsigned char>(from), depth, true);
+        for (int to = 0; to < 256; ++to) {
+          const CellStyle wanted = styleOf(static_cast<unsigned char>(to), depth, true);
+          Pen pen{true, before};
+          const std::string bytes = changePen(pen, wanted, strings);
+          ASSERT_EQ(playedOn(before, bytes), wanted)
+              << "attribute " << from << " to " << to << " depth " << int(depth) << ": " << bytes;
+          ASSERT_EQ(bytes.empty(), before == wanted) << from << " to " << to;
+        }
       }
     }
+}
+
+// With sgr, the attributes that stay go in the reset's own string where
+// that is shorter than the reset and each of them after it.
+TEST(TerminalPen, AttributesThatStaySetWithTheReset) {
+  PenStrings strings = letterStrings();
+  strings.Reset = "RRR";  // long enough that a string of all is shorter
+  strings.Attributes = [](const CellStyle& style) {
+    return std::string("A") + (style.Bold ? "B" : "") + (style.Dim ? "D" : "") +
+           (style.Blink ? "K" : "") + (style.Reverse ? "V" : "") + ";";
+  };
+  struct Case {
+    Pen From;
+    CellStyle To;
+    const char* Bytes;
+  };
+  const Case cases[] = {
+      // bold and blink to bold: the string of all, then the colours
+      {{true, {7, 0, true, true}}, {7, 0, true}, "AB;f7;b0;"},
+      {{}, {-1, -1, true, false, true}, "ABV;O"},
+      // nothing stays: the reset alone is shorter
+      {{true, {7, 0, true}}, {7, 0}, "RRRf7;b0;"},
+      // nothing goes: no reset at all
+      {{true, {7, 0}}, {7, 0, true}, "B"},
+  };
+  for (const Case& c : cases) {
+    Pen pen = c.From;
+    EXPECT_EQ(changePen(pen, c.To, strings), c.Bytes) << c.Bytes;
+    EXPECT_EQ(pen.Style, c.To);
+    EXPECT_FALSE(pen.LineDrawing);
   }
 }
 

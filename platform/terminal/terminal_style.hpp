@@ -11,7 +11,7 @@ namespace platform {
 enum class ColourDepth {
   Direct,   // any RGB colour: the exact VGA colours
   Sixteen,  // the 16 ANSI colours
-  Eight,    // 8 colours: bright foregrounds through bold, dark grey dim
+  Eight,    // 8 colours: bright foregrounds through bold, dark grey dim where it can be
   None,     // no colours: a light background through reverse video
 };
 
@@ -56,12 +56,19 @@ constexpr CellStyle styleOf(unsigned char attr, ColourDepth depth, bool canDim) 
     case ColourDepth::Eight:
       style.Fg = AnsiOfDos[fg & 7];
       style.Bg = AnsiOfDos[bg];
-      // Bold makes the bright colours, but dark grey (8) is what marks a
-      // menu entry that cannot be chosen: in bold it would stand out instead
-      // of fading, so it is dimmed black, or plain black where the terminal
-      // cannot dim.
-      style.Bold = fg > 8;
-      style.Dim = fg == 8 && canDim;
+      style.Bold = fg >= 8;
+      // Bold makes the bright colours, dark grey (bright black) among them
+      // where the terminal cannot dim coloured text: that is how such a
+      // terminal, the Linux console, shows a bright colour. Where it can
+      // dim, bold would read as emphasis on what cannot be chosen, so dark
+      // grey is light grey dimmed (black dimmed on a light grey background,
+      // whose own colour light grey would be): it fades, and it stays
+      // visible on black, as a window's shadow must.
+      if (fg == 8 && canDim) {
+        style.Bold = false;
+        style.Dim = true;
+        style.Fg = bg == 7 ? AnsiOfDos[0] : AnsiOfDos[7];
+      }
       break;
     case ColourDepth::None:
       style.Bold = fg >= 8;
@@ -93,7 +100,16 @@ struct PenStrings {
   std::string DefaultPair;  // op: the terminal's own colours
   std::string Bold, Dim, Blink, Reverse;
   std::function<std::string(std::int32_t)> Foreground, Background;  // setaf, setab
+  // sgr: the attributes of a style set at once, every other one off, the
+  // colours and the line-drawing set as sgr0 leaves them; an empty function
+  // where the terminal has none.
+  std::function<std::string(const CellStyle&)> Attributes;
 };
+
+// The attributes of `style` alone, its colours left out.
+constexpr CellStyle attributesOf(const CellStyle& style) {
+  return CellStyle{-1, -1, style.Bold, style.Blink, style.Reverse, style.Dim};
+}
 
 // What the terminal draws with. Unknown at start and after anyone else may
 // have written to the terminal (a stop, a redraw): then the first change
@@ -115,12 +131,24 @@ inline std::string changePen(Pen& pen, const CellStyle& wanted, const PenStrings
                     (now.Blink && !wanted.Blink) || (now.Reverse && !wanted.Reverse);
   const bool colourLost = (now.Fg >= 0 && wanted.Fg < 0) || (now.Bg >= 0 && wanted.Bg < 0);
   if (!pen.Known || lost) {
-    out += strings.Reset;
+    // The attributes wanted with the reset itself (sgr), where that is
+    // shorter than the reset and each of them after it.
+    const CellStyle kept = attributesOf(wanted);
+    std::string separate = strings.Reset;
+    if (kept.Bold) separate += strings.Bold;
+    if (kept.Dim) separate += strings.Dim;
+    if (kept.Blink) separate += strings.Blink;
+    if (kept.Reverse) separate += strings.Reverse;
+    const std::string together =
+        strings.Attributes && !(kept == CellStyle{}) ? strings.Attributes(kept) : "";
+    const bool atOnce = !together.empty() && together.size() < separate.size();
+    out += atOnce ? together : strings.Reset;
     // sgr0 leaves the colours alone on some terminals: they go with op,
     // unless both are set again at once.
     if ((!pen.Known || now.Fg >= 0 || now.Bg >= 0) && (wanted.Fg < 0 || wanted.Bg < 0))
       out += strings.DefaultPair;
-    pen = Pen{true, CellStyle{}, false};  // sgr0 leaves the line-drawing set too
+    // sgr0 leaves the line-drawing set too
+    pen = Pen{true, atOnce ? kept : CellStyle{}, false};
   } else if (colourLost) {
     out += strings.DefaultPair;
     pen.Style.Fg = pen.Style.Bg = -1;

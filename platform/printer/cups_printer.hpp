@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/printer.hpp"
+#include "platform/printer/printer.hpp"
 
 // The printer as the system's print spooler, CUPS. Only the program
 // executables link it (library platform_cups). The CUPS library itself is

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/printer.hpp"
+#include "platform/printer/printer.hpp"
 
 #include <stdexcept>
 #include <string>

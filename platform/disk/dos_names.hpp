@@ -9,7 +9,7 @@
 // The rules of DOS names that need no host: what an 8.3 name is, how DOS
 // folds case, the names a directory's entries are shown under (capitals or
 // aliases), wildcard matching in 8 + 3 form, and how a DOS path is taken
-// apart. The disk service (platform/disk.hpp) applies them to host
+// apart. The disk service (platform/disk/disk.hpp) applies them to host
 // directories; here they are plain functions of their arguments.
 namespace platform::disk {
 
