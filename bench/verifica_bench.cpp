@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "bench/bench_support.hpp"
+#include "design/procedures/as_built.hpp"
 #include "design/procedures/exponential_duct.hpp"
 #include "design/procedures/exponential_duct_testing.hpp"
 #include "design/procedures/verifica.hpp"
@@ -47,7 +48,7 @@ void BM_Correction(benchmark::State& state) {
   }
   int stacks = 0;  // a correction not found does not say how many it tried
   for (auto _ : state) {
-    const std::optional<design::Correction> found = design::correctExponential(*p);
+    const std::optional<design::Correction> found = design::correctionOf(*p, true);
     if (found) stacks = found->Evaluations;
     benchmark::DoNotOptimize(found);
   }

@@ -52,7 +52,7 @@ TEST(CommandVerifica, ACorrectionNotFound) {
   applyValues(ProjectType::Exponential, readPairs(ProjectType::Exponential, pairs), p);
   ASSERT_TRUE(runDesign(ProjectType::Exponential, p).Made);
   p.Fb = 0;
-  EXPECT_EQ(correctDuct(p), "accordo impossibile: correzione non trovata");
+  EXPECT_EQ(correctDuct(p, true, {}), "accordo impossibile: correzione non trovata");
 }
 
 }  // namespace

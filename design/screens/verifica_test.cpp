@@ -44,8 +44,12 @@ const std::vector<std::string> FbLines = {
     "Velocità massima dell'aria       [m/s] Va  :   9.69",
     "Velocità rispetto al suono         [%] Va/c:   2.81",
     "velocità accettabile",
-    "Prima risonanza del condotto      [Hz] F1  : 850.86",
+    "Prima risonanza del condotto      [Hz] F1  : 800.46",
+    "Accordo del condotto costruito    [Hz] Fc  :  27.35",
 };
+// The VERIFICA's keys on the status line of "calcolo Fb...", which has no
+// correction: T and M, W's place left free.
+const std::string FbKeys = std::string(11, ' ') + " T condizioni M misura" + std::string(12, ' ');
 
 class VerificaWindowTest : public ProcedureTest<> {
  protected:
@@ -119,11 +123,13 @@ TEST_F(VerificaWindowTest, OverTheResultAndBack) {
   EXPECT_NE(textAt(*verifica, Top, Left, 56).find("VERIFICA"), std::string::npos);
   expectTextIn(*verifica, Top + 1, TextCol, "Progetto :");
   expectLines(*verifica, FbLines);
-  expectTextIn(*verifica, Top + 8, Left, "└" + test_support::repeat("─", 54) + "┘");
+  expectTextIn(*verifica, Top + 9, Left, "└" + test_support::repeat("─", 54) + "┘");
   // Labels in the window's colours, values in the result colour; no C.
   EXPECT_EQ(verifica->attrAt(Top + 2, TextCol), tk::textAttr(0, 3));
   EXPECT_EQ(verifica->attrAt(Top + 2, TextCol + 50), tk::textAttr(4, 3));
-  expectTextIn(*verifica, 25, 1, std::string(45, ' '));
+  expectTextIn(*verifica, 25, 1, FbKeys);
+  EXPECT_EQ(verifica->attrAt(25, 12), tk::textAttr(0, 7));
+  EXPECT_EQ(verifica->attrAt(25, 15), tk::textAttr(7, 0));
   expectTextIn(*verifica, 25, 46, " P  stampa             ESC  uscita");
 
   // The result window again as before V, then the form with 170 and 5.
@@ -183,8 +189,10 @@ TEST_F(VerificaWindowTest, BlankLines) {
   Console.keys("v").key(dos::Enter);
   EXPECT_FALSE(toMenu([] { showMultipleDucts(); }));
   expectText(Top + 2, TextCol, "Accordo del condotto              [Hz] Fd  :  35.00");
-  for (int row = Top + 3; row <= Top + 7; ++row)
+  for (int row = Top + 3; row <= Top + 9; ++row)
     EXPECT_TRUE(test_support::blank(row, TextCol + 44, 7)) << row;
+  // Neither a correction nor a trim without the ducts' length.
+  expectText(25, 1, std::string(11, ' ') + " T condizioni" + std::string(21, ' '));
 }
 
 // P prints the window as the result windows are printed.
@@ -222,30 +230,40 @@ TEST_F(VerificaWindowTest, CorrectionAnsweredYes) {
               {"", "Sezione minima del condotto      [cm²] Sv  :  41.50",
                "Velocità massima dell'aria       [m/s] Va  :   5.15",
                "Velocità rispetto al suono         [%] Va/c:   1.50", "velocità accettabile",
-               "Prima risonanza del condotto      [Hz] F1  : 476.25",
-               "Accordo del condotto costruito    [Hz] Fc  :  31.39",
-               "Errore del condotto costruito      [%] Ec  :   4.64",
+               "Prima risonanza del condotto      [Hz] F1  : 395.51",
+               "Accordo del condotto costruito    [Hz] Fc  :  33.71",
+               "Errore del condotto costruito      [%] Ec  :  12.36",
                "Volume occupato dal condotto     [dmc] Vd  :   6.00",
-               "Accordo se Vb include il condotto [Hz] Fn  :  33.46"});
-  expectTextIn(*verifica, 25, 1, " C  corregge il progetto");
+               "Accordo se Vb include il condotto [Hz] Fn  :  35.93"});
+  expectTextIn(*verifica, 25, 1, " C corregge T condizioni M misura");
   expectTextIn(*verifica, 25, 46, " P  stampa");
 
   const VideoMemory* question = lastWith(25, 1, "sostituire il progetto ?");
   ASSERT_NE(question, nullptr);
   // The corrected lines alone: the result window under it has gone.
-  expectTextIn(*question, 5 + 2, TextCol, "Accordo del condotto costruito    [Hz] Fc  :  29.83");
-  expectTextIn(*question, 5 + 3, TextCol, "Errore del condotto costruito      [%] Ec  :  -0.57");
-  expectTextIn(*question, 5 + 4, TextCol, "Larghezza minima corretta         [mm] AMin:  36.76");
-  EXPECT_NE(textAt(*question, 13, 31, 18).find("OK ?"), std::string::npos);
+  const std::vector<std::string> corrected = {
+      "Larghezza minima corretta         [mm] AMin:  28.98",
+      "Numero dei pannelli                    NPan:  18",
+      "Accordo del condotto costruito    [Hz] Fc  :  30.05",
+      "Errore del condotto costruito      [%] Ec  :   0.15",
+      "Velocità massima dell'aria       [m/s] Va  :   7.39",
+      "Velocità rispetto al suono         [%] Va/c:   2.15",
+      "velocità accettabile",
+  };
+  for (std::size_t i = 0; i < corrected.size(); ++i)
+    expectTextIn(*question, 5 + 2 + static_cast<int>(i), TextCol, corrected[i]);
+  // The question right below the window.
+  EXPECT_NE(textAt(*question, 15, 31, 18).find("OK ?"), std::string::npos);
   EXPECT_EQ(textAt(*question, 10, 10, 1), " ");  // no frame of the result under it
 
   // Yes: the first result again, from the corrected record.
   EXPECT_EQ(Project.ProjectType, 5);
   EXPECT_EQ(Project.ProjectModified, 1);
-  EXPECT_EQ(common::formatPicture("####.##", Project.AMin), "  36.76");
-  EXPECT_EQ(common::formatPicture("####.##", Project.Fcal), "  29.83");
-  expectText(9, 12, "Frequenza di risonanza calcolata [Hz] Fcal:  29.83");
-  expectText(13, 12, "Larghezza minima  del condotto   [mm] AMin:  36.76");
+  EXPECT_EQ(common::formatPicture("####.##", Project.AMin), "  28.98");
+  EXPECT_EQ(common::formatPicture("####.##", Project.Fcal), "  30.05");
+  EXPECT_EQ(Project.NPan, 18);
+  expectText(9, 12, "Frequenza di risonanza calcolata [Hz] Fcal:  30.05");
+  expectText(13, 12, "Larghezza minima  del condotto   [mm] AMin:  28.98");
   expectText(25, 1, " V  verifica");
   EXPECT_EQ(tk::Windows.OpenWindows, 1);
 }
