@@ -289,8 +289,8 @@ std::optional<std::string> undrawable(const Request& r) {
 // --drawing is the flared duct's; the verifica's options are the kinds'
 // that have them.
 void checkExponentialOnly(const Request& r, ProjectType type) {
-  if (const std::optional<std::string> why = verificaUsage(
-          type, r.EndsGiven || r.TemperatureGiven || r.MeasuredGiven, r.Correct))
+  if (const std::optional<std::string> why =
+          verificaUsage(type, r.EndsGiven || r.TemperatureGiven || r.MeasuredGiven, r.Correct))
     throw UsageError(*why);
   if (type == ProjectType::Exponential) return;
   if (r.DrawingGiven) throw UsageError("--drawing vale solo per il condotto esponenziale");

@@ -108,8 +108,7 @@ Real readMeasured(std::string_view text) {
   return readLimited("--measured", text, design::LowestMeasured, design::HighestMeasured);
 }
 
-std::optional<std::string> verificaUsage(ProjectType type, bool conditionsOrMeasure,
-                                         bool correct) {
+std::optional<std::string> verificaUsage(ProjectType type, bool conditionsOrMeasure, bool correct) {
   if (conditionsOrMeasure && type == ProjectType::RectangularSection)
     return "--ends, --temperature e --measured non valgono per la sezione rettangolare";
   if (correct && !design::correctable(type))

@@ -132,8 +132,7 @@ TEST(AsBuiltTuning, EveryKindAgainstTheFormula) {
     std::vector<Piece> Duct;
     int Count;
   };
-  const ProjectRecord lengthTwo = lengthDuct(2), lengthOne = lengthDuct(1),
-                      flared = flaredDuct();
+  const ProjectRecord lengthTwo = lengthDuct(2), lengthOne = lengthDuct(1), flared = flaredDuct();
   const Kind kinds[] = {
       {"fb, straight", fbDuct({{50, 100}}), {{50, 100}}, 1},
       {"fb, two sections", fbDuct({{50, 100}, {80, 60}}), {{50, 100}, {80, 60}}, 1},
@@ -202,10 +201,10 @@ TEST(AsBuiltCorrection, LengthsInClosedForm) {
     ASSERT_TRUE(c);
     EXPECT_EQ(c->Row, static_cast<std::size_t>(ns));
     // By hand: the last section takes dM D^2.
-    const std::vector<Piece> duct =
-        ns == 1 ? std::vector<Piece>{{40, p.SecL[1]}}
-                : std::vector<Piece>{{40, p.SecL[1]}, {80, p.SecL[2]}};
-    const double k = 2363.0 / 50, dm = k / (25.0 * 25) - k / std::pow(expectedTuning(duct, 1, 50, 1, 22.4), 2);
+    const std::vector<Piece> duct = ns == 1 ? std::vector<Piece>{{40, p.SecL[1]}}
+                                            : std::vector<Piece>{{40, p.SecL[1]}, {80, p.SecL[2]}};
+    const double k = 2363.0 / 50,
+                 dm = k / (25.0 * 25) - k / std::pow(expectedTuning(duct, 1, 50, 1, 22.4), 2);
     const double d = duct.back().D;
     EXPECT_NEAR(c->Length, duct.back().L + dm * d * d, 1e-3);
     EXPECT_EQ(shown(c->Fc), "25.00");

@@ -179,8 +179,7 @@ Verifica verificaOf(const ProjectRecord& p, const Woofer& woofer, bool computedH
 }
 
 std::string trimText(const Trim& t) {
-  if (!t.Length)
-    return "sezione troppo corta: al massimo " + shownNumber(t.MostCut) + " mm";
+  if (!t.Length) return "sezione troppo corta: al massimo " + shownNumber(t.MostCut) + " mm";
   return std::string(t.Change < 0 ? "accorciare di " : "allungare di ") +
          shownNumber(std::fabs(t.Change)) + " mm";
 }
@@ -207,8 +206,8 @@ std::vector<VerificaLine> correctionLines(const CheckedCorrection& c) {
   switch (f.Type) {
     case ProjectType::Exponential:
       lines.push_back({std::string(LabelAMin), "AMin", f.AMin});
-      lines.push_back({std::string(LabelPanels), "NPan", Real(f.Panels), VerificaPart::Figures,
-                       CountPicture});
+      lines.push_back(
+          {std::string(LabelPanels), "NPan", Real(f.Panels), VerificaPart::Figures, CountPicture});
       break;
     case ProjectType::MultipleDucts:
       lines.push_back({labelOf("Lunghezza dei condotti corretta", "[mm]", "Lv"), "Lv", f.Length});

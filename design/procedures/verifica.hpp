@@ -99,9 +99,8 @@ struct CheckedCorrection {
   std::optional<AirVerdict> Verdict;
   bool refused() const { return Verdict == AirVerdict::TooNarrow; }
 };
-std::optional<CheckedCorrection> checkCorrection(const record::ProjectRecord& p,
-                                                 bool computedHere, const Woofer& woofer,
-                                                 const Conditions& air = {});
+std::optional<CheckedCorrection> checkCorrection(const record::ProjectRecord& p, bool computedHere,
+                                                 const Woofer& woofer, const Conditions& air = {});
 // "velocità non verificata: mancano Dd e Xmax"
 inline constexpr std::string_view SpeedNotChecked = "velocit\x85 non verificata: mancano Dd e Xmax";
 // The lines of the corrected design: its new values (and the flared duct's

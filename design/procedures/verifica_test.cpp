@@ -44,7 +44,8 @@ record::ProjectRecord flared(const Flared& in) {
 std::vector<std::string> shownLines(const Verifica& v) {
   std::vector<std::string> out;
   for (const VerificaLine& l : verificaLines(v))
-    if (!l.Label.empty()) out.push_back(std::string(l.Name) + " " + (l.Value ? shown(l.Value) : ""));
+    if (!l.Label.empty())
+      out.push_back(std::string(l.Name) + " " + (l.Value ? shown(l.Value) : ""));
   return out;
 }
 
@@ -89,10 +90,12 @@ TEST(VerificaTest, WorkedExamples) {
        {"Fd 26.68", "Sv 19.63", "Va 9.69", "Va/c 2.81", "verdict ", "F1 800.46", "Fc 27.35"}},
       {"calcolo lunghezza, two sections",
        length,
-       {"Fd 30.01", "Sv 19.63", "Va 10.90", "Va/c 3.16", "verdict ", "F1 473.68", "Fc 30.76", "Ec 2.54"}},
+       {"Fd 30.01", "Sv 19.63", "Va 10.90", "Va/c 3.16", "verdict ", "F1 473.68", "Fc 30.76",
+        "Ec 2.54"}},
       {"calcolo lunghezza, one section",
        single,
-       {"Fd 30.01", "Sv 19.63", "Va 10.90", "Va/c 3.16", "verdict ", "F1 1313.04", "Fc 30.01", "Ec 0.02"}},
+       {"Fd 30.01", "Sv 19.63", "Va 10.90", "Va/c 3.16", "verdict ", "F1 1313.04", "Fc 30.01",
+        "Ec 0.02"}},
       {"condotti multipli",
        multiple,
        {"Fd 35.00", "Sv 78.54", "Va 3.18", "Va/c 0.92", "verdict ", "F1 502.14", "Fc 37.11",
@@ -272,7 +275,7 @@ TEST(VerificaTest, ThinPanelsTendToTheWidthLaw) {
   for (const Real span : {10.f, 5.f, 2.f, 1.f, 0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f}) {
     SCOPED_TRACE(::testing::Message() << "SPan " << span);
     const std::optional<Real> fc = stackTuning(p.Vb, p.Lt, p.As, p.AMax, Pi,
-                                                 panelsOf(p.AMin, p.AMax, span, p.Lt, p.Lc, false));
+                                               panelsOf(p.AMin, p.AMax, span, p.Lt, p.Lc, false));
     ASSERT_TRUE(fc);
     EXPECT_LT(*fc, previous);
     EXPECT_GT(*fc, smooth);

@@ -54,8 +54,10 @@ constexpr Real AnyFromZero = -1;
 // The conditions' form: the ends a whole number, the temperature with its
 // sign, and what each end type stands for.
 constexpr int ConditionsTop = 8, ConditionsLeft = 7;
-constexpr std::string_view EndsLabel = "Estremit\x85 del condotto        (1-4)   :";
-constexpr std::string_view TemperatureLabel = "Temperatura dell'aria       [\xf8" "C] T   :";
+constexpr std::string_view EndsLabel = "Estremit\x85 del condotto       (1-4) N   :";
+constexpr std::string_view TemperatureLabel =
+    "Temperatura dell'aria         [\xf8"
+    "C] T   :";
 constexpr std::array<std::string_view, 4> EndsLegend = {
     "1 come il progetto: 0.425 D a ogni estremit\x85",
     "2 flangiate: 0.41 D",
@@ -83,9 +85,12 @@ void editConditions() {
   Conditions& air = VerificaInput.Air;
   tk::ItemTable[0] = {std::string(EndsLabel), "", WholeNumber, Real(air.Ends), model::FirstEnds,
                       model::LastEnds};
-  tk::ItemTable[1] = {std::string(TemperatureLabel), "",
-                      SignedNumber,                  air.Temperature,
-                      LowestTemperature,             HighestTemperature};
+  tk::ItemTable[1] = {std::string(TemperatureLabel),
+                      "",
+                      SignedNumber,
+                      air.Temperature,
+                      LowestTemperature,
+                      HighestTemperature};
   tk::editForm(ConditionsTop, ConditionsLeft, 1, Config.WinFg, Config.WinBg, "CONDIZIONI", {},
                EndsLegend);
   if (tk::Input.LastKey == tk::KeyEsc) return;
@@ -95,8 +100,12 @@ void editConditions() {
 
 // The tuning measured on the built box; Esc keeps what was there.
 void editMeasured(std::optional<Real>& measured) {
-  tk::ItemTable[0] = {std::string(MeasuredLabel), "",           PositiveNumber,
-                      measured.value_or(0),       LowestMeasured, HighestMeasured};
+  tk::ItemTable[0] = {std::string(MeasuredLabel),
+                      "",
+                      PositiveNumber,
+                      measured.value_or(0),
+                      LowestMeasured,
+                      HighestMeasured};
   tk::editForm(FormTop, FormLeft, 0, Config.WinFg, Config.WinBg, "ACCORDO MISURATO");
   if (tk::Input.LastKey == tk::KeyEsc) return;
   measured = tk::ItemTable[0].ItemValue;
@@ -105,8 +114,7 @@ void editMeasured(std::optional<Real>& measured) {
 void printLine(int row, const VerificaLine& line) {
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   tk::printInWindow(row, TextCol, line.Label, fg, bg);
-  if (line.Value)
-    tk::printNumberInWindow(0, 0, line.Picture, *line.Value, Config.ResultColour, bg);
+  if (line.Value) tk::printNumberInWindow(0, 0, line.Picture, *line.Value, Config.ResultColour, bg);
 }
 
 // The window with "Progetto :" and the lines below it, one a row.
@@ -124,8 +132,8 @@ struct Session {
 };
 
 void openVerifica(const Session& s) {
-  const Verifica v = verificaOf(Project, VerificaInput.Typed, multipleDuctsShown(),
-                                VerificaInput.Air, s.Measured);
+  const Verifica v =
+      verificaOf(Project, VerificaInput.Typed, multipleDuctsShown(), VerificaInput.Air, s.Measured);
   openLines(WindowTop, WindowLeft, verificaLines(v));
 }
 
@@ -188,8 +196,7 @@ std::vector<shell::ResultKey> verificaKeys(Session& s) {
   std::vector<shell::ResultKey> keys;
   if (built && correctable(static_cast<ProjectType>(Project.ProjectType)))
     keys.push_back({'C', 1, " C corregge", correctDesign});
-  keys.push_back(
-      {'T', ConditionsCol, " T condizioni", reopen([](Session&) { editConditions(); })});
+  keys.push_back({'T', ConditionsCol, " T condizioni", reopen([](Session&) { editConditions(); })});
   if (built)
     keys.push_back(
         {'M', MeasureCol, " M misura", reopen([](Session& on) { editMeasured(on.Measured); })});
