@@ -80,9 +80,10 @@ std::vector<WeightedKey> keyTable() {
   for (const char* k : {"m", "r", "f", "l", "e", "v"}) table.push_back({k, 3});
   table.push_back({"q", 1});
   for (const char* k : {"s", "n", "p", "P", "\\", ":", "*"}) table.push_back({k, 1});
-  // The result windows' own keys: the verifica, its correction, the
+  // The result windows' own keys: the verifica, its correction, its
+  // conditions (a temperature may be below 0) and a tuning measured, the
   // drawings.
-  for (const char* k : {"V", "c", "d"}) table.push_back({k, 1});
+  for (const char* k : {"V", "c", "T", "M", "-", "d"}) table.push_back({k, 1});
   table.push_back({"", 4});
   return table;
 }
