@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The flared duct's correction for its stack of panels: time per
 // correction (halving steps on the centre, each a panel table and the
-// stepped duct's chain) and per stack tried, and the verifica of the design
+// stack's mass as built) and per stack tried, and the verifica of the design
 // beside it. No screen.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "bench/bench_support.hpp"
+#include "design/procedures/as_built.hpp"
 #include "design/procedures/exponential_duct.hpp"
 #include "design/procedures/exponential_duct_testing.hpp"
 #include "design/procedures/verifica.hpp"
@@ -21,13 +22,13 @@ struct DuctCase {
   design::FlaredInputs In;
 };
 // The duct the design is shown with (16 panels); the same at EMax 0.1;
-// 20 panels of a 8 mm centre, the most the table has; and one the stack
-// cannot tune, where every halving step is taken.
+// 19 panels for 20 Hz, corrected to a narrower centre; and one the stack as
+// built cannot tune, where every halving step is taken.
 const DuctCase Cases[] = {
     {"16 panels, EMax 1", {50, 30, 300, 1, 100, 200, 10, 1}},
     {"16 panels, EMax 0.1", {50, 30, 300, 1, 100, 200, 10, 0.1f}},
-    {"20 panels, 16 Hz", {50, 16, 300, 1, 100, 200, 10, 0.1f}},
-    {"20 panels, 8 Hz: not found", {50, 8, 300, 1, 100, 200, 10, 1}},
+    {"19 panels, 20 Hz, EMax 0.1", {50, 20, 300, 1, 100, 200, 10, 0.1f}},
+    {"20 panels, 16 Hz: not found", {50, 16, 300, 1, 100, 200, 10, 1}},
 };
 
 std::unique_ptr<record::ProjectRecord> designed(const DuctCase& c) {
@@ -47,7 +48,7 @@ void BM_Correction(benchmark::State& state) {
   }
   int stacks = 0;  // a correction not found does not say how many it tried
   for (auto _ : state) {
-    const std::optional<design::Correction> found = design::correctExponential(*p);
+    const std::optional<design::Correction> found = design::correctionOf(*p, true);
     if (found) stacks = found->Evaluations;
     benchmark::DoNotOptimize(found);
   }

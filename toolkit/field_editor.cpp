@@ -322,9 +322,27 @@ std::string fieldText(std::string_view picture, Real value) {
   return std::string(picture.size() - exponent.size(), ' ') + exponent;
 }
 
+namespace {
+
+constexpr std::string_view Digits = "0123456789";
+
+// editNumber with the characters that may be typed: a whole number's field
+// takes no point.
+Real editNumberOf(int row, int col, std::string_view picture, std::string_view allowed,
+                  int allowMinus, Real value, Real min, Real max);
+
+}  // namespace
+
 Real editNumber(int row, int col, std::string_view picture, int allowMinus, Real value, Real min,
                 Real max) {
-  const std::string allowed = std::string(allowMinus == 1 ? "-" : "") + ".0123456789";
+  const std::string allowed = std::string(allowMinus == 1 ? "-" : "") + "." + std::string(Digits);
+  return editNumberOf(row, col, picture, allowed, allowMinus, value, min, max);
+}
+
+namespace {
+
+Real editNumberOf(int row, int col, std::string_view picture, std::string_view allowed,
+                  int allowMinus, Real value, Real min, Real max) {
   const int width = static_cast<int>(picture.size());
   std::string text = openingText(value, picture.size());
   // A value too wide for the field opens in its exponent form, which reads
@@ -353,8 +371,6 @@ Real editNumber(int row, int col, std::string_view picture, int allowMinus, Real
   return result;
 }
 
-namespace {
-
 // The first row out of its range, or -1.
 int firstOutOfRange(int last) {
   for (int i = 0; i <= last; ++i) {
@@ -363,6 +379,8 @@ int firstOutOfRange(int last) {
   }
   return -1;
 }
+
+constexpr int WholeKind = 3;
 
 int allowMinusOf(const Item& item) {
   const bool positiveRange = item.ItemMin >= 0 && (item.ItemMin != 0 || item.ItemMax != 0);
@@ -376,20 +394,24 @@ int labelLength(int i) {
 }  // namespace
 
 void editForm(int top, int left, int last, int fg, int bg, std::string_view title,
-              const FormRanges& ranges) {
+              const FormRanges& ranges, std::span<const std::string_view> legend) {
   if (last < 0 || last >= ItemRows) common::raiseError(common::Err::SubscriptOutOfRange);
   const std::string& picture = Texts.NumPicture;
   const int pictureLength = static_cast<int>(picture.size());
   int width = 0;
   for (int i = 0; i <= last; ++i) width = std::max(width, labelLength(i) + pictureLength);
-  openWindow(top, left, 2 * (last + 1) + 3, width + 4, fg, bg, title);
+  for (std::string_view line : legend) width = std::max(width, static_cast<int>(line.size()));
+  const int legendRows = legend.empty() ? 0 : static_cast<int>(legend.size()) + 1;
+  openWindow(top, left, 2 * (last + 1) + 3 + legendRows, width + 4, fg, bg, title);
 
+  const int fgw = Windows.CurrentWindow.Fg, bgw = Windows.CurrentWindow.Bg;
   for (int i = 0; i <= last; ++i) {
-    const int fgw = Windows.CurrentWindow.Fg, bgw = Windows.CurrentWindow.Bg;
     printInWindow(2 * i + 2, 2, ItemTable[i].ItemLabel, fgw, bgw);
     printInWindow(2 * i + 2, labelLength(i) + 2, fieldText(picture, ItemTable[i].ItemValue), fgw,
                   bgw);
   }
+  for (std::size_t k = 0; k < legend.size(); ++k)
+    printInWindow(2 * (last + 1) + 2 + static_cast<int>(k), 2, legend[k], fgw, bgw);
 
   if (last > 0) showKeyHints(0);
   printAt(25, 46, " ENTER ", 0, 7);
@@ -402,8 +424,12 @@ void editForm(int top, int left, int last, int fg, int bg, std::string_view titl
   int i = 0;
   for (;;) {
     Item& item = ItemTable[i];
-    const Real v = editNumber(2 * i + 2, labelLength(i) + 2, picture, allowMinusOf(item),
-                              item.ItemValue, item.ItemMin, item.ItemMax);
+    const int minus = allowMinusOf(item);
+    const Real v = item.ItemKind == WholeKind
+                       ? editNumberOf(2 * i + 2, labelLength(i) + 2, picture, Digits, minus,
+                                      item.ItemValue, item.ItemMin, item.ItemMax)
+                       : editNumber(2 * i + 2, labelLength(i) + 2, picture, minus, item.ItemValue,
+                                    item.ItemMin, item.ItemMax);
     const std::string& k = Input.LastKey;
     if (k == KeyEsc) break;
     item.ItemValue = v;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -690,6 +691,39 @@ TEST_F(ToolkitFormTest, MinusSignFollowsKindAndRange) {
     form(0);
     EXPECT_EQ(value(0), c.Minus ? -2 : 2) << c.Kind << " " << c.Min << " " << c.Max;
   }
+}
+
+// A whole number's field takes digits only: the point, the comma and the
+// minus sign beep, and what is typed around them is the value.
+TEST_F(ToolkitFormTest, AWholeNumbersFieldRefusesDecimals) {
+  ItemTable[0] = {"n :", "", 3, 1, 1, 30};
+  Console.key(dos::CtrlHome).keys("2.5,-\r");
+  form(0);
+  EXPECT_EQ(value(0), 25);
+  EXPECT_EQ(beeps(), 3);  // ".", "," and "-"
+  SetUp();
+  ItemTable[0] = {"n :", "", 3, 1, 1, 4};
+  Console.key(dos::CtrlHome).keys("5\r").key(dos::CtrlHome).keys("3\r");
+  form(0);
+  EXPECT_EQ(value(0), 3);
+  EXPECT_EQ(beeps(), 1);  // 5 out of its range
+}
+
+// A legend below the fields: a blank row between, one after, and the
+// window as wide as its longest line needs.
+TEST_F(ToolkitFormTest, ALegendBelowTheFields) {
+  const std::array<std::string_view, 2> legend = {"1 the first choice, with a long line", "2 two"};
+  runScript([&] { editForm(4, 10, 1, 0, 3, "FORM", {}, legend); });
+  const WindowRecord& w = Windows.CurrentWindow;
+  EXPECT_EQ(w.Width, 36 + 4);
+  EXPECT_EQ(w.Height, 2 * 2 + 3 + 3);
+  EXPECT_EQ(cells(8, 11, 21), " Fb [Hz] :  20.00    ");
+  EXPECT_EQ(cells(9, 11, 38), std::string(38, ' '));
+  EXPECT_EQ(cells(10, 11, 38), " 1 the first choice, with a long line ");
+  EXPECT_EQ(cells(11, 11, 38), " 2 two" + std::string(32, ' '));
+  EXPECT_EQ(cells(12, 11, 38), std::string(38, ' '));
+  EXPECT_EQ(cells(13, 10, 1), "└") << dump();
+  EXPECT_EQ(fieldOfCursor(), 0);
 }
 
 TEST_F(ToolkitFormTest, LastRowOutsideTheTableIsASubscriptError) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -119,7 +120,9 @@ inline MenuState Menu;
 struct Item {
   std::string ItemLabel;
   std::string ItemHotkey;  // menus: "" or one lower-case letter
-  int ItemKind = 0;        // forms: 1 or 2; menus: 0 disabled, 1 normal, 3 opens a second menu
+  // forms: 1 or 2, or 3 for a whole number (digits only); menus: 0
+  // disabled, 1 normal, 3 opens a second menu
+  int ItemKind = 0;
   Real ItemValue = 0;
   Real ItemMin = 0;  // the range holds only when ItemMin and ItemMax are both non-zero
   Real ItemMax = 0;
@@ -193,9 +196,11 @@ Real editNumber(int row, int col, std::string_view picture, int allowMinus, Real
 // of the rows anew.
 using FormRanges = std::function<void()>;
 // Enter with a field out of its range goes to that field and shows its
-// range as editNumber does.
+// range as editNumber does. The lines of `legend`, when given, stand below
+// the fields inside the form's window (a blank row above and below them),
+// which is made wide enough for the longest.
 void editForm(int top, int left, int last, int fg, int bg, std::string_view title,
-              const FormRanges& ranges = {});
+              const FormRanges& ranges = {}, std::span<const std::string_view> legend = {});
 
 // ---------------------------------------------------------------------------
 // Menus and the yes/no question.

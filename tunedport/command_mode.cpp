@@ -69,12 +69,19 @@ const std::string_view HelpText =
     "                   PDF e SVG e distinta CSV dei pannelli nella directory DIR,\n"
     "                   col nome del file del progetto (DEFAULT senza --save)\n"
     "  --woofer DD:XMAX con --design o --report, tranne rectangular: le figure\n"
-    "                   della verifica (Va, Va/c, il giudizio, F1; per il condotto\n"
-    "                   esponenziale Fc, Ec, Vd, Fn) per il woofer di diametro DD\n"
+    "                   della verifica (Va, Va/c, il giudizio, F1, Fc, Ec; per il\n"
+    "                   condotto esponenziale Vd, Fn) per il woofer di diametro DD\n"
     "                   (da 0 a 1000) ed escursione XMAX (da 0 a 100) in mm; 0\n"
     "                   vale non noto\n"
-    "  --correct        condotto esponenziale, con --design o --report: la\n"
-    "                   correzione del condotto come sarà costruito\n"
+    "  --correct        condotto esponenziale, condotti multipli, calcolo\n"
+    "                   lunghezza: la correzione del condotto come sarà costruito\n"
+    "                   (rifiutata se con --woofer il condotto soffoca)\n"
+    "  --ends N         le estremità del condotto costruito: 1 come il progetto\n"
+    "                   (0.425 D a ogni estremità), 2 flangiate, 3 una flangiata\n"
+    "                   (la prima sezione) e una libera, 4 libere\n"
+    "  --temperature C  la temperatura dell'aria, da -20 a 50 °C (22.4)\n"
+    "  --measured FM    l'accordo misurato della cassa costruita (da 1 a 1000 Hz):\n"
+    "                   di quanto allungare o accorciare il condotto\n"
     "  --batch          con --design: un progetto per riga dallo standard input\n"
     "                   (coppie NOME=VALORE separate da spazi, # commento); una\n"
     "                   riga di risultato per progetto, col numero della sua\n"
@@ -104,6 +111,9 @@ struct Request {
   std::string Kind, Save, Report, Drawing, Woofer;
   bool DesignGiven = false, SaveGiven = false, ReportGiven = false, DrawingGiven = false,
        WooferGiven = false;
+  // The verifica's conditions and a tuning measured.
+  std::string Ends, Temperature, Measured;
+  bool EndsGiven = false, TemperatureGiven = false, MeasuredGiven = false;
   std::vector<std::string> Pairs;
 };
 
@@ -140,6 +150,9 @@ Request parse(int argc, const char* const* argv) {
   CLI::Option* drawing = app.add_option("--drawing", r.Drawing);
   CLI::Option* woofer = app.add_option("--woofer", r.Woofer);
   app.add_flag("--correct", r.Correct);
+  CLI::Option* ends = app.add_option("--ends", r.Ends);
+  CLI::Option* temperature = app.add_option("--temperature", r.Temperature);
+  CLI::Option* measured = app.add_option("--measured", r.Measured);
   app.add_option("pairs", r.Pairs);
   try {
     app.parse(argc, argv);
@@ -154,6 +167,9 @@ Request parse(int argc, const char* const* argv) {
   r.ReportGiven = report->count() > 0;
   r.DrawingGiven = drawing->count() > 0;
   r.WooferGiven = woofer->count() > 0;
+  r.EndsGiven = ends->count() > 0;
+  r.TemperatureGiven = temperature->count() > 0;
+  r.MeasuredGiven = measured->count() > 0;
   if (r.DesignGiven == r.ReportGiven)
     throw UsageError(r.DesignGiven ? "--design e --report non vanno insieme"
                                    : "manca --design o --report");
@@ -162,7 +178,10 @@ Request parse(int argc, const char* const* argv) {
   for (const auto& [given, name] : {std::pair{r.SaveGiven, "--save"},
                                     {r.DrawingGiven, "--drawing"},
                                     {r.WooferGiven, "--woofer"},
-                                    {r.Correct, "--correct"}})
+                                    {r.Correct, "--correct"},
+                                    {r.EndsGiven, "--ends"},
+                                    {r.TemperatureGiven, "--temperature"},
+                                    {r.MeasuredGiven, "--measured"}})
     if (r.Batch && given) throw UsageError(std::string(name) + " non va con --batch");
   return r;
 }
@@ -290,18 +309,31 @@ struct Additions {
   std::string Drawing;  // the drawing's PDF among them
 };
 
-// The verifica of the record's design for the woofer asked for.
+// What the verifica is asked for: the woofer, the conditions, a tuning
+// measured.
+VerificaAsked verificaAsked(const Request& r) {
+  VerificaAsked a;
+  if (r.WooferGiven) a.Woofer = readWoofer(r.Woofer);
+  if (r.EndsGiven) a.Air.Ends = readEnds(r.Ends);
+  if (r.TemperatureGiven) a.Air.Temperature = readTemperature(r.Temperature);
+  if (r.MeasuredGiven) a.Measured = readMeasured(r.Measured);
+  a.Given = r.WooferGiven || r.EndsGiven || r.TemperatureGiven || r.MeasuredGiven;
+  return a;
+}
+
+// The verifica of the record's design, as asked for.
 void addVerifica(const Request& r, bool computedHere, Additions& add) {
-  if (!r.WooferGiven) return;
+  const VerificaAsked asked = verificaAsked(r);
+  if (!asked.Given) return;
   const design::Verifica v =
-      design::verificaOf(record::Project, readWoofer(r.Woofer), computedHere);
+      design::verificaOf(record::Project, asked.Woofer, computedHere, asked.Air, asked.Measured);
   add.VerificaJson = verificaJson(v);
   add.VerificaText = verificaText(v);
 }
 
-// The flared duct corrected as --correct asks; the reason when it cannot be.
-std::optional<std::string> corrected(const Request& r) {
-  if (r.Correct) return correctDuct(record::Project);
+// The design corrected as --correct asks; the reason when it cannot be.
+std::optional<std::string> corrected(const Request& r, bool computedHere) {
+  if (r.Correct) return correctDuct(record::Project, computedHere, verificaAsked(r));
   return std::nullopt;
 }
 
@@ -372,8 +404,8 @@ std::optional<std::string> undrawable(const Request& r) {
   return design::undrawableDuct(record::Project);
 }
 
-// --woofer is for the kinds with a verifica; --drawing and --correct are
-// the flared duct's.
+// --woofer and the verifica's options are for the kinds that have a
+// verifica; --drawing is the flared duct's.
 void checkExponentialOnly(const Request& r, ProjectType type) {
   if (r.WooferGiven && procedureFor(type).Duct == nullptr) {
     std::string kinds;
@@ -382,9 +414,11 @@ void checkExponentialOnly(const Request& r, ProjectType type) {
         kinds += (kinds.empty() ? "" : ", ") + std::string(procedure.CommandName);
     throw UsageError("--woofer vale per " + kinds);
   }
+  if (const std::optional<std::string> why =
+          verificaUsage(type, r.EndsGiven || r.TemperatureGiven || r.MeasuredGiven, r.Correct))
+    throw UsageError(*why);
   if (type == ProjectType::Exponential) return;
   if (r.DrawingGiven) throw UsageError("--drawing vale solo per il condotto esponenziale");
-  if (r.Correct) throw UsageError("--correct vale solo per il condotto esponenziale");
 }
 
 // The project file through the atomic writer, the path shown written into
@@ -448,7 +482,7 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
   const DesignOutcome outcome = runDesign(type, p);
   std::optional<std::string> notMade;
   if (!outcome.Made) notMade = outcome.Reason;
-  if (!notMade) notMade = corrected(r);
+  if (!notMade) notMade = corrected(r, true);
   if (notMade) {
     if (r.Json) {
       std::string text;
@@ -523,7 +557,7 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
     if ((type == ProjectType::Exponential && in.Name == "SPan") ||
         (type == ProjectType::MultipleDucts && in.Name == "Dm"))
       in.Value.reset();
-  if (const std::optional<std::string> notMade = corrected(r)) {
+  if (const std::optional<std::string> notMade = corrected(r, false)) {
     err << "tunedport: " << *notMade << '\n';
     return NotMade;
   }

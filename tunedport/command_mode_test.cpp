@@ -159,7 +159,9 @@ TEST(CommandMode, ValuesBeyondWhatTheDesignTakes) {
   };
   const std::vector<Case> cases = {
       {{"--report", section, "--woofer", "1000:100"}, overflow},
-      {{"--report", lt, "--correct"}, overflow},
+      // The duct as built is worked out in double: a duct that long tunes
+      // below anything a centre can bring it to.
+      {{"--report", lt, "--correct"}, "tunedport: accordo impossibile: correzione non trovata\n"},
       {{"--report", long1200, "--drawing", dir.Path},
        "tunedport: valori del progetto non disegnabili: Lt 1200 oltre 1000\n"},
       {{"--report", long1200, "--drawing", dir.Path, "--json"},

@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/numbered_error.hpp"
+#include "design/procedures/as_built.hpp"
 #include "design/procedures/exponential_duct.hpp"
 #include "design/procedures/fb_duct.hpp"
 #include "design/procedures/length_duct.hpp"
@@ -80,21 +84,22 @@ ShownResults fbShown(const ProjectRecord& p, bool) {
 }
 
 DuctFigures fbFigures(const ProjectRecord& p, bool) {
-  DuctFigures d{p.Fcal, {}, {}, 0};
+  DuctFigures d{p.Fcal, {}, {}, {}, 1, 0};
   const int n = std::clamp(common::roundCount(p.NsFb), 0, record::SectionRows);
   if (n < 1) return d;
-  double smallest = 0, length = 0;
+  double smallest = 0;
+  std::vector<model::Section> built;
   for (int i = 1; i <= n; ++i) {
     const auto k = static_cast<std::size_t>(i);
     // A section of no diameter is a table not filled in.
     if (p.SecD[k] <= 0) return d;
     const double area = circleArea(p.SecD[k], p.Pi);
     smallest = i == 1 ? area : std::min(smallest, area);
-    length += p.SecL[k];
+    built.push_back({p.SecD[k], p.SecL[k]});
   }
   d.Section = smallest;
-  d.Length = length;
-  d.EndDiameter = p.SecD[1];
+  d.Built = std::move(built);
+  d.Changed = d.Built.size() - 1;  // the last row
   return d;
 }
 
@@ -165,10 +170,20 @@ ShownResults lengthShown(const ProjectRecord& p, bool computedHere) {
   return {lengthResultLines(p, rows, second), {}, {}};
 }
 
-DuctFigures lengthFigures(const ProjectRecord& p, bool) {
+DuctFigures lengthFigures(const ProjectRecord& p, bool computedHere) {
   const bool one = common::roundCount(p.NsLen) == 1;
-  DuctFigures d{p.Fcal, {}, one ? p.SecL[1] : p.Lt, p.DMin};
-  if (p.DMin > 0) d.Section = circleArea(p.DMin, p.Pi);
+  DuctFigures d{p.Fcal, p.Fb, {}, {}, 1, 0};
+  if (p.DMin <= 0) return d;
+  d.Section = circleArea(p.DMin, p.Pi);
+  // Narrow first, as the search builds it; the second length as the
+  // result window shows it.
+  d.Built.push_back({p.DMin, p.SecL[1]});
+  if (!one) {
+    if (p.DMax <= 0) return {p.Fcal, p.Fb, d.Section, {}, 1, 0};
+    const double second = computedHere ? double(p.SecL[2]) : double(p.Lt) - double(p.SecL[1]);
+    d.Built.push_back({p.DMax, second});
+  }
+  d.Changed = d.Built.size() - 1;
   return d;
 }
 
@@ -211,8 +226,14 @@ ShownResults exponentialShown(const ProjectRecord& p, bool) {
 }
 
 DuctFigures exponentialFigures(const ProjectRecord& p, bool) {
-  DuctFigures d{p.Fcal, {}, p.Lt, p.DMin};
+  DuctFigures d{p.Fcal, p.Fb, {}, {}, 1, 0};
   if (p.AMin > 0 && p.As > 0) d.Section = double(p.As) * p.AMin;
+  // As the panel table builds it; a trim changes its straight centre.
+  if (const std::optional<StackedDuct> stack =
+          stackedDuct(p.Lt, p.As, p.AMax, p.Pi, panelsAsShown(p))) {
+    d.Built = stack->Sections;
+    d.Changed = stack->Centre;
+  }
   return d;
 }
 
@@ -253,11 +274,14 @@ ShownResults multipleShown(const ProjectRecord& p, bool computedHere) {
 }
 
 DuctFigures multipleFigures(const ProjectRecord& p, bool computedHere) {
-  DuctFigures d{p.Fb, {}, {}, p.Dm};
+  DuctFigures d{p.Fb, p.Fb, {}, {}, 1, 0};
   if (!computedHere) return d;
   const int count = common::roundCount(p.Nc);
-  if (p.Dm > 0 && count > 0) d.Section = count * circleArea(p.Dm, p.Pi);
-  d.Length = p.Lv;
+  if (p.Dm <= 0 || count <= 0) return d;
+  d.Section = count * circleArea(p.Dm, p.Pi);
+  // Each duct with its own two ends.
+  d.Built = {{p.Dm, p.Lv}};
+  d.Count = count;
   return d;
 }
 

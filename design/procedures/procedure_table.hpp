@@ -11,6 +11,7 @@
 #include "common/real.hpp"
 #include "design/procedures/forms.hpp"
 #include "design/procedures/result_lines.hpp"
+#include "model/as_built.hpp"
 #include "record/project.hpp"
 
 // The five design procedures as one table, apart from any screen. A
@@ -61,15 +62,20 @@ struct ShownResults {
   std::vector<ResultLines> Panels;  // its rows 1..NPan
 };
 
-// The figures of the duct a design makes, for the verifica: its tuning,
-// its narrowest section (mm2, all ducts together) and its length (mm, the
-// air path without end correction) with the diameter whose end correction
-// it takes.
+// The figures of the duct a design makes, for the verifica: its tuning by
+// the design's own chain, the tuning wanted (none for a design that wants
+// none), its narrowest section (mm2, all ducts together), and the duct as
+// it will be built: the round sections of one duct from its first end to
+// its last (none where the record does not give them whole), how many
+// equal ducts there are, and the section (an index of Built) that a trim
+// or a correction of its length changes.
 struct DuctFigures {
   Real F = 0;
+  std::optional<Real> Wanted;
   std::optional<double> Section;
-  std::optional<double> Length;
-  double EndDiameter = 0;
+  std::vector<model::Section> Built;
+  int Count = 1;
+  std::size_t Changed = 0;
 };
 
 struct Procedure {

@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
+#include <string>
 
-#include "common/numbered_error.hpp"
 #include "common/picture.hpp"
 #include "design/procedures/procedure_table.hpp"
 #include "model/tuning.hpp"
@@ -15,6 +14,8 @@ namespace design {
 namespace {
 
 using common::toReal;
+using record::ProjectRecord;
+using record::ProjectType;
 
 constexpr std::string_view LabelFd = "Accordo del condotto              [Hz] Fd  :";
 constexpr std::string_view LabelSv = "Sezione minima del condotto      [cm\xfd] Sv  :";
@@ -25,7 +26,31 @@ constexpr std::string_view LabelFc = "Accordo del condotto costruito    [Hz] Fc 
 constexpr std::string_view LabelEc = "Errore del condotto costruito      [%] Ec  :";
 constexpr std::string_view LabelVd = "Volume occupato dal condotto     [dmc] Vd  :";
 constexpr std::string_view LabelFn = "Accordo se Vb include il condotto [Hz] Fn  :";
+constexpr std::string_view LabelFm = "Accordo misurato                  [Hz] Fm  :";
 constexpr std::string_view LabelAMin = "Larghezza minima corretta         [mm] AMin:";
+constexpr std::string_view LabelPanels = "Numero dei pannelli                    NPan:";
+constexpr std::string_view CountPicture = "####   ";
+
+// A label of the window's shape: the description, the unit ending at its
+// 38th character, the short name in four places and the colon.
+std::string labelOf(std::string description, std::string_view unit, std::string_view name) {
+  constexpr std::size_t UnitEnds = 38, NameWidth = 4;
+  description.resize(std::max(description.size() + 1, UnitEnds - unit.size()), ' ');
+  std::string label = description + std::string(unit) + " " + std::string(name);
+  label.resize(UnitEnds + 1 + NameWidth, ' ');
+  return label + ":";
+}
+
+// "Nuova lunghezza sezione N° 2", "Lunghezza corretta sezione N° 2".
+std::string rowLabel(std::string_view description, std::size_t row) {
+  return labelOf(std::string(description) + " N\xf8 " + std::to_string(row), "[mm]", "L");
+}
+
+// A value as "####.##" shows it, without the blanks in front.
+std::string shownNumber(Real value) {
+  const std::string text = common::formatPicture("####.##", value);
+  return text.substr(text.find_first_not_of(' '));
+}
 
 // Small found noise from about 5 % of c in smooth ducts with rounded ends;
 // at twice that the duct also compresses.
@@ -35,38 +60,65 @@ double circleArea(double d, double pi) {
   return pi * d * d / 4;
 }
 
-// The air speed the cone drives through the narrowest section at the
+struct AirSpeed {
+  std::optional<Real> Va, VaPct;
+  std::optional<AirVerdict> Verdict;
+};
+// The air speed the cone drives through the narrowest section (mm2) at the
 // tuning, where the cone's excursion is largest for a given output.
-void airSpeed(Verifica& v, const DuctFigures& d, const Woofer& w, double pi) {
-  if (!d.Section || *d.Section <= 0) return;
-  v.Sv = toReal(*d.Section / 100);
-  if (w.Dd <= 0 || w.Xmax <= 0) return;
+AirSpeed airSpeed(double f, std::optional<double> section, const Woofer& w, double pi,
+                  const Conditions& air) {
+  AirSpeed a;
+  if (!section || *section <= 0 || w.Dd <= 0 || w.Xmax <= 0) return a;
   const Real sd = toReal(circleArea(w.Dd, pi));
-  v.Va = toReal(2 * pi * d.F * sd * w.Xmax / (1000 * *d.Section));
-  v.VaPct = toReal(100 * double(*v.Va) / SpeedOfSound);
+  a.Va = toReal(2 * pi * f * sd * w.Xmax / (1000 * *section));
+  a.VaPct = toReal(100 * double(*a.Va) / speedOfSoundIn(air));
   // From the figure as shown, so that the verdict never contradicts it.
-  const Real shown = common::shownValue(*v.VaPct, 2);
-  v.Verdict = shown < HissFrom        ? AirVerdict::Acceptable
+  const Real shown = common::shownValue(*a.VaPct, 2);
+  a.Verdict = shown < HissFrom        ? AirVerdict::Acceptable
               : shown < TooNarrowFrom ? AirVerdict::Hiss
                                       : AirVerdict::TooNarrow;
+  return a;
 }
 
-// The first half-wave resonance of the air column, its ends corrected.
-void pipeResonance(Verifica& v, const DuctFigures& d) {
-  if (!d.Length || *d.Length <= 0) return;
-  const double effective = *d.Length + model::EndCorrection * d.EndDiameter;
-  v.F1 = toReal(1000 * SpeedOfSound / (2 * effective));
+void asBuilt(Verifica& v, const ProjectRecord& p, const DuctFigures& d, const Conditions& air) {
+  v.Tunes = true;
+  v.Wants = d.Wanted.has_value();
+  v.Fc = builtTuning(d, p.Vb, air);
+  if (v.Fc && d.Wanted && *d.Wanted > 0) v.Ec = model::tuningErrorPct(*v.Fc, *d.Wanted);
+  v.F1 = builtPipeResonance(d, air);
 }
 
-void asBuilt(Verifica& v, const record::ProjectRecord& p) {
+void envelope(Verifica& v, const ProjectRecord& p, const DuctFigures& d, const Conditions& air) {
   v.AsBuilt = true;
-  const std::vector<ShownPanel> panels = panelsAsShown(p);
-  v.Fc = steppedTuning(p.Vb, p.Lt, p.As, p.AMax, p.Pi, panels);
-  if (v.Fc && p.Fb > 0) v.Ec = model::tuningErrorPct(*v.Fc, p.Fb);
   v.Vd = toReal(double(p.Lt) * p.As * p.AMax / 1e6);
   // A gross volume entered as Vb: the duct takes its envelope out of it.
   const double net = double(p.Vb) - *v.Vd;
-  if (net > 0) v.Fn = steppedTuning(toReal(net), p.Lt, p.As, p.AMax, p.Pi, panels);
+  if (net > 0) v.Fn = builtTuning(d, net, air);
+}
+
+void addTrimLines(std::vector<VerificaLine>& lines, const Verifica& v) {
+  if (!v.Measured) return;
+  lines.push_back({std::string(LabelFm), "Fm", v.Measured, VerificaPart::Trim});
+  if (!v.Trimmed) return;
+  const Trim& t = *v.Trimmed;
+  lines.push_back({trimText(t), "trim", std::nullopt, VerificaPart::Trim});
+  if (!t.Length) return;
+  switch (t.Type) {
+    case ProjectType::Exponential:
+      lines.push_back({labelOf("Nuova lunghezza sezione centrale", "[mm]", "Lc"), "Lc", t.Length,
+                       VerificaPart::Trim});
+      lines.push_back({labelOf("Nuova lunghezza totale condotto", "[mm]", "Lt"), "Lt", t.Lt,
+                       VerificaPart::Trim});
+      break;
+    case ProjectType::MultipleDucts:
+      lines.push_back({labelOf("Nuova lunghezza dei condotti", "[mm]", "Lv"), "Lv", t.Length,
+                       VerificaPart::Trim});
+      break;
+    default:
+      lines.push_back(
+          {rowLabel("Nuova lunghezza sezione", t.Row), "L", t.Length, VerificaPart::Trim});
+  }
 }
 
 }  // namespace
@@ -84,116 +136,103 @@ std::string_view verdictText(AirVerdict verdict) {
 }
 
 std::vector<VerificaLine> verificaLines(const Verifica& v) {
-  std::vector<VerificaLine> lines = {{LabelFd, "Fd", v.Fd},
-                                     {LabelSv, "Sv", v.Sv},
-                                     {LabelVa, "Va", v.Va},
-                                     {LabelVaPct, "Va/c", v.VaPct}};
-  if (v.Verdict) lines.push_back({verdictText(*v.Verdict), "verdict", std::nullopt});
-  lines.push_back({LabelF1, "F1", v.F1});
+  std::vector<VerificaLine> lines;
+  if (!designConditions(v.Air))
+    lines.push_back({conditionsLine(v.Air), "conditions", std::nullopt, VerificaPart::Conditions});
+  lines.push_back({std::string(LabelFd), "Fd", v.Fd});
+  lines.push_back({std::string(LabelSv), "Sv", v.Sv});
+  lines.push_back({std::string(LabelVa), "Va", v.Va});
+  lines.push_back({std::string(LabelVaPct), "Va/c", v.VaPct});
+  lines.push_back({v.Verdict ? std::string(verdictText(*v.Verdict)) : "", "verdict", std::nullopt});
+  lines.push_back({std::string(LabelF1), "F1", v.F1});
+  if (v.Tunes) lines.push_back({std::string(LabelFc), "Fc", v.Fc});
+  if (v.Wants) lines.push_back({std::string(LabelEc), "Ec", v.Ec});
   if (v.AsBuilt) {
-    lines.push_back({LabelFc, "Fc", v.Fc});
-    lines.push_back({LabelEc, "Ec", v.Ec});
-    lines.push_back({LabelVd, "Vd", v.Vd});
-    lines.push_back({LabelFn, "Fn", v.Fn});
+    lines.push_back({std::string(LabelVd), "Vd", v.Vd});
+    lines.push_back({std::string(LabelFn), "Fn", v.Fn});
   }
+  addTrimLines(lines, v);
   return lines;
+}
+
+Verifica verificaOf(const ProjectRecord& p, const Woofer& woofer, bool computedHere,
+                    const Conditions& air, std::optional<Real> measured) {
+  Verifica v;
+  v.Air = air;
+  const Procedure* procedure = procedureOf(p.ProjectType);
+  // The rectangular section tunes nothing.
+  if (procedure == nullptr || procedure->Duct == nullptr) return v;
+  const DuctFigures d = procedure->Duct(p, computedHere);
+  v.Fd = d.F;
+  if (d.Section && *d.Section > 0) v.Sv = toReal(*d.Section / 100);
+  const AirSpeed a = airSpeed(d.F, d.Section, woofer, p.Pi, air);
+  v.Va = a.Va;
+  v.VaPct = a.VaPct;
+  v.Verdict = a.Verdict;
+  asBuilt(v, p, d, air);
+  if (procedure->AsBuilt) envelope(v, p, d, air);
+  if (measured) {
+    v.Measured = measured;
+    v.Trimmed = trimOf(p, computedHere, air, *measured);
+  }
+  return v;
+}
+
+std::string trimText(const Trim& t) {
+  if (!t.Length) return "sezione troppo corta: al massimo " + shownNumber(t.MostCut) + " mm";
+  return std::string(t.Change < 0 ? "accorciare di " : "allungare di ") +
+         shownNumber(std::fabs(t.Change)) + " mm";
 }
 
 std::string noCorrection() {
   return impossible(": correzione non trovata").Message;
 }
 
-std::vector<VerificaLine> correctionLines(const Correction& c) {
-  return {{LabelFc, "Fc", c.Fc}, {LabelEc, "Ec", c.Ec}, {LabelAMin, "AMin", c.AMin}};
+std::optional<CheckedCorrection> checkCorrection(const ProjectRecord& p, bool computedHere,
+                                                 const Woofer& woofer, const Conditions& air) {
+  const std::optional<Correction> fix = correctionOf(p, computedHere, air);
+  if (!fix) return std::nullopt;
+  CheckedCorrection c{*fix, {}, {}, {}};
+  const AirSpeed a = airSpeed(fix->Fc, fix->Section, woofer, p.Pi, air);
+  c.Va = a.Va;
+  c.VaPct = a.VaPct;
+  c.Verdict = a.Verdict;
+  return c;
 }
 
-Verifica verificaOf(const record::ProjectRecord& p, const Woofer& woofer, bool computedHere) {
-  Verifica v;
-  const Procedure* procedure = procedureOf(p.ProjectType);
-  // The rectangular section tunes nothing.
-  if (procedure == nullptr || procedure->Duct == nullptr) return v;
-  const DuctFigures d = procedure->Duct(p, computedHere);
-  v.Fd = d.F;
-  airSpeed(v, d, woofer, p.Pi);
-  pipeResonance(v, d);
-  if (procedure->AsBuilt) asBuilt(v, p);
-  return v;
-}
-
-std::optional<Real> steppedTuning(Real vb, Real lt, Real as, Real aMax, Real pi,
-                                  std::span<const ShownPanel> panels) {
-  if (panels.empty() || vb <= 0 || as <= 0) return std::nullopt;
-  const std::size_t n = panels.size();
-  // The thicknesses of panels 1 to k, for k = 0 to n.
-  std::vector<double> stacked(n + 1, 0.0);
-  for (std::size_t k = 1; k <= n; ++k) stacked[k] = stacked[k - 1] + panels[k - 1].Thickness;
-  auto lengthOf = [&](std::size_t k) { return k == 0 ? double(lt) : double(panels[k - 1].Length); };
-
-  std::vector<Real> secD(1, 0), secL(1, 0);
-  auto add = [&](double width, double length) {
-    if (length == 0) return true;
-    if (width <= 0 || length < 0) return false;
-    secD.push_back(model::equivalentDiameter(as, toReal(width), pi));
-    secL.push_back(toReal(length));
-    return true;
-  };
-  // The centre first, so that the chain's end correction is its own, as in
-  // the design's chain; then outwards, step by step.
-  if (!add(aMax - stacked[n], lengthOf(n))) return std::nullopt;
-  for (std::size_t k = n; k-- > 0;)
-    if (!add(aMax - stacked[k], lengthOf(k) - lengthOf(k + 1))) return std::nullopt;
-  if (secD.size() < 2) return std::nullopt;
-  std::vector<Real> secF(secD.size(), 0);
-  return model::chainTuning(vb, toReal(double(secD.size() - 1)), secD, secL, secF);
-}
-
-std::optional<Correction> correctExponential(const record::ProjectRecord& p) {
-  // The thickness the builder has: that of the table when it has full
-  // panels, else the one entered.
-  const Real span = p.NPan >= 2 ? p.PanS[1] : p.SPan;
-  double narrow = 1, wide = p.AMax;
-  if (wide <= narrow || p.Fb <= 0) return std::nullopt;
-  Correction c{0, 0, 0, span, 0};
-  for (int step = 0; step < MaxCorrectionSteps; ++step) {
-    const Real aMin = toReal((narrow + wide) / 2);
-    // The halves have shrunk below what a 32-bit width tells apart.
-    if (aMin <= narrow || aMin >= wide) break;
-    // A centre so narrow that the record has no rows for its panels is no
-    // design: a wider one needs fewer.
-    if (panelCount(aMin, p.AMax, span) > record::PanelRows) {
-      narrow = aMin;
-      continue;
-    }
-    const std::vector<ShownPanel> panels = panelsOf(aMin, p.AMax, span, p.Lt, p.Lc);
-    const std::optional<Real> fc = steppedTuning(p.Vb, p.Lt, p.As, p.AMax, p.Pi, panels);
-    ++c.Evaluations;
-    if (fc) {
-      const Real ec = model::tuningErrorPct(*fc, p.Fb);
-      if (std::fabs(ec) <= p.EMax) {
-        c.AMin = aMin;
-        c.Fc = *fc;
-        c.Ec = ec;
-        return c;
-      }
-    }
-    // A wider centre tunes higher; no stack at all is a centre as wide as
-    // the mouths.
-    if (!fc || *fc > p.Fb)
-      wide = aMin;
-    else
-      narrow = aMin;
+std::vector<VerificaLine> correctionLines(const CheckedCorrection& c) {
+  const Correction& f = c.Fix;
+  std::vector<VerificaLine> lines;
+  switch (f.Type) {
+    case ProjectType::Exponential:
+      lines.push_back({std::string(LabelAMin), "AMin", f.AMin});
+      lines.push_back(
+          {std::string(LabelPanels), "NPan", Real(f.Panels), VerificaPart::Figures, CountPicture});
+      break;
+    case ProjectType::MultipleDucts:
+      lines.push_back({labelOf("Lunghezza dei condotti corretta", "[mm]", "Lv"), "Lv", f.Length});
+      break;
+    default:
+      lines.push_back({rowLabel("Lunghezza corretta sezione", f.Row), "L", f.Length});
+      lines.push_back({labelOf("Lunghezza totale corretta", "[mm]", "Lt"), "Lt", f.Lt});
   }
-  return std::nullopt;
+  lines.push_back({std::string(LabelFc), "Fc", f.Fc});
+  lines.push_back({std::string(LabelEc), "Ec", f.Ec});
+  if (!c.Verdict) {
+    lines.push_back({std::string(SpeedNotChecked), "verdict", std::nullopt});
+    return lines;
+  }
+  lines.push_back({std::string(LabelVa), "Va", c.Va});
+  lines.push_back({std::string(LabelVaPct), "Va/c", c.VaPct});
+  lines.push_back({std::string(verdictText(*c.Verdict)), "verdict", std::nullopt});
+  return lines;
 }
 
-void applyCorrection(record::ProjectRecord& p, const Correction& c) {
-  p.AMin = c.AMin;
-  p.DMin = model::equivalentDiameter(p.As, c.AMin, p.Pi);
-  p.SPan = c.SPan;
-  panelTable(p);
-  p.Fcal = c.Fc;
-  p.Ecal = c.Ec;
-  record::markComputed(p, record::ProjectType::Exponential);
+std::string refusalText(ProjectType type) {
+  std::string text = "correzione rifiutata: condotto troppo stretto";
+  // A longer duct lets its centre open wider for the same tuning.
+  if (type == ProjectType::Exponential) text += ", allungare il condotto";
+  return text;
 }
 
 }  // namespace design

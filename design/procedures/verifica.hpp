@@ -2,20 +2,20 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/real.hpp"
-#include "design/procedures/exponential_duct.hpp"
+#include "design/procedures/as_built.hpp"
 #include "record/project.hpp"
 
 // The duct of a design as it will be built and used: the tuning, its
 // narrowest section, the speed of the air in it that the woofer drives, its
-// first pipe resonance and, for the flared duct, the tuning of the stepped
-// stack of panels that the table builds. Functions of the record's values
-// alone: no screen.
+// first pipe resonance, its tuning as built in the builder's air (and, for
+// the flared duct, the stack's envelope), the trim for a tuning measured,
+// and the corrections checked for the air speed they bring. Functions of
+// the record's values alone: no screen.
 namespace design {
 
 using common::Real;
@@ -28,9 +28,6 @@ struct Woofer {
 // The largest of each that the woofer's form takes.
 inline constexpr Real MostConeDiameter = 1000, MostExcursion = 100;
 
-// The speed of sound behind the tuning constant, m/s.
-inline constexpr double SpeedOfSound = 344.6;
-
 enum class AirVerdict {
   Acceptable,  // Va/c below 5 %
   Hiss,        // 5 % to below 10 %
@@ -41,75 +38,78 @@ std::string_view verdictText(AirVerdict verdict);
 
 // Every line of the verifica; a value the record cannot give is empty.
 struct Verifica {
-  std::optional<Real> Fd;     // Hz: the tuning
+  Conditions Air;
+  std::optional<Real> Fd;     // Hz: the tuning by the design's chain
   std::optional<Real> Sv;     // cm2: the narrowest section, all ducts together
-  std::optional<Real> Va;     // m/s: the largest air speed
-  std::optional<Real> VaPct;  // % of the speed of sound
+  std::optional<Real> Va;     // m/s: the largest air speed, at Fd
+  std::optional<Real> VaPct;  // % of the speed of sound in the air
   std::optional<AirVerdict> Verdict;
-  std::optional<Real> F1;  // Hz: first half-wave resonance
+  std::optional<Real> F1;  // Hz: first half-wave resonance, as built
+  // The duct as built, for every design that tunes; its error against the
+  // tuning wanted where the design wants one.
+  bool Tunes = false, Wants = false;
+  std::optional<Real> Fc;  // Hz
+  std::optional<Real> Ec;  // %
   // The flared duct (ProjectType 5) only.
   bool AsBuilt = false;
-  std::optional<Real> Fc;  // Hz: the stepped stack's tuning
-  std::optional<Real> Ec;  // %: its error against Fb
   std::optional<Real> Vd;  // dm3: the duct's envelope
-  std::optional<Real> Fn;  // Hz: the stepped stack in Vb - Vd
+  std::optional<Real> Fn;  // Hz: the stack as built in Vb - Vd
+  // A tuning measured and what it asks of the duct.
+  std::optional<Real> Measured;
+  std::optional<Trim> Trimmed;
 };
 
-// One line of the VERIFICA window, in the window's order: its label as the
-// window shows it (code page 437, up to where the value stands) with its
-// short name ("Fd", "Va/c"), the value through "####.##" or none; the
-// verdict is a line of its own, its text as the label, with the name
-// "verdict" and no value. While Va/c is blank there is no verdict line at
-// all (the window keeps its row empty).
+// One line of the VERIFICA window, in the window's order from the row
+// below "Progetto :": its label as the window shows it (code page 437, up
+// to where the value stands) with its short name ("Fd", "Va/c"), the value
+// through its picture or none. A line of text (the conditions, the
+// verdict, what the trim asks) has its text as the label and no value; the
+// verdict's line, while Va/c is blank, is an empty row (the window keeps
+// its shape).
+enum class VerificaPart { Conditions, Figures, Trim };
 struct VerificaLine {
-  std::string_view Label;
+  std::string Label;
   std::string_view Name;
   std::optional<Real> Value;
+  VerificaPart Part = VerificaPart::Figures;
+  std::string_view Picture = "####.##";
 };
 std::vector<VerificaLine> verificaLines(const Verifica& v);
 
 // The verifica of the record's design, the duct its procedure makes (by
-// ProjectType). computedHere: the record holds what this run's own
-// calculation left; after a load the multiple ducts' Dm and Lv are not the
-// file's. The rectangular section (or no design) gives no line a value.
-Verifica verificaOf(const record::ProjectRecord& p, const Woofer& woofer, bool computedHere);
+// ProjectType), in the conditions given and, with a tuning measured, its
+// trim. computedHere: the record holds what this run's own calculation
+// left; after a load the multiple ducts' Dm and Lv are not the file's. The
+// rectangular section (or no design) gives no line a value.
+Verifica verificaOf(const record::ProjectRecord& p, const Woofer& woofer, bool computedHere,
+                    const Conditions& air = {}, std::optional<Real> measured = std::nullopt);
+
+// What the trim's line says: "allungare di 12.34 mm", "accorciare di
+// 3.10 mm", or "sezione troppo corta: al massimo 48.00 mm".
+std::string trimText(const Trim& t);
 
 // What the status line says when no correction is found: "accordo
 // impossibile: correzione non trovata".
 std::string noCorrection();
 
-// The stepped duct that a stack of panels builds, in a box of vb litres: the
-// straight centre first (AMax less every thickness, as long as the last
-// panel), then outwards one step per panel, panel k's own width (AMax less
-// the thicknesses of panels 1 to k) as long as panel k is longer than
-// panel k + 1, lt standing for the length of a panel 0 of width AMax.
-// Steps of no length are left out; each rectangle of height `as` is taken
-// as the circle of its area. nullopt without a panel, a box or a width.
-std::optional<Real> steppedTuning(Real vb, Real lt, Real as, Real aMax, Real pi,
-                                  std::span<const ShownPanel> panels);
-
-// The flared duct corrected for the stack as built: the AMin whose stepped
-// duct tunes within EMax of Fb, with the tuning of that stack and the panel
-// thickness its table was made with.
-struct Correction {
-  Real AMin;
-  Real Fc;
-  Real Ec;
-  Real SPan = 0;
-  int Evaluations = 0;  // stacks tried
+// A correction with the air speed it brings: Va at its Fc through its
+// narrowest section, Va/c with the conditions' c, and the verdict, where
+// the woofer is known. A correction the duct would choke at is refused.
+struct CheckedCorrection {
+  Correction Fix;
+  std::optional<Real> Va, VaPct;
+  std::optional<AirVerdict> Verdict;
+  bool refused() const { return Verdict == AirVerdict::TooNarrow; }
 };
-// The lines of the corrected design: Fc, Ec and AMin.
-std::vector<VerificaLine> correctionLines(const Correction& c);
-// Halving steps on AMin between 1 and AMax, from the middle, at most
-// MaxCorrectionSteps stacks; the first within EMax is the correction.
-// nullopt when no AMin between 1 and AMax brings the stack within EMax.
-inline constexpr int MaxCorrectionSteps = 40;
-std::optional<Correction> correctExponential(const record::ProjectRecord& p);
-// The record takes the correction: AMin, DMin, SPan, the panel table, Fcal
-// and Ecal of the stack; marked computed as a flared duct (the record's own
-// ProjectType, ProjectPresent and ProjectModified, as markComputed sets
-// Project's). panelTable's error comes through for a table longer than the
-// record's rows.
-void applyCorrection(record::ProjectRecord& p, const Correction& c);
+std::optional<CheckedCorrection> checkCorrection(const record::ProjectRecord& p, bool computedHere,
+                                                 const Woofer& woofer, const Conditions& air = {});
+// "velocità non verificata: mancano Dd e Xmax"
+inline constexpr std::string_view SpeedNotChecked = "velocit\x85 non verificata: mancano Dd e Xmax";
+// The lines of the corrected design: its new values (and the flared duct's
+// panel count), Fc, Ec, then Va, Va/c and the verdict, or SpeedNotChecked.
+std::vector<VerificaLine> correctionLines(const CheckedCorrection& c);
+// "correzione rifiutata: condotto troppo stretto", and for the flared duct
+// what to do instead.
+std::string refusalText(record::ProjectType type);
 
 }  // namespace design

@@ -39,11 +39,13 @@ record::ProjectRecord flared(const Flared& in) {
   return p;
 }
 
-// Every line's value as the window shows it, by name.
+// Every line's value as the window shows it, by name; an empty row left
+// out.
 std::vector<std::string> shownLines(const Verifica& v) {
   std::vector<std::string> out;
   for (const VerificaLine& l : verificaLines(v))
-    out.push_back(std::string(l.Name) + " " + (l.Value ? shown(l.Value) : ""));
+    if (!l.Label.empty())
+      out.push_back(std::string(l.Name) + " " + (l.Value ? shown(l.Value) : ""));
   return out;
 }
 
@@ -83,20 +85,25 @@ TEST(VerificaTest, WorkedExamples) {
     std::vector<std::string> Lines;
   };
   const Case cases[] = {
-      {"calcolo Fb", fb, {"Fd 26.68", "Sv 19.63", "Va 9.69", "Va/c 2.81", "verdict ", "F1 850.86"}},
+      {"calcolo Fb",
+       fb,
+       {"Fd 26.68", "Sv 19.63", "Va 9.69", "Va/c 2.81", "verdict ", "F1 800.46", "Fc 27.35"}},
       {"calcolo lunghezza, two sections",
        length,
-       {"Fd 30.01", "Sv 19.63", "Va 10.90", "Va/c 3.16", "verdict ", "F1 503.07"}},
+       {"Fd 30.01", "Sv 19.63", "Va 10.90", "Va/c 3.16", "verdict ", "F1 473.68", "Fc 30.76",
+        "Ec 2.54"}},
       {"calcolo lunghezza, one section",
        single,
-       {"Fd 30.01", "Sv 19.63", "Va 10.90", "Va/c 3.16", "verdict ", "F1 1313.04"}},
+       {"Fd 30.01", "Sv 19.63", "Va 10.90", "Va/c 3.16", "verdict ", "F1 1313.04", "Fc 30.01",
+        "Ec 0.02"}},
       {"condotti multipli",
        multiple,
-       {"Fd 35.00", "Sv 78.54", "Va 3.18", "Va/c 0.92", "verdict ", "F1 502.14"}},
+       {"Fd 35.00", "Sv 78.54", "Va 3.18", "Va/c 0.92", "verdict ", "F1 502.14", "Fc 37.11",
+        "Ec 6.04"}},
       {"condotto esponenziale",
        flared(Standard),
-       {"Fd 30.00", "Sv 41.50", "Va 5.15", "Va/c 1.50", "verdict ", "F1 476.25", "Fc 31.39",
-        "Ec 4.64", "Vd 6.00", "Fn 33.46"}},
+       {"Fd 30.00", "Sv 41.50", "Va 5.15", "Va/c 1.50", "verdict ", "F1 395.51", "Fc 33.71",
+        "Ec 12.36", "Vd 6.00", "Fn 35.93"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -116,12 +123,13 @@ TEST(VerificaTest, BlankLines) {
   multiple.Vb = 50, multiple.Fb = 35, multiple.Dm = 50, multiple.Nc = 4, multiple.Lv = 300.63f;
   // After a load the multiple-duct window leaves Dm and Lv blank.
   EXPECT_EQ(shownLines(verificaOf(multiple, Woofer170, false)),
-            (std::vector<std::string>{"Fd 35.00", "Sv ", "Va ", "Va/c ", "F1 "}));
+            (std::vector<std::string>{"Fd 35.00", "Sv ", "Va ", "Va/c ", "F1 ", "Fc ", "Ec "}));
 
   for (const Woofer w : {Woofer{0, 5}, Woofer{170, 0}, Woofer{}}) {
     SCOPED_TRACE(::testing::Message() << "Dd " << w.Dd << " Xmax " << w.Xmax);
     EXPECT_EQ(shownLines(verificaOf(multiple, w, true)),
-              (std::vector<std::string>{"Fd 35.00", "Sv 78.54", "Va ", "Va/c ", "F1 502.14"}));
+              (std::vector<std::string>{"Fd 35.00", "Sv 78.54", "Va ", "Va/c ", "F1 502.14",
+                                        "Fc 37.11", "Ec 6.04"}));
   }
 
   // A duct no longer than its end correction makes: one section whose
@@ -133,6 +141,7 @@ TEST(VerificaTest, BlankLines) {
   single.SecL[1] = model::singleDuctLength(200, 1000, 100);
   ASSERT_LT(single.SecL[1], 0);
   EXPECT_FALSE(verificaOf(single, Woofer170, true).F1);
+  EXPECT_FALSE(verificaOf(single, Woofer170, true).Fc);
 
   // A section table not filled in holds no narrowest section.
   record::ProjectRecord fb;
@@ -143,6 +152,8 @@ TEST(VerificaTest, BlankLines) {
   EXPECT_FALSE(empty.Sv);
   EXPECT_FALSE(empty.Va);
   EXPECT_FALSE(empty.F1);
+  EXPECT_FALSE(empty.Fc);
+  EXPECT_FALSE(verificaOf(fb, Woofer170, true, {}, 30).Trimmed);
 
   // The rectangular section tunes nothing.
   record::ProjectRecord rectangle;
@@ -150,6 +161,7 @@ TEST(VerificaTest, BlankLines) {
   const Verifica none = verificaOf(rectangle, Woofer170, true);
   EXPECT_FALSE(none.Fd);
   EXPECT_FALSE(none.AsBuilt);
+  EXPECT_FALSE(none.Tunes);
 }
 
 // The verdict follows Va/c as shown: 4.996 shows as 5.00 and is already a
@@ -190,47 +202,55 @@ TEST(VerificaTest, PanelsAsTheTableMakesThem) {
   }
 }
 
-// The stack's sections, centre first: with one panel they are the two
-// sections a builder would type into "calcolo Fb...", and they tune alike
-// to the last bit.
-TEST(VerificaTest, OnePanelIsATwoSectionDuct) {
+// One panel: the stack as built is the three sections a builder would type
+// into "calcolo Fb...", half of the mouth's width, the centre, the other
+// half; its two ends alike, it tunes as their chain at the design's air.
+TEST(VerificaTest, OnePanelIsAThreeSectionDuct) {
   const ShownPanel panel{120, 50};
   constexpr Real Vb = 50, Lt = 300, As = 100, AMax = 80;
   record::ProjectRecord fb;
-  fb.SecD[1] = model::equivalentDiameter(As, 30, Pi);
-  fb.SecL[1] = 120;
-  fb.SecD[2] = model::equivalentDiameter(As, 80, Pi);
-  fb.SecL[2] = 180;
-  const Real twoSections = model::chainTuning(Vb, 2, fb.SecD, fb.SecL, fb.SecF);
-  EXPECT_EQ(steppedTuning(Vb, Lt, As, AMax, Pi, {&panel, 1}), twoSections);
+  fb.SecD[1] = fb.SecD[3] = model::equivalentDiameter(As, 80, Pi);
+  fb.SecL[1] = fb.SecL[3] = 90;
+  fb.SecD[2] = model::equivalentDiameter(As, 30, Pi);
+  fb.SecL[2] = 120;
+  const Real threeSections = model::chainTuning(Vb, 3, fb.SecD, fb.SecL, fb.SecF);
+  EXPECT_EQ(shown(stackTuning(Vb, Lt, As, AMax, Pi, {&panel, 1})), shown(threeSections));
+  EXPECT_NEAR(*stackTuning(Vb, Lt, As, AMax, Pi, {&panel, 1}), threeSections, 2e-5);
 
   // A design of one panel: its centre as the window shows the panel (1 mm
-  // long, 6.4 mm thick), then the mouth's width for the rest of the duct.
+  // long, 6.4 mm thick), the mouth's width for the rest of the duct.
   const record::ProjectRecord one = flared({50, 30, 300, 1, 100, 60, 100, 1});
   ASSERT_EQ(one.NPan, 1);
-  const std::vector<ShownPanel> shown = panelsAsShown(one);
-  EXPECT_EQ(shown, (std::vector<ShownPanel>{{1, 6.4f}}));
-  fb.SecD[1] = model::equivalentDiameter(one.As, common::toReal(60.0 - 6.4f), Pi);
-  fb.SecL[1] = 1;
-  fb.SecD[2] = model::equivalentDiameter(one.As, 60, Pi);
-  fb.SecL[2] = 299;
-  EXPECT_EQ(verificaOf(one, {}, true).Fc, model::chainTuning(Vb, 2, fb.SecD, fb.SecL, fb.SecF));
+  const std::vector<ShownPanel> shownPanels = panelsAsShown(one);
+  EXPECT_EQ(shownPanels, (std::vector<ShownPanel>{{1, 6.4f}}));
+  const std::optional<StackedDuct> stack = stackedDuct(300, 100, 60, Pi, shownPanels);
+  ASSERT_TRUE(stack);
+  ASSERT_EQ(stack->Sections.size(), 3u);
+  EXPECT_EQ(stack->Centre, 1u);
+  const double mouth = model::equivalentDiameter(100, 60, Pi);
+  const double centre = model::equivalentDiameter(100, common::toReal(60.0 - 6.4f), Pi);
+  EXPECT_EQ(stack->Sections[0].D, mouth);
+  EXPECT_EQ(stack->Sections[0].L, 149.5);
+  EXPECT_EQ(stack->Sections[1].D, centre);
+  EXPECT_EQ(stack->Sections[1].L, 1);
+  EXPECT_EQ(stack->Sections[2].L, 149.5);
 
-  // A panel as long as the duct leaves the wide step out: one section.
+  // A panel as long as the duct leaves the mouths' steps out: one
+  // section, its own ends.
   const ShownPanel whole{300, 50};
-  const std::vector<Real> centre = {0, model::equivalentDiameter(As, 30, Pi)};
+  const std::vector<Real> straight = {0, model::equivalentDiameter(As, 30, Pi)};
   std::vector<Real> tunings(2);
-  const Real straight = model::chainTuning(Vb, 1, centre, std::vector<Real>{0, 300}, tunings);
-  EXPECT_EQ(steppedTuning(Vb, Lt, As, AMax, Pi, {&whole, 1}), straight);
+  const Real one300 = model::chainTuning(Vb, 1, straight, std::vector<Real>{0, 300}, tunings);
+  EXPECT_EQ(shown(stackTuning(Vb, Lt, As, AMax, Pi, {&whole, 1})), shown(one300));
 
   // Nothing to build from.
-  EXPECT_FALSE(steppedTuning(Vb, Lt, As, AMax, Pi, {}));
+  EXPECT_FALSE(stackTuning(Vb, Lt, As, AMax, Pi, {}));
   const ShownPanel tooThick{120, 80};
-  EXPECT_FALSE(steppedTuning(Vb, Lt, As, AMax, Pi, {&tooThick, 1}));
+  EXPECT_FALSE(stackTuning(Vb, Lt, As, AMax, Pi, {&tooThick, 1}));
 }
 
-// The chain tuning of the width law itself, with its centre first: the
-// centre's end correction and Lc, then both flares, integrated finely.
+// The tuning of the width law itself as built: Lc and both flares,
+// integrated finely, and the end corrections at the two mouths.
 double smoothLawTuning(const record::ProjectRecord& p) {
   const double flare = (double(p.Lt) - p.Lc) / 2, aMin = p.AMin;
   const double base = double(p.AMax) - aMin + 1;
@@ -240,24 +260,22 @@ double smoothLawTuning(const record::ProjectRecord& p) {
     const double x = (i + 0.5) * flare / Steps;
     flares += flare / Steps / ((aMin - 1) + std::pow(base, x / flare));
   }
-  const double centre = std::sqrt(4 * double(p.As) * aMin / Pi);
-  const double m =
-      model::EndCorrection / centre + Pi / (4 * double(p.As)) * (p.Lc / aMin + 2 * flares);
+  const double mouth = std::sqrt(4 * double(p.As) * p.AMax / Pi);
+  const double m = 2 * 0.425 / mouth + Pi / (4 * double(p.As)) * (p.Lc / aMin + 2 * flares);
   return std::sqrt(model::ChainConstant / p.Vb / m);
 }
 
 // Thinner panels, beyond the table's 20 and its 50 rows, bring the stack
-// down towards the width law's own tuning, about 30.18 Hz, not the 30.00
-// of the design's chain.
+// down towards the width law's own tuning as built, about 32.22 Hz.
 TEST(VerificaTest, ThinPanelsTendToTheWidthLaw) {
   const record::ProjectRecord p = flared(Standard);
   const double smooth = smoothLawTuning(p);
-  EXPECT_NEAR(smooth, 30.18, 0.005);
+  EXPECT_NEAR(smooth, 32.22, 0.005);
   double previous = 1e9;
   for (const Real span : {10.f, 5.f, 2.f, 1.f, 0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f}) {
     SCOPED_TRACE(::testing::Message() << "SPan " << span);
-    const std::optional<Real> fc = steppedTuning(p.Vb, p.Lt, p.As, p.AMax, Pi,
-                                                 panelsOf(p.AMin, p.AMax, span, p.Lt, p.Lc, false));
+    const std::optional<Real> fc = stackTuning(p.Vb, p.Lt, p.As, p.AMax, Pi,
+                                               panelsOf(p.AMin, p.AMax, span, p.Lt, p.Lc, false));
     ASSERT_TRUE(fc);
     EXPECT_LT(*fc, previous);
     EXPECT_GT(*fc, smooth);
@@ -266,7 +284,7 @@ TEST(VerificaTest, ThinPanelsTendToTheWidthLaw) {
   EXPECT_NEAR(previous, smooth, 0.005);
   // As shown, lengths in whole mm, down to the tenth the window shows.
   const std::optional<Real> tenth =
-      steppedTuning(p.Vb, p.Lt, p.As, p.AMax, Pi, panelsOf(p.AMin, p.AMax, 0.1f, p.Lt, p.Lc));
+      stackTuning(p.Vb, p.Lt, p.As, p.AMax, Pi, panelsOf(p.AMin, p.AMax, 0.1f, p.Lt, p.Lc));
   ASSERT_TRUE(tenth);
   EXPECT_NEAR(*tenth, smooth, 0.02);
 }
@@ -275,11 +293,11 @@ TEST(VerificaTest, ThinPanelsTendToTheWidthLaw) {
 // tunes within EMax, and the record takes it whole.
 TEST(VerificaTest, CorrectionAndTheRecord) {
   for (const Flared in :
-       {Standard, Flared{50, 16, 300, 1, 100, 200, 10, 1},
+       {Standard, Flared{50, 20, 300, 1, 100, 200, 10, 1},
         Flared{50, 30, 300, 298, 100, 200, 10, 1}, Flared{50, 30, 300, 1, 100, 60, 100, 1}}) {
     SCOPED_TRACE(::testing::Message() << "Fb " << in.Fb << " Lc " << in.Lc << " AMax " << in.AMax);
     record::ProjectRecord p = flared(in);
-    const std::optional<Correction> c = correctExponential(p);
+    const std::optional<Correction> c = correctionOf(p, true);
     ASSERT_TRUE(c);
     EXPECT_LE(std::fabs(c->Ec), p.EMax);
     EXPECT_GT(c->AMin, 1);
@@ -305,24 +323,57 @@ TEST(VerificaTest, CorrectionAndTheRecord) {
   }
 
   const record::ProjectRecord standard = flared(Standard);
-  const Correction c = *correctExponential(standard);
-  EXPECT_EQ(shown(c.AMin), "36.76");
-  EXPECT_EQ(shown(c.Fc), "29.83");
-  EXPECT_EQ(shown(c.Ec), "-0.57");
+  const Correction c = *correctionOf(standard, true);
+  EXPECT_EQ(shown(c.AMin), "28.98");
+  EXPECT_EQ(c.Panels, 18);
+  EXPECT_EQ(shown(c.Fc), "30.05");
+  EXPECT_EQ(shown(c.Ec), "0.15");
   std::vector<std::string> names;
-  for (const VerificaLine& l : correctionLines(c)) names.push_back(std::string(l.Name));
-  EXPECT_EQ(names, (std::vector<std::string>{"Fc", "Ec", "AMin"}));
+  for (const VerificaLine& l : correctionLines({c, {}, {}, {}}))
+    names.push_back(std::string(l.Name));
+  EXPECT_EQ(names, (std::vector<std::string>{"AMin", "NPan", "Fc", "Ec", "verdict"}));
+  EXPECT_EQ(correctionLines({c, {}, {}, {}}).back().Label, SpeedNotChecked);
+}
+
+// A correction that would choke the duct is refused: for 18.5 Hz the stack
+// as built tunes 24.09 Hz, and every centre within 1 % of 18.5 Hz is 2.1 to
+// 3.3 mm wide, the air at 11.7 to 18.1 % of c. For 15 Hz no centre is
+// narrow enough at all.
+TEST(VerificaTest, ACorrectionThatWouldChokeTheDuct) {
+  const record::ProjectRecord p = flared({50, 18.5f, 300, 1, 100, 200, 10, 1});
+  const Verifica v = verificaOf(p, Woofer170, true);
+  EXPECT_EQ(shownLines(v)[3], "Va/c 3.29");
+  EXPECT_EQ(shown(v.Fc), "24.09");
+  EXPECT_EQ(shown(v.Ec), "30.22");
+  const std::optional<CheckedCorrection> c = checkCorrection(p, true, Woofer170);
+  ASSERT_TRUE(c);
+  EXPECT_GE(c->Fix.AMin, 2.1);
+  EXPECT_LE(c->Fix.AMin, 3.3);
+  ASSERT_TRUE(c->VaPct);
+  EXPECT_GE(*c->VaPct, 11.7);
+  EXPECT_LE(*c->VaPct, 18.1);
+  EXPECT_TRUE(c->refused());
+  EXPECT_EQ(refusalText(record::ProjectType::Exponential),
+            "correzione rifiutata: condotto troppo stretto, allungare il condotto");
+  EXPECT_EQ(refusalText(record::ProjectType::MultipleDucts),
+            "correzione rifiutata: condotto troppo stretto");
+  // Without the woofer nothing is refused, and the window says why.
+  const std::optional<CheckedCorrection> unknown = checkCorrection(p, true, {});
+  ASSERT_TRUE(unknown);
+  EXPECT_FALSE(unknown->refused());
+
+  EXPECT_FALSE(checkCorrection(flared({50, 15, 300, 1, 100, 200, 10, 1}), true, Woofer170));
 }
 
 // A loaded table of thin panels: the centres that would need more panels
-// than the record has rows for are passed over, never raised on. With 3.3
+// than the record has rows for are passed over, never raised on. With 3.4
 // mm panels the halving meets such a centre on its way to one that fits;
-// with 2 mm ones every centre that fits tunes too high.
+// with 3 mm ones every centre that fits tunes too high.
 TEST(VerificaTest, CorrectionKeepsToTheRecordsRows) {
   record::ProjectRecord p = flared(Standard);
-  EXPECT_GT(panelCount(25.875f, p.AMax, 3.3f), record::PanelRows);
-  p.PanS[1] = 3.3f;
-  const std::optional<Correction> c = correctExponential(p);
+  EXPECT_GT(panelCount(25.875f, p.AMax, 3.4f), record::PanelRows);
+  p.PanS[1] = 3.4f;
+  const std::optional<Correction> c = correctionOf(p, true);
   ASSERT_TRUE(c);
   EXPECT_LE(std::fabs(c->Ec), p.EMax);
   EXPECT_LE(panelCount(c->AMin, p.AMax, c->SPan), record::PanelRows);
@@ -330,8 +381,8 @@ TEST(VerificaTest, CorrectionKeepsToTheRecordsRows) {
   EXPECT_LE(p.NPan, record::PanelRows);
 
   p = flared(Standard);
-  p.PanS[1] = 2;
-  EXPECT_FALSE(correctExponential(p));
+  p.PanS[1] = 3;
+  EXPECT_FALSE(correctionOf(p, true));
 }
 
 // A centre of 1.3 mm for 8 Hz: the stack tunes high even as the centre
@@ -339,7 +390,7 @@ TEST(VerificaTest, CorrectionKeepsToTheRecordsRows) {
 TEST(VerificaTest, NoCorrection) {
   const record::ProjectRecord p = flared({50, 8, 300, 1, 100, 200, 10, 1});
   ASSERT_EQ(p.NPan, 20);
-  EXPECT_FALSE(correctExponential(p));
+  EXPECT_FALSE(correctionOf(p, true));
 }
 
 }  // namespace

@@ -58,8 +58,12 @@ const Procedure& Length = *procedureOf(record::ProjectType::Length);
 
 void computeLength() {
   designOnScreen(Length, [] { return editProcedureForm(Length, FormTop, FormLeft, lengthRanges); });
-  Last = {Project.Lt, Project.SecL[1], Project.SecL[2], true};
+  rememberLength();
   showLength();
+}
+
+void rememberLength() {
+  Last = {Project.Lt, Project.SecL[1], Project.SecL[2], true};
 }
 
 void showLength() {

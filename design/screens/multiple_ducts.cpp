@@ -62,6 +62,10 @@ void multipleDucts() {
   showMultipleDucts();
 }
 
+void rememberMultipleDucts() {
+  Last = currentValues();
+}
+
 bool multipleDuctsShown() {
   return Last.Done && sameValues(Last, currentValues());
 }

@@ -26,6 +26,10 @@ void showExponentialDuct();
 // record holds what this run's last calculation left (a project file holds
 // neither Dm nor Lv).
 bool multipleDuctsShown();
+// The record as it stands is what this run calculated last, after a
+// correction changed it: the result windows show it whole.
+void rememberMultipleDucts();
+void rememberLength();
 
 // A procedure's two screens, by its ProjectType: the procedure run from the
 // main menu and its result screens drawn again ("visualizza").

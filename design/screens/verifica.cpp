@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The verifica: "DATI DEL WOOFER", then the VERIFICA window over the result
-// window, and for the flared duct the design corrected for its panels.
+// window; T and M ask the conditions and a tuning measured, C corrects the
+// design for the duct as built.
 
 #include "design/screens/verifica.hpp"
 
-#include <algorithm>
 #include <array>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "design/procedures/procedure_table.hpp"
 #include "design/screens/procedure_screens.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
@@ -26,6 +26,7 @@ namespace {
 namespace tk = toolkit;
 using record::Config;
 using record::Project;
+using record::ProjectType;
 
 constexpr std::string_view Title = "VERIFICA";
 constexpr std::string_view ReplaceNote = "sostituire il progetto ?";
@@ -34,9 +35,8 @@ constexpr int FormTop = 9, FormLeft = 14, FormLast = 1;
 // right and up, so that the one under it still shows.
 constexpr int WindowTop = 4, WindowLeft = 12, WindowWidth = 56;
 constexpr int CorrectionTop = 5, CorrectionLeft = 12;
-constexpr int QuestionTop = 13, QuestionLeft = 31;
+constexpr int QuestionLeft = 31;
 constexpr int TextCol = 2;
-constexpr std::string_view ValuePicture = "####.##";
 
 struct Field {
   std::string_view Label;
@@ -51,10 +51,27 @@ constexpr std::array<Field, 2> Fields = {{
 // limit below 0 in a field without the minus sign stands for 0 or more.
 constexpr Real AnyFromZero = -1;
 
+// The conditions' form: the ends a whole number, the temperature with its
+// sign, and what each end type stands for.
+constexpr int ConditionsTop = 8, ConditionsLeft = 7;
+constexpr std::string_view EndsLabel = "Estremit\x85 del condotto       (1-4) N   :";
+constexpr std::string_view TemperatureLabel =
+    "Temperatura dell'aria         [\xf8"
+    "C] T   :";
+constexpr std::array<std::string_view, 4> EndsLegend = {
+    "1 come il progetto: 0.425 D a ogni estremit\x85",
+    "2 flangiate: 0.41 D",
+    "3 una flangiata (la prima sezione), una libera: 0.41 D e 0.31 D",
+    "4 libere: 0.31 D",
+};
+constexpr int WholeNumber = 3, SignedNumber = 1, PositiveNumber = 2;
+
+constexpr std::string_view MeasuredLabel = "Accordo misurato              [Hz] Fm  :";
+
 // The woofer's form on the run's values; false when left with Esc.
 bool editWoofer() {
   for (std::size_t i = 0; i < Fields.size(); ++i)
-    tk::ItemTable[i] = {std::string(Fields[i].Label),         "",          2,
+    tk::ItemTable[i] = {std::string(Fields[i].Label),         "",          PositiveNumber,
                         VerificaInput.Typed.*Fields[i].Value, AnyFromZero, Fields[i].Max};
   tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, "DATI DEL WOOFER");
   if (tk::Input.LastKey == tk::KeyEsc) return false;
@@ -63,50 +80,127 @@ bool editWoofer() {
   return true;
 }
 
-// Each line's row below "Progetto :": a line that is not there (the
-// verdict while Va/c is blank) leaves its row empty, so that the window
-// keeps its shape.
-constexpr std::array<std::string_view, 10> RowOrder = {"Fd", "Sv", "Va", "Va/c", "verdict",
-                                                       "F1", "Fc", "Ec", "Vd",   "Fn"};
-int rowOf(std::string_view name) {
-  const auto* it = std::find(RowOrder.begin(), RowOrder.end(), name);
-  return 2 + static_cast<int>(std::distance(RowOrder.begin(), it));
+// "CONDIZIONI" on the run's conditions; Esc keeps them.
+void editConditions() {
+  Conditions& air = VerificaInput.Air;
+  tk::ItemTable[0] = {std::string(EndsLabel), "", WholeNumber, Real(air.Ends), model::FirstEnds,
+                      model::LastEnds};
+  tk::ItemTable[1] = {std::string(TemperatureLabel),
+                      "",
+                      SignedNumber,
+                      air.Temperature,
+                      LowestTemperature,
+                      HighestTemperature};
+  tk::editForm(ConditionsTop, ConditionsLeft, 1, Config.WinFg, Config.WinBg, "CONDIZIONI", {},
+               EndsLegend);
+  if (tk::Input.LastKey == tk::KeyEsc) return;
+  air.Ends = common::roundCount(tk::ItemTable[0].ItemValue);
+  air.Temperature = tk::ItemTable[1].ItemValue;
+}
+
+// The tuning measured on the built box; Esc keeps what was there.
+void editMeasured(std::optional<Real>& measured) {
+  tk::ItemTable[0] = {std::string(MeasuredLabel),
+                      "",
+                      PositiveNumber,
+                      measured.value_or(0),
+                      LowestMeasured,
+                      HighestMeasured};
+  tk::editForm(FormTop, FormLeft, 0, Config.WinFg, Config.WinBg, "ACCORDO MISURATO");
+  if (tk::Input.LastKey == tk::KeyEsc) return;
+  measured = tk::ItemTable[0].ItemValue;
 }
 
 void printLine(int row, const VerificaLine& line) {
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   tk::printInWindow(row, TextCol, line.Label, fg, bg);
-  if (line.Value) tk::printNumberInWindow(0, 0, ValuePicture, *line.Value, Config.ResultColour, bg);
+  if (line.Value) tk::printNumberInWindow(0, 0, line.Picture, *line.Value, Config.ResultColour, bg);
 }
 
-void openVerifica(int top, int left, int rows) {
-  tk::openWindow(top, left, rows + 3, WindowWidth, Config.WinFg, Config.WinBg, Title);
+// The window with "Progetto :" and the lines below it, one a row.
+void openLines(int top, int left, const std::vector<VerificaLine>& lines) {
+  tk::openWindow(top, left, static_cast<int>(lines.size()) + 3, WindowWidth, Config.WinFg,
+                 Config.WinBg, Title);
   shell::printProjectLine(1, TextCol, tk::Windows.CurrentWindow.Fg, tk::Windows.CurrentWindow.Bg);
+  int row = 2;
+  for (const VerificaLine& line : lines) printLine(row++, line);
 }
 
-// The corrected lines alone, and the question; yes puts the correction in
-// the record. Either way the flared duct's first result follows, drawn
-// from the record, with its loop, and the main menu after it.
+// What this opening of the verifica holds besides the run's values.
+struct Session {
+  std::optional<Real> Measured;
+};
+
+void openVerifica(const Session& s) {
+  const Verifica v =
+      verificaOf(Project, VerificaInput.Typed, multipleDuctsShown(), VerificaInput.Air, s.Measured);
+  openLines(WindowTop, WindowLeft, verificaLines(v));
+}
+
+// After "si" the result windows show the record as corrected, as this
+// run's own calculation.
+void keepCorrected(ProjectType type) {
+  if (type == ProjectType::MultipleDucts) rememberMultipleDucts();
+  if (type == ProjectType::Length) rememberLength();
+}
+
+// The corrected lines alone, and the question, or the refusal; yes puts
+// the correction in the record. Either way the result window follows,
+// drawn from the record, with its loop, and the main menu after it.
 [[noreturn]] void correctDesign() {
-  const std::optional<Correction> c = correctExponential(Project);
+  const auto type = static_cast<ProjectType>(Project.ProjectType);
+  const std::optional<CheckedCorrection> c =
+      checkCorrection(Project, multipleDuctsShown(), VerificaInput.Typed, VerificaInput.Air);
   if (!c) {
     tk::statusMessage(1, noCorrection());
   } else {
     // The verifica and the result window under it.
     tk::closeWindow();
     tk::closeWindow();
-    const std::vector<VerificaLine> lines = correctionLines(*c);
-    openVerifica(CorrectionTop, CorrectionLeft, static_cast<int>(lines.size()));
-    int row = 2;
-    for (const VerificaLine& line : lines) printLine(row++, line);
+    std::vector<VerificaLine> lines;
+    if (!designConditions(VerificaInput.Air))
+      lines.push_back({conditionsLine(VerificaInput.Air), "conditions", std::nullopt});
+    for (VerificaLine& line : correctionLines(*c)) lines.push_back(std::move(line));
+    openLines(CorrectionTop, CorrectionLeft, lines);
     tk::clearStatusLine();
-    if (tk::confirm(QuestionTop, QuestionLeft, Config.WinFg, Config.WinBg, ReplaceNote) == 1)
-      applyCorrection(Project, *c);
+    // The question right below the window, its last line the verdict.
+    const int questionTop = CorrectionTop + static_cast<int>(lines.size()) + 3;
+    if (c->refused())
+      tk::statusMessage(1, refusalText(type));
+    else if (tk::confirm(questionTop, QuestionLeft, Config.WinFg, Config.WinBg, ReplaceNote) == 1) {
+      applyCorrection(Project, c->Fix);
+      keepCorrected(type);
+    }
     tk::clearStatusLine();
   }
   while (tk::Windows.OpenWindows > 0) tk::closeWindow();
-  showExponentialDuct();
+  if (const auto show = screensOf(type).Show) show();
   shell::returnToMenu();
+}
+
+// The keys of the VERIFICA beside P: C where the design has a correction
+// and the record gives its duct, T always, M where the record gives the
+// duct; W's place (column 34) is left free.
+constexpr int ConditionsCol = 12, MeasureCol = 25;
+std::vector<shell::ResultKey> verificaKeys(Session& s) {
+  const Procedure* procedure = procedureOf(Project.ProjectType);
+  const bool built = procedure != nullptr && procedure->Duct != nullptr &&
+                     !procedure->Duct(Project, multipleDuctsShown()).Built.empty();
+  auto reopen = [&s](auto ask) {
+    return [&s, ask] {
+      tk::closeWindow();
+      ask(s);
+      openVerifica(s);
+    };
+  };
+  std::vector<shell::ResultKey> keys;
+  if (built && correctable(static_cast<ProjectType>(Project.ProjectType)))
+    keys.push_back({'C', 1, " C corregge", correctDesign});
+  keys.push_back({'T', ConditionsCol, " T condizioni", reopen([](Session&) { editConditions(); })});
+  if (built)
+    keys.push_back(
+        {'M', MeasureCol, " M misura", reopen([](Session& on) { editMeasured(on.Measured); })});
+  return keys;
 }
 
 }  // namespace
@@ -121,16 +215,9 @@ shell::ResultKey verificaLabelKey(int hintCol) {
 
 void runVerifica() {
   if (!editWoofer()) return;
-  const Verifica v = verificaOf(Project, VerificaInput.Typed, multipleDuctsShown());
-  const std::vector<VerificaLine> lines = verificaLines(v);
-  openVerifica(WindowTop, WindowLeft, v.AsBuilt ? 10 : 6);
-  for (const VerificaLine& line : lines) printLine(rowOf(line.Name), line);
-
-  // Only the flared duct has a design to correct.
-  const std::array<shell::ResultKey, 1> correct = {
-      shell::ResultKey{'C', 1, " C  corregge il progetto", correctDesign}};
-  const std::span<const shell::ResultKey> keys =
-      v.AsBuilt ? std::span<const shell::ResultKey>(correct) : std::span<const shell::ResultKey>();
+  Session s;
+  openVerifica(s);
+  const std::vector<shell::ResultKey> keys = verificaKeys(s);
   shell::waitOnResult(keys);
   tk::closeWindow();
 }

@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "design/procedures/as_built.hpp"
 #include "design/procedures/verifica.hpp"
 #include "shell/tunedport.hpp"
 
 // The verifica on the screen: the woofer's form, the VERIFICA window over
-// the result window it is opened from, its print-out and, for the flared
-// duct, the correction of the design for its stack of panels.
+// the result window it is opened from, its print-out, the conditions (T)
+// and a tuning measured (M) asked in forms over the result window, and the
+// correction of the design (C) for the duct as built.
 namespace design {
 
-// What the woofer's form holds, kept for the run.
+// What the woofer's and the conditions' forms hold, kept for the run.
 struct VerificaState {
   Woofer Typed;  // 0: not known
+  Conditions Air;
 };
 inline VerificaState VerificaInput;
 
-// The run's start: nothing known of the woofer.
+// The run's start: nothing known of the woofer, the design's air.
 inline void resetVerifica() {
   VerificaInput = {};
 }
@@ -28,8 +31,8 @@ shell::ResultKey verificaLabelKey(int hintCol);
 
 // The woofer's form, then the VERIFICA window of the record's design until
 // a key closes it; Esc in the form goes straight back. The result window
-// under it is as it was on return, unless the flared duct's design was
-// corrected: then the first result window is shown again with its loop,
+// under it is as it was on return, unless C was pressed: then the result
+// window is shown again from the record (corrected or not) with its loop,
 // and the call does not return.
 void runVerifica();
 

@@ -109,9 +109,10 @@ std::vector<WeightedKey> keyTable() {
   for (const char* k : {"m", "r", "f", "l", "e", "v"}) table.push_back({k, 3});
   table.push_back({"q", 1});
   for (const char* k : {"s", "n", "p", "P", "\\", ":", "*"}) table.push_back({k, 1});
-  // The result windows' own keys: the verifica, its correction, the
+  // The result windows' own keys: the verifica, its correction, its
+  // conditions (a temperature may be below 0) and a tuning measured, the
   // drawings.
-  for (const char* k : {"V", "c", "d"}) table.push_back({k, 1});
+  for (const char* k : {"V", "c", "T", "M", "-", "d"}) table.push_back({k, 1});
   table.push_back({"", 4});
   return table;
 }
@@ -285,8 +286,7 @@ bool wooferFormWaits() {
 // The verifica of a flared duct offers its correction on the status line.
 bool correctionOffered() {
   const tk::WindowRecord* w = topWindow();
-  return w && w->Title == "VERIFICA" &&
-         test_support::textAt(25, 1, 24) == " C  corregge il progetto";
+  return w && w->Title == "VERIFICA" && test_support::textAt(25, 1, 11) == " C corregge";
 }
 
 // The program's actions, each marked while it runs.
@@ -540,10 +540,11 @@ TEST_F(RandomKeysTest, TunedportSurvivesRandomKeys) {
       shell::Procedures = markedProcedures(std::make_index_sequence<9>());
       InAction = false;
       // Three starts in four load the next project of the set, written
-      // afresh: an earlier run may have saved over it.
+      // afresh: an earlier run may have saved over it. A seed's last run,
+      // shorter, may end before its load does: it starts plain.
       std::vector<std::string> start;
       std::optional<std::size_t> loaded;
-      if (runs % 4 != 3) {
+      if (runs % 4 != 3 && left >= KeysPerRun) {
         loaded = nextProject++ % startSet.size();
         const StartProject& p = startSet[*loaded];
         drive.makeFile(p.Name, p.File);

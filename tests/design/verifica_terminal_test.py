@@ -3,9 +3,9 @@
 at as a user would with a woofer of 170 mm and 5 mm: V on the results of
 "calcolo Fb...", "calcolo lunghezza...", "condotti multipli..." and
 "condotto esponenziale...", every line of the VERIFICA window over the
-result and back, the woofer kept for the run; then the flared duct
-corrected with C, saved with "salva..." and loaded back with "carica...",
-its stack still within its error."""
+result and back, its keys on the status line, the woofer kept for the run;
+then the flared duct corrected with C, saved with "salva..." and loaded
+back with "carica...", its stack still within its error."""
 
 import os
 import unittest
@@ -26,29 +26,36 @@ EC = "Errore del condotto costruito      [%] Ec  :"
 VD = "Volume occupato dal condotto     [dmc] Vd  :"
 FN = "Accordo se Vb include il condotto [Hz] Fn  :"
 AMIN = "Larghezza minima corretta         [mm] AMin:"
+PANELS = "Numero dei pannelli                    NPan:"
 ACCEPTABLE = "velocità accettabile"
 RESULT_HINTS = " V  verifica                                  P  stampa             ESC  uscita"
+# The VERIFICA's own keys in columns 1 to 45: C where there is a
+# correction, T, M; W's place left free.
+KEYS = " C corregge T condizioni M misura".ljust(45)
+NO_CORRECTION = (" " * 11 + " T condizioni M misura").ljust(45)
 
 
-def verifica(fd, sv, va, va_c, f1):
-    return [FD + fd, SV + sv, VA + va, VA_C + va_c, ACCEPTABLE, F1 + f1]
+def verifica(fd, sv, va, va_c, f1, fc, ec=None):
+    lines = [FD + fd, SV + sv, VA + va, VA_C + va_c, ACCEPTABLE, F1 + f1, FC + fc]
+    return lines + ([EC + ec] if ec else [])
 
 
 # Each procedure: its key, the values typed into its form, the section
 # table of "calcolo Fb..." (cells in order, Tab between them), a text of its
-# result window, and the verifica's lines.
+# result window, the verifica's lines and its keys.
 PROCEDURES = [
     ("f", ["50", "2"], ["50", "100", "80", "60"], "SEZIONI MULTIPLE",
-     verifica("  26.68", "  19.63", "   9.69", "   2.81", " 850.86")),
+     verifica("  26.68", "  19.63", "   9.69", "   2.81", " 800.46", "  27.35"), NO_CORRECTION),
     ("l", ["30", "30", "2", "300", "50", "100", "0.5"], [], "LUNGHEZZA SEZIONI",
-     verifica("  30.01", "  19.63", "  10.90", "   3.16", " 503.07")),
+     verifica("  30.01", "  19.63", "  10.90", "   3.16", " 473.68", "  30.76", "   2.54"), KEYS),
     ("m", ["50", "35", "100", "50"], [], "CONDOTTI MULTIPLI",
-     verifica("  35.00", "  78.54", "   3.18", "   0.92", " 502.14")),
+     verifica("  35.00", "  78.54", "   3.18", "   0.92", " 502.14", "  37.11", "   6.03"), KEYS),
 ]
 FLARED = ["50", "30", "300", "1", "100", "200", "10", "1"]
-FLARED_LINES = verifica("  30.00", "  41.50", "   5.15", "   1.50", " 476.25") + [
-    FC + "  31.39", EC + "   4.64", VD + "   6.00", FN + "  33.46"]
-CORRECTED = [FC + "  29.83", EC + "  -0.57", AMIN + "  36.76"]
+FLARED_LINES = verifica("  30.00", "  41.50", "   5.15", "   1.50", " 395.51", "  33.71",
+                        "  12.36") + [VD + "   6.00", FN + "  35.93"]
+CORRECTED = [AMIN + "  28.98", PANELS + "  18", FC + "  30.05", EC + "   0.15", VA + "   7.39",
+             VA_C + "   2.15", ACCEPTABLE]
 
 
 class VerificaTerminalTest(unittest.TestCase):
@@ -96,7 +103,7 @@ class VerificaTerminalTest(unittest.TestCase):
 
     def check_procedures(self, height):
         self.start(height)
-        for n, (key, form, table, title, lines) in enumerate(PROCEDURES):
+        for n, (key, form, table, title, lines, keys) in enumerate(PROCEDURES):
             with self.subTest(procedure=title):
                 self.t.send_text(key)
                 self.t.wait_for("ESC  uscita")
@@ -111,7 +118,7 @@ class VerificaTerminalTest(unittest.TestCase):
                 cells = screen.cells[TOP + 1][TEXT_COL - 1:TEXT_COL + 50]
                 self.assertEqual({(c.fg, c.bg) for c in cells[:44]}, {WINDOW})
                 self.assertEqual({(c.fg, c.bg) for c in cells[45:]}, {RESULT})
-                self.wait_at([(25, 1, " " * 45 + " P  stampa             ESC  uscita")],
+                self.wait_at([(25, 1, keys + " P  stampa             ESC  uscita")],
                              "the verifica's status line")
                 # A key closes it: the result as it was, its loop going on.
                 self.t.send_keys("Escape")
@@ -135,17 +142,17 @@ class VerificaTerminalTest(unittest.TestCase):
         self.wait_at([(9, 12, "Frequenza di risonanza calcolata [Hz] Fcal:  30.00"),
                       (25, 1, RESULT_HINTS)], "the first result")
         self.open_verifica(FLARED_LINES)
-        self.wait_at([(25, 1, " C  corregge il progetto                      P  stampa")],
-                     "C on the status line")
+        self.wait_at([(25, 1, KEYS + " P  stampa")], "C on the status line")
 
         self.t.send_text("c")
         self.wait_at([(5, 12, "┌" + "─" * 23 + "VERIFICA"),
                       *((7 + i, TEXT_COL, text) for i, text in enumerate(CORRECTED)),
                       (25, 1, "sostituire il progetto ?")], "the correction and its question")
-        self.t.wait_for("OK ?")
+        # The question right below the window, its verdict the line above.
+        self.wait_at([(15, 31, "┌──────OK ?──────┐")], "the question")
         self.t.send_text("s")
-        self.wait_at([(9, 12, "Frequenza di risonanza calcolata [Hz] Fcal:  29.83"),
-                      (13, 12, "Larghezza minima  del condotto   [mm] AMin:  36.76"),
+        self.wait_at([(9, 12, "Frequenza di risonanza calcolata [Hz] Fcal:  30.05"),
+                      (13, 12, "Larghezza minima  del condotto   [mm] AMin:  28.98"),
                       (25, 1, RESULT_HINTS)], "the corrected first result")
         self.t.send_keys("Escape")
         self.t.wait_for("Altezza pannelli [mm]: 100")
@@ -166,14 +173,14 @@ class VerificaTerminalTest(unittest.TestCase):
         self.wait_at([(25, 1, "Nome file |")], "the name line")
         self.type_fields([typed])
         loaded = self.wait_at([(6, 12, "Progetto :"),
-                               (9, 12, "Frequenza di risonanza calcolata [Hz] Fcal:  29.83"),
-                               (13, 12, "Larghezza minima  del condotto   [mm] AMin:  36.76"),
+                               (9, 12, "Frequenza di risonanza calcolata [Hz] Fcal:  30.05"),
+                               (13, 12, "Larghezza minima  del condotto   [mm] AMin:  28.98"),
                                # After a load the program shows no Esc hint.
                                (25, 1, RESULT_HINTS[:56])], "the loaded first result")
         self.assertIn("CORRETTO.CNX", loaded[5])
         # The loaded panels build the stack the correction tuned.
-        self.open_verifica([FD + "  29.83", SV + "  36.76", VA, VA_C, ACCEPTABLE, F1,
-                            FC + "  29.83", EC + "  -0.57", VD + "   6.00", FN],
+        self.open_verifica([FD + "  30.05", SV + "  28.98", VA, VA_C, ACCEPTABLE, F1,
+                            FC + "  30.05", EC + "   0.15", VD + "   6.00", FN],
                            typed=False)
 
     def test_correction_saved_and_loaded_80x25(self):

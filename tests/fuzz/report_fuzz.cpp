@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tunedport --report on an arbitrary project file, with the verifica, the
-// correction, the drawings and JSON as the first byte chooses: whatever the
+// tunedport --report on an arbitrary project file, with the verifica (its
+// conditions and a tuning measured), the correction, the drawings and JSON
+// as the first byte chooses: whatever the
 // file holds, the run ends with a status of 0 to 3 and raises nothing; a
 // status other than 0 comes with its message, 0 with none but the files
 // written, and a design that cannot be made writes no drawing; JSON that
@@ -60,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool drawing = (choice & 4) != 0, json = (choice & 8) != 0;
   if (drawing) args.insert(args.end(), {"--drawing", drawings});
   if (json) args.push_back("--json");
+  if (choice & 64) args.insert(args.end(), {"--ends", "4", "--temperature", "-20"});
+  if (choice & 128) args.insert(args.end(), {"--measured", "24"});
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
 

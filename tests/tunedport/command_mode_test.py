@@ -265,7 +265,7 @@ class VerificaTest(CommandModeCase):
         self.assertEqual(v["sv"], shown["results"]["s_min"])
         # The stack of panels as built tunes high; the duct's envelope.
         self.assertEqual((v["va"], v["va_c"], v["f1"], v["fc"], v["ec"], v["vd"], v["fn"]),
-                         ("5.15", "1.50", "476.25", "31.39", "4.64", "6.00", "33.46"))
+                         ("5.15", "1.50", "395.51", "33.71", "12.36", "6.00", "35.93"))
         verifica = text.split("\nVERIFICA\n", 1)[1]
         for key, label in [("va", "[m/s] Va  :"), ("va_c", "Va/c:"), ("f1", "F1  :"),
                            ("fc", "Fc  :"), ("ec", "Ec  :"), ("vd", "Vd  :"), ("fn", "Fn  :")]:
@@ -277,7 +277,7 @@ class VerificaTest(CommandModeCase):
         # The corrected duct tunes as its stack of panels.
         self.assertEqual(j["results"]["fcal"], j["verifica"]["fc"])
         self.assertEqual((j["results"]["a_min"], j["verifica"]["fc"], j["verifica"]["ec"]),
-                         ("36.76", "29.83", "-0.57"))
+                         ("28.98", "30.05", "0.15"))
         report = json.loads(self.tunedport("--report", "c.cnx", "--json").stdout)
         self.assertEqual(report["results"], j["results"])
 
