@@ -27,10 +27,6 @@ constexpr std::string_view LabelVd = "Volume occupato dal condotto     [dmc] Vd 
 constexpr std::string_view LabelFn = "Accordo se Vb include il condotto [Hz] Fn  :";
 constexpr std::string_view LabelAMin = "Larghezza minima corretta         [mm] AMin:";
 
-// Small found noise from about 5 % of c in smooth ducts with rounded ends;
-// at twice that the duct also compresses.
-constexpr double HissFrom = 5, TooNarrowFrom = 10;
-
 double circleArea(double d, double pi) {
   return pi * d * d / 4;
 }
@@ -44,11 +40,7 @@ void airSpeed(Verifica& v, const DuctFigures& d, const Woofer& w, double pi) {
   const Real sd = toReal(circleArea(w.Dd, pi));
   v.Va = toReal(2 * pi * d.F * sd * w.Xmax / (1000 * *d.Section));
   v.VaPct = toReal(100 * double(*v.Va) / SpeedOfSound);
-  // From the figure as shown, so that the verdict never contradicts it.
-  const Real shown = common::shownValue(*v.VaPct, 2);
-  v.Verdict = shown < HissFrom        ? AirVerdict::Acceptable
-              : shown < TooNarrowFrom ? AirVerdict::Hiss
-                                      : AirVerdict::TooNarrow;
+  v.Verdict = verdictOf(*v.VaPct);
 }
 
 // The first half-wave resonance of the air column, its ends corrected.
@@ -70,6 +62,13 @@ void asBuilt(Verifica& v, const record::ProjectRecord& p) {
 }
 
 }  // namespace
+
+AirVerdict verdictOf(Real pct) {
+  const Real shown = common::shownValue(pct, 2);
+  return shown < HissFrom        ? AirVerdict::Acceptable
+         : shown < TooNarrowFrom ? AirVerdict::Hiss
+                                 : AirVerdict::TooNarrow;
+}
 
 std::string_view verdictText(AirVerdict verdict) {
   switch (verdict) {
