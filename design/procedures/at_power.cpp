@@ -80,7 +80,8 @@ AtPower atPower(const PowerInputs& in) {
   double vp = -1, xp = -1;
   std::array<double, PowerGridPoints> spl{};
   for (int k = 0; k < PowerGridPoints; ++k) {
-    const double f = PowerGridLow * std::pow(PowerGridHigh / PowerGridLow, k / 240.0);
+    const double f =
+        PowerGridLow * std::pow(PowerGridHigh / PowerGridLow, k / double(PowerGridPoints - 1));
     const Response at = responseAt(e, f, sv);
     r.Curve[k] = {toReal(f), toReal(at.X * 1000), toReal(at.V), toReal(at.Spl)};
     spl[k] = at.Spl;
@@ -100,7 +101,9 @@ AtPower atPower(const PowerInputs& in) {
     const double ratio = checkedDiv(in.Xmax / 1000.0, xp);
     r.Px = toReal(in.P * ratio * ratio);
   }
-  const double at5 = checkedDiv(0.05 * air.C, vp), at10 = checkedDiv(0.10 * air.C, vp);
+  // The air speed grows as the square root of the power.
+  const double at5 = checkedDiv(HissFrom / 100 * air.C, vp);
+  const double at10 = checkedDiv(TooNarrowFrom / 100 * air.C, vp);
   r.P5 = toReal(in.P * at5 * at5);
   r.P10 = toReal(in.P * at10 * at10);
   for (int k = PowerGridPoints - 1; k >= 0; --k)
