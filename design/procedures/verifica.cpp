@@ -52,10 +52,6 @@ std::string shownNumber(Real value) {
   return text.substr(text.find_first_not_of(' '));
 }
 
-// Small found noise from about 5 % of c in smooth ducts with rounded ends;
-// at twice that the duct also compresses.
-constexpr double HissFrom = 5, TooNarrowFrom = 10;
-
 double circleArea(double d, double pi) {
   return pi * d * d / 4;
 }
@@ -73,11 +69,7 @@ AirSpeed airSpeed(double f, std::optional<double> section, const Woofer& w, doub
   const Real sd = toReal(circleArea(w.Dd, pi));
   a.Va = toReal(2 * pi * f * sd * w.Xmax / (1000 * *section));
   a.VaPct = toReal(100 * double(*a.Va) / speedOfSoundIn(air));
-  // From the figure as shown, so that the verdict never contradicts it.
-  const Real shown = common::shownValue(*a.VaPct, 2);
-  a.Verdict = shown < HissFrom        ? AirVerdict::Acceptable
-              : shown < TooNarrowFrom ? AirVerdict::Hiss
-                                      : AirVerdict::TooNarrow;
+  a.Verdict = verdictOf(*a.VaPct);
   return a;
 }
 
@@ -122,6 +114,13 @@ void addTrimLines(std::vector<VerificaLine>& lines, const Verifica& v) {
 }
 
 }  // namespace
+
+AirVerdict verdictOf(Real pct) {
+  const Real shown = common::shownValue(pct, 2);
+  return shown < HissFrom        ? AirVerdict::Acceptable
+         : shown < TooNarrowFrom ? AirVerdict::Hiss
+                                 : AirVerdict::TooNarrow;
+}
 
 std::string_view verdictText(AirVerdict verdict) {
   switch (verdict) {

@@ -33,6 +33,12 @@ enum class AirVerdict {
   Hiss,        // 5 % to below 10 %
   TooNarrow,   // 10 % and more
 };
+// Small found noise from about 5 % of c in smooth ducts with rounded ends;
+// at twice that the duct also compresses.
+inline constexpr double HissFrom = 5, TooNarrowFrom = 10;
+// The verdict on an air speed of pct % of c, from the figure as a window
+// shows it (two decimals), so that the verdict never contradicts it.
+AirVerdict verdictOf(Real pct);
 // The verdict's line as the window shows it.
 std::string_view verdictText(AirVerdict verdict);
 
