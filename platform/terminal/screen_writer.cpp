@@ -28,9 +28,11 @@ bool looksAlike(const CellStyle& pen, const CellStyle& wanted, bool blank) {
 }
 
 // Whether an erase in `pen` draws blanks of `wanted`: an erased cell takes
-// the pen's background alone.
+// the pen's background, and reverse video is lost. The pen keeps the
+// blanks' foreground too, so that it stays the screen's own (the clock's
+// minute after the status line's erase is then one colour away).
 bool erasesAlike(const CellStyle& pen, const CellStyle& wanted) {
-  return !pen.Reverse && !wanted.Reverse && pen.Bg == wanted.Bg;
+  return !pen.Reverse && !wanted.Reverse && pen.Bg == wanted.Bg && pen.Fg == wanted.Fg;
 }
 
 }  // namespace
@@ -171,8 +173,8 @@ void ScreenWriter::putGlyph(int y, int x, const CellStyle& style, const Glyph& g
 // `erasing`, erased in) where the pen the terminal has will not do: the pen
 // of the next cell of the row to draw that is no blank, where it draws the
 // blank alike (it is set then for that cell anyway), else the pen the
-// terminal has with what shows of a blank changed: its colours, or for an
-// erase its background (in reverse video the whole style).
+// terminal has with the blank's colours (in reverse video the whole
+// style).
 CellStyle ScreenWriter::blankPen(const VideoMemory& screen, int row, int col, bool whole,
                                  const CellStyle& style, bool erasing) const {
   if (!TermPen.Known || TermPen.Style.Reverse || style.Reverse) return style;
@@ -185,7 +187,7 @@ CellStyle ScreenWriter::blankPen(const VideoMemory& screen, int row, int col, bo
     break;
   }
   CellStyle pen = TermPen.Style;
-  if (!erasing) pen.Fg = style.Fg;
+  pen.Fg = style.Fg;
   pen.Bg = style.Bg;
   return pen;
 }
