@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/as_built.hpp"
+
 // The air the box and the duct work in, at a temperature: the speed of
 // sound and the density of dry air at sea-level pressure. The tuning
 // constant's air is 22.4 degrees, where c is 344.6 m/s.
 namespace design {
 
-inline constexpr double TuningAirTemperature = 22.4;  // degrees C
+inline constexpr double TuningAirTemperature = model::DesignTemperature;  // degrees C
 
 struct Air {
   double C;    // speed of sound, m/s
