@@ -15,6 +15,7 @@
 #include "common/picture.hpp"
 #include "design/procedures/air.hpp"
 #include "design/procedures/verifica.hpp"
+#include "model/as_built.hpp"
 
 namespace design {
 namespace {
@@ -223,8 +224,8 @@ TEST(AtPowerTest, AirAtItsTemperature) {
     EXPECT_NEAR(air.Rho, row.Rho, row.Rho * 1e-3) << row.Celsius;
   }
   // The tuning constant's own air.
-  EXPECT_EQ(airAt(TuningAirTemperature).C, SpeedOfSound);
-  EXPECT_EQ(atPower(EightInch).C, Real(SpeedOfSound));
+  EXPECT_EQ(airAt(TuningAirTemperature).C, model::DesignSpeedOfSound);
+  EXPECT_EQ(atPower(EightInch).C, Real(model::DesignSpeedOfSound));
 }
 
 // A value that breaks the model raises its numbered error; no figure is
