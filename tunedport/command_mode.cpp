@@ -97,6 +97,8 @@ const std::string_view HelpText =
     "                   riga di risultato per progetto, col numero della sua\n"
     "                   riga (line), una tabella separata da tabulazioni con i\n"
     "                   nomi in testa; righe di 1048576 byte al massimo\n"
+    "                   Con --json una riga può dare anche Dd Xmax Fs Qes Qms Vas\n"
+    "                   Re P (tutti e otto): la verifica e le figure a potenza\n"
     "  --json           un oggetto JSON per progetto (JSON Lines con --batch)\n"
     "  -h, --help       mostra questo testo\n"
     "  --version        mostra la versione\n"
