@@ -4,8 +4,10 @@
 // --batch reads and writes them, in designs per second, in the table and
 // in JSON Lines; and the worked example's one design, its search alone
 // beside the whole of its command line's work (values, search, text).
-// command_startup_bench.py times the same design from the program's start
-// to its exit.
+// The batch in JSON Lines with the woofer and its parameters on every line
+// (the verifica and the figures at power of each design) against the same
+// batch without them, in one run. command_startup_bench.py times the same
+// design from the program's start to its exit.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -27,11 +29,14 @@ namespace {
 using tunedport::ProjectType;
 
 // Fb 20 to 69.5 Hz by 0.5, AMax 100 to 298 mm by 2: Vb 50, Lt 300, As 100.
-std::string grid() {
+// With `driver`, each line also carries the eight-inch woofer at 100 W.
+std::string grid(bool driver = false) {
+  const std::string woofer = driver ? " Dd=170 Xmax=5 Fs=30 Qes=0.4 Qms=4 Vas=50 Re=6 P=100" : "";
   std::string lines;
   for (int f = 0; f < 100; ++f)
     for (int a = 0; a < 100; ++a)
-      lines += "Fb=" + std::to_string(20 + f * 0.5) + " AMax=" + std::to_string(100 + 2 * a) + "\n";
+      lines += "Fb=" + std::to_string(20 + f * 0.5) + " AMax=" + std::to_string(100 + 2 * a) +
+               woofer + "\n";
   return lines;
 }
 
@@ -52,6 +57,32 @@ void BM_Batch10000(benchmark::State& state) {
   state.SetLabel(std::string(json ? "JSON Lines" : "table") + ", status " + std::to_string(status));
 }
 BENCHMARK(BM_Batch10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The JSON Lines batch without the woofer (0) and with it (1): the second's
+// extra time is the verifica and the 241 points at power of each design.
+void BM_Batch10000AtPower(benchmark::State& state) {
+  const bool driver = state.range(0) == 1;
+  const std::string input = grid(driver);
+  const tunedport::DesignValues base = tunedport::readPairs(ProjectType::Exponential, Base);
+  int status = 0;
+  std::size_t powered = 0;
+  for (auto _ : state) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    status = tunedport::runBatch(ProjectType::Exponential, base, true, in, out, err);
+    const std::string text = out.str();
+    powered = 0;
+    for (std::size_t at = text.find("\"power\""); at != std::string::npos;
+         at = text.find("\"power\"", at + 1))
+      ++powered;
+    benchmark::DoNotOptimize(text.size());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+  state.counters["at_power"] = static_cast<double>(powered);
+  state.SetLabel(std::string(driver ? "with the driver" : "without it") + ", status " +
+                 std::to_string(status));
+}
+BENCHMARK(BM_Batch10000AtPower)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same 10,000 designs without their output: each line's pairs read and
 // checked on a fresh record, and the design. The batch's ratio to this is

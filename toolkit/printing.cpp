@@ -55,18 +55,29 @@ void printScreenRect(int top, int left, int bottom, int right) {
   clearStatusLine();
   printAt(25, 1, "stampa in corso", 7, 0);
   printAt(0, 0, "....", 23, 0);
-  platform::Printer& lpt = platform::printer();
-  lpt.setLineWidth(platform::PrinterLineWidth);
-  const int span = right - left;
-  const int column = common::roundCount((platform::PrinterLineWidth - span) / 2.0);
+  const int width = right - left + 1;
   for (int row = top; row <= bottom; ++row) {
-    for (int blank = 1; blank < column; ++blank) lpt.send(' ');
+    std::string cells;
     for (int col = left; col <= right; ++col)
-      lpt.send(printerChar(platform::Screen.charAt(row, col)));
-    // A full line has been ended by the printer already.
-    if (span < platform::PrinterLineWidth - 1) sendLineEnd(lpt);
+      cells += static_cast<char>(platform::Screen.charAt(row, col));
+    printCells(cells, width);
   }
   clearStatusLine();
+}
+
+void printCells(std::string_view cells, int width) {
+  platform::Printer& lpt = platform::printer();
+  lpt.setLineWidth(platform::PrinterLineWidth);
+  const int span = width - 1;
+  const int column = common::roundCount((platform::PrinterLineWidth - span) / 2.0);
+  for (int blank = 1; blank < column; ++blank) lpt.send(' ');
+  for (int i = 0; i < width; ++i) {
+    const auto c = static_cast<unsigned char>(
+        i < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(i)] : ' ');
+    lpt.send(printerChar(c));
+  }
+  // A full line has been ended by the printer already.
+  if (span < platform::PrinterLineWidth - 1) sendLineEnd(lpt);
 }
 
 void printWindow() {

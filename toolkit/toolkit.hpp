@@ -258,6 +258,10 @@ int preparePrinter();
 void printScreenRect(int top, int left, int bottom, int right);
 // The inner area of the current window, through printScreenRect.
 void printWindow();
+// A row of `width` screen characters (blanks after the text given), as
+// printScreenRect prints each row of a rectangle that wide: centred, frames
+// and accented letters as the printer can make them.
+void printCells(std::string_view cells, int width);
 // The text's bytes as they are (the heading's double-width codes 14 and 20
 // included), then a line end, unless the printer ended the line by itself
 // after the text's last character (a text of 80 characters): no blank line

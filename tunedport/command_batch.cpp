@@ -2,13 +2,18 @@
 #include "tunedport/command_batch.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
+#include "common/numbered_error.hpp"
 #include "record/project.hpp"
 #include "tunedport/command_design.hpp"
 #include "tunedport/command_output.hpp"
+#include "tunedport/command_verifica.hpp"
 #include "tunedport/json_writer.hpp"
 
 namespace tunedport {
@@ -50,6 +55,97 @@ bool nextLine(std::istream& in, std::string& line, bool& tooLong) {
   return any;
 }
 
+// The woofer and its parameters that a line may carry beside the form's
+// fields, by name in any case: Dd and Xmax as "DATI DEL WOOFER" takes
+// them, the others as the parameters' form.
+struct WooferPair {
+  std::string_view Name;
+  Real Min, Max;
+};
+constexpr std::array<WooferPair, 8> WooferPairs = {{
+    {"Dd", 0, design::MostConeDiameter},
+    {"Xmax", 0, design::MostExcursion},
+    {"Fs", 1, 500},
+    {"Qes", 0.05f, 5},
+    {"Qms", 0.5f, 50},
+    {"Vas", 0.1f, 5000},
+    {"Re", 0.5f, 100},
+    {"P", 0.1f, 5000},
+}};
+
+bool sameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// What a line asks of the verifica and the design at power.
+struct PowerLine {
+  std::array<std::optional<Real>, 8> Values;
+  bool any() const {
+    return std::any_of(Values.begin(), Values.end(), [](const auto& v) { return v.has_value(); });
+  }
+};
+
+// The woofer's pairs out of `pairs` into `line`, a later one over an
+// earlier; the rest stay. Raises ValueError for a value that is no number
+// or out of its limits (Dd and Xmax above 0).
+std::vector<std::string> takeWooferPairs(const std::vector<std::string>& pairs, PowerLine& line) {
+  std::vector<std::string> rest;
+  for (const std::string& pair : pairs) {
+    const std::size_t equals = pair.find('=');
+    const std::string_view name = std::string_view(pair).substr(0, equals);
+    const auto own = std::find_if(WooferPairs.begin(), WooferPairs.end(),
+                                  [&](const WooferPair& w) { return sameText(w.Name, name); });
+    if (equals == std::string::npos || own == WooferPairs.end()) {
+      rest.push_back(pair);
+      continue;
+    }
+    const std::string_view text = std::string_view(pair).substr(equals + 1);
+    const std::optional<Real> v = readNumber(text);
+    if (!v) throw ValueError(std::string(own->Name) + ": " + quoted(text) + " non è un numero");
+    if (*v <= own->Min && own->Min == 0)
+      throw ValueError(std::string(own->Name) + ": valori ammessi da più di 0 a " +
+                       shortestText(own->Max));
+    if (*v < own->Min || *v > own->Max)
+      throw ValueError(std::string(own->Name) + ": valori ammessi da " + shortestText(own->Min) +
+                       " a " + shortestText(own->Max));
+    line.Values[static_cast<std::size_t>(own - WooferPairs.begin())] = *v;
+  }
+  return rest;
+}
+
+// All eight, or none; the names missing otherwise.
+void checkComplete(const PowerLine& line) {
+  if (!line.any()) return;
+  std::string missing;
+  for (std::size_t i = 0; i < WooferPairs.size(); ++i)
+    if (!line.Values[i])
+      missing += (missing.empty() ? "" : ", ") + std::string(WooferPairs[i].Name);
+  if (!missing.empty())
+    throw ValueError("la verifica a potenza vuole Dd, Xmax, Fs, Qes, Qms, Vas, Re e P: manca " +
+                     missing);
+}
+
+// The verifica and the design at power of the record's design, as the
+// JSON's members "verifica" and "power" (no curve).
+struct PowerMembers {
+  Json Verifica;
+  std::optional<Json> Power;
+};
+PowerMembers powerMembers(const PowerLine& line) {
+  const auto& v = line.Values;
+  const design::Woofer woofer{*v[0], *v[1]};
+  const design::Driver driver{*v[2], *v[3], *v[4], *v[5], *v[6], *v[7]};
+  const design::Verifica verifica = design::verificaOf(record::Project, woofer, true);
+  PowerMembers m{verificaJson(verifica), std::nullopt};
+  if (const std::optional<design::PowerInputs> in =
+          design::powerInputsOf(verifica, record::Project.Vb, woofer, driver))
+    m.Power = powerJson(design::atPower(*in), false);
+  return m;
+}
+
 }  // namespace
 
 int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream& in,
@@ -74,12 +170,20 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
     }
     // A byte-order mark that an editor put in front of the first line.
     if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-    const std::vector<std::string> pairs = batchPairs(line);
+    std::vector<std::string> pairs = batchPairs(line);
     if (pairs.empty()) continue;
+    PowerLine power;
     record::ProjectRecord& p = record::Project;
     std::vector<InputValue> inputs;
     DesignOutcome outcome;
     try {
+      pairs = takeWooferPairs(pairs, power);
+      checkComplete(power);
+      if (power.any() && !json)
+        throw ValueError("Dd, Xmax, Fs, Qes, Qms, Vas, Re e P solo con --json");
+      if (power.any() && procedureFor(type).Duct == nullptr)
+        throw ValueError("Dd, Xmax, Fs, Qes, Qms, Vas, Re e P non valgono per " +
+                         std::string(procedureFor(type).CommandName));
       const DesignValues values = readPairs(type, pairs, base);
       record::resetProject();
       p.CurrentDrive = "C:";
@@ -91,13 +195,31 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
       status = std::max(status, 2);
       continue;
     }
+    // Figures the design cannot take are the line's reason, as a design
+    // not made.
+    std::optional<PowerMembers> members;
+    if (outcome.Made && power.any()) {
+      try {
+        members = powerMembers(power);
+      } catch (const common::NumberedError& e) {
+        outcome = {false, valueFailure(e.number())};
+      }
+    }
     if (!outcome.Made) status = std::max(status, 1);
     if (json) {
       JsonWriter w(buffer);
       w.beginObject().key("line").whole(number);
-      if (outcome.Made)
+      if (outcome.Made) {
         designMembers(w, shownDesign(type, p, inputs, true));
-      else
+        if (members) {
+          w.key("verifica");
+          writeTree(w, members->Verifica);
+          if (members->Power) {
+            w.key("power");
+            writeTree(w, *members->Power);
+          }
+        }
+      } else
         failedMembers(w, type, inputs, outcome.Reason);
       w.endObject();
     } else if (outcome.Made) {

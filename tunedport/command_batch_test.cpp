@@ -124,5 +124,46 @@ TEST(CommandBatch, LongLinesAndHostileTokens) {
   EXPECT_EQ(lines.size(), 4u);  // the header, lines 1, 3 and 8
 }
 
+// A line with the woofer and its parameters, all eight, gets the verifica
+// and the figures at power (no curve) in its JSON; a line with some of them
+// only, a woofer of 0, a kind without a verifica, or the table, is a line
+// not taken.
+TEST(CommandBatch, TheWooferAtPowerOnALine) {
+  record::resetProject();
+  const DesignValues base = readPairs(
+      ProjectType::Exponential, std::vector<std::string>{"Vb=50", "Fb=30", "As=100", "AMax=200"});
+  const std::string eight = "dd=170 Xmax=5 Fs=30 Qes=0.4 Qms=4 Vas=50 Re=6 P=100";
+  std::istringstream in("Lt=300 " + eight + "\nLt=300\nLt=300 Dd=170\nLt=300 " + eight + " Dd=0\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(runBatch(ProjectType::Exponential, base, true, in, out, err), 2);
+  std::istringstream lines(out.str());
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  const Json first = Json::parse(line);
+  EXPECT_EQ(first["verifica"]["fc"], "33.71");
+  EXPECT_EQ(first["power"]["vp"], "34.96");
+  EXPECT_EQ(first["power"]["p10"], "97.13");
+  EXPECT_FALSE(first["power"].contains("curve"));
+  ASSERT_TRUE(std::getline(lines, line));
+  const Json second = Json::parse(line);
+  EXPECT_FALSE(second.contains("verifica"));
+  EXPECT_FALSE(second.contains("power"));
+  EXPECT_FALSE(std::getline(lines, line));
+  EXPECT_EQ(err.str(),
+            "riga 3: la verifica a potenza vuole Dd, Xmax, Fs, Qes, Qms, Vas, Re e P: manca Xmax, "
+            "Fs, Qes, Qms, Vas, Re, P\n"
+            "riga 4: Dd: valori ammessi da più di 0 a 1000\n");
+
+  std::istringstream table("Lt=300 " + eight + "\n");
+  std::ostringstream tableOut, tableErr;
+  EXPECT_EQ(runBatch(ProjectType::Exponential, base, false, table, tableOut, tableErr), 2);
+  EXPECT_EQ(tableErr.str(), "riga 1: Dd, Xmax, Fs, Qes, Qms, Vas, Re e P solo con --json\n");
+
+  std::istringstream rectangular("Dt=80 " + eight + "\n");
+  std::ostringstream rectOut, rectErr;
+  EXPECT_EQ(runBatch(ProjectType::RectangularSection, {}, true, rectangular, rectOut, rectErr), 2);
+  EXPECT_NE(rectErr.str().find("non valgono per rectangular"), std::string::npos) << rectErr.str();
+}
+
 }  // namespace
 }  // namespace tunedport

@@ -31,6 +31,8 @@ const std::string_view HelpText =
     "Uso: tunedport [--help | --version]\n"
     "     tunedport --design TIPO [NOME=VALORE...] [--json] [--save FILE.CNX]\n"
     "               [--woofer DD:XMAX] [--correct] [--drawing DIR]\n"
+    "               [--driver Fs=..,Qes=..,Qms=..,Vas=..,Re=.. --power P\n"
+    "                [--curves FILE.CSV]]\n"
     "     tunedport --design TIPO --batch [NOME=VALORE...] [--json] < progetti\n"
     "     tunedport --report FILE.CNX [--json] [--woofer DD:XMAX] [--correct]\n"
     "               [--drawing DIR]\n"
@@ -83,11 +85,21 @@ const std::string_view HelpText =
     "  --temperature C  la temperatura dell'aria, da -20 a 50 °C (22.4)\n"
     "  --measured FM    l'accordo misurato della cassa costruita (da 1 a 1000 Hz):\n"
     "                   di quanto allungare o accorciare il condotto\n"
+    "  --driver Fs=..,Qes=..,Qms=..,Vas=..,Re=..\n"
+    "                   con --power e con --woofer (Dd e Xmax dati): il woofer\n"
+    "                   a potenza nella cassa, Fs da 1 a 500 Hz, Qes da 0.05 a 5,\n"
+    "                   Qms da 0.5 a 50, Vas da 0.1 a 5000 dmc, Re da 0.5 a 100\n"
+    "                   ohm: Vp, Fv, Vp/c, il giudizio, Xp, Px, P5, P10, F3\n"
+    "  --power P        la potenza del seno su Re, da 0.1 a 5000 W\n"
+    "  --curves FILE    con --driver e --power: le curve da 10 a 200 Hz in CSV\n"
+    "                   (f_hz,excursion_mm,air_speed_m_s,spl_db)\n"
     "  --batch          con --design: un progetto per riga dallo standard input\n"
     "                   (coppie NOME=VALORE separate da spazi, # commento); una\n"
     "                   riga di risultato per progetto, col numero della sua\n"
     "                   riga (line), una tabella separata da tabulazioni con i\n"
     "                   nomi in testa; righe di 1048576 byte al massimo\n"
+    "                   Con --json una riga può dare anche Dd Xmax Fs Qes Qms Vas\n"
+    "                   Re P (tutti e otto): la verifica e le figure a potenza\n"
     "  --json           un oggetto JSON per progetto (JSON Lines con --batch)\n"
     "  -h, --help       mostra questo testo\n"
     "  --version        mostra la versione\n"
@@ -115,6 +127,9 @@ struct Request {
   // The verifica's conditions and a tuning measured.
   std::string Ends, Temperature, Measured;
   bool EndsGiven = false, TemperatureGiven = false, MeasuredGiven = false;
+  // The design at power: the woofer's parameters, the power, the grid's file.
+  std::string Driver, Power, Curves;
+  bool DriverGiven = false, PowerGiven = false, CurvesGiven = false;
   std::vector<std::string> Pairs;
 };
 
@@ -154,6 +169,9 @@ Request parse(int argc, const char* const* argv) {
   CLI::Option* ends = app.add_option("--ends", r.Ends);
   CLI::Option* temperature = app.add_option("--temperature", r.Temperature);
   CLI::Option* measured = app.add_option("--measured", r.Measured);
+  CLI::Option* driver = app.add_option("--driver", r.Driver);
+  CLI::Option* power = app.add_option("--power", r.Power);
+  CLI::Option* curves = app.add_option("--curves", r.Curves);
   app.add_option("pairs", r.Pairs);
   try {
     app.parse(argc, argv);
@@ -171,6 +189,9 @@ Request parse(int argc, const char* const* argv) {
   r.EndsGiven = ends->count() > 0;
   r.TemperatureGiven = temperature->count() > 0;
   r.MeasuredGiven = measured->count() > 0;
+  r.DriverGiven = driver->count() > 0;
+  r.PowerGiven = power->count() > 0;
+  r.CurvesGiven = curves->count() > 0;
   if (r.DesignGiven == r.ReportGiven)
     throw UsageError(r.DesignGiven ? "--design e --report non vanno insieme"
                                    : "manca --design o --report");
@@ -182,7 +203,10 @@ Request parse(int argc, const char* const* argv) {
                                     {r.Correct, "--correct"},
                                     {r.EndsGiven, "--ends"},
                                     {r.TemperatureGiven, "--temperature"},
-                                    {r.MeasuredGiven, "--measured"}})
+                                    {r.MeasuredGiven, "--measured"},
+                                    {r.DriverGiven, "--driver"},
+                                    {r.PowerGiven, "--power"},
+                                    {r.CurvesGiven, "--curves"}})
     if (r.Batch && given) throw UsageError(std::string(name) + " non va con --batch");
   return r;
 }
@@ -207,6 +231,9 @@ void fresh() {
 struct Additions {
   std::optional<Json> VerificaJson;
   std::string VerificaText;
+  // The design at power, and its grid for --curves.
+  std::optional<Json> PowerJson;
+  std::string PowerText, CurvesCsv;
   std::vector<std::string> Files;
   std::string Drawing;  // the drawing's PDF among them
 };
@@ -223,7 +250,28 @@ VerificaAsked verificaAsked(const Request& r) {
   return a;
 }
 
-// The verifica of the record's design, as asked for.
+// --driver and --power go together, with --woofer and both its figures;
+// --curves with them. The driver and the power as given, or nothing asked.
+std::optional<design::Driver> powerAsked(const Request& r) {
+  if (r.CurvesGiven && !(r.DriverGiven && r.PowerGiven))
+    throw UsageError("--curves vuole --driver e --power");
+  if (!r.DriverGiven && !r.PowerGiven) return std::nullopt;
+  if (!r.DriverGiven) throw UsageError("--power vuole --driver Fs=..,Qes=..,Qms=..,Vas=..,Re=..");
+  if (!r.PowerGiven) throw UsageError("--driver vuole --power P");
+  if (!r.WooferGiven) throw UsageError("--driver e --power vogliono --woofer DD:XMAX");
+  const design::Woofer w = readWoofer(r.Woofer);
+  if (w.Dd <= 0 || w.Xmax <= 0)
+    throw UsageError(std::string("--driver e --power vogliono --woofer con Dd e Xmax: manca ") +
+                     (w.Dd <= 0 && w.Xmax <= 0 ? "Dd e Xmax"
+                      : w.Dd <= 0              ? "Dd"
+                                               : "Xmax"));
+  design::Driver d = readDriver(r.Driver);
+  d.P = readPower(r.Power);
+  return d;
+}
+
+// The verifica of the record's design, as asked for, and the design at
+// power where it is asked.
 void addVerifica(const Request& r, bool computedHere, Additions& add) {
   const VerificaAsked asked = verificaAsked(r);
   if (!asked.Given) return;
@@ -231,6 +279,17 @@ void addVerifica(const Request& r, bool computedHere, Additions& add) {
       design::verificaOf(record::Project, asked.Woofer, computedHere, asked.Air, asked.Measured);
   add.VerificaJson = verificaJson(v);
   add.VerificaText = verificaText(v);
+  const std::optional<design::Driver> driver = powerAsked(r);
+  if (!driver) return;
+  const std::optional<design::PowerInputs> in =
+      design::powerInputsOf(v, record::Project.Vb, asked.Woofer, *driver);
+  // Every kind with a verifica tunes; a record that gives no tuning or no
+  // section has nothing to drive.
+  if (!in) throw common::NumberedError(common::Err::IllegalFunctionCall);
+  const design::AtPower at = design::atPower(*in);
+  add.PowerJson = powerJson(at, true);
+  add.PowerText = powerText(at, driver->P);
+  if (r.CurvesGiven) add.CurvesCsv = curvesCsv(at);
 }
 
 // The design corrected as --correct asks; the reason when it cannot be.
@@ -250,6 +309,10 @@ void write(std::ostream& out, const ShownDesign& shown, bool json, const Additio
       w.key("verifica");
       writeTree(w, *add.VerificaJson);
     }
+    if (add.PowerJson) {
+      w.key("power");
+      writeTree(w, *add.PowerJson);
+    }
     if (!add.Drawing.empty()) w.member("drawing", add.Drawing);
     if (!add.Files.empty()) {
       w.key("files").beginArray();
@@ -259,7 +322,7 @@ void write(std::ostream& out, const ShownDesign& shown, bool json, const Additio
     w.endObject();
     out << text << '\n';
   } else {
-    out << designText(shown) << add.VerificaText;
+    out << designText(shown) << add.VerificaText << add.PowerText;
   }
 }
 
@@ -338,6 +401,38 @@ void saveProject(const FilePaths& paths) {
   record::markSaved();
 }
 
+// The grid of the design at power as CSV, through the atomic writer as the
+// project file: the host path written, or the failure's message.
+std::optional<std::string> writeCurves(const std::string& given, const std::string& csv) {
+  std::string host = given;
+  try {
+    const FilePaths paths = filePaths(given);
+    host = paths.Host;
+    if (paths.Shown.ends_with('\\') || platform::host::kindOf(paths.Host) == Kind::Folder)
+      common::raiseError(common::Err::BadFileName);
+    refuseOtherCase(paths.Host, paths.Reach);
+    platform::disk::ReplacementFile file(paths.Reach);
+    file.write(csv);
+    file.commit();
+  } catch (const common::NumberedError& e) {
+    return fileMessage(e, host);
+  }
+  return std::nullopt;
+}
+
+// --curves where asked for, into the files written; false on a failure,
+// told on `err`.
+bool curvesWritten(const Request& r, Additions& add, std::ostream& err) {
+  if (!r.CurvesGiven) return true;
+  if (const std::optional<std::string> failure = writeCurves(r.Curves, add.CurvesCsv)) {
+    tellWritten(err, add);
+    err << "tunedport: " << *failure << '\n';
+    return false;
+  }
+  add.Files.push_back(r.Curves);
+  return true;
+}
+
 // The drawings where asked for, then the design on `out` and the files
 // written on `err`. A drawing that fails still leaves the design written.
 int drawAndWrite(const Request& r, const std::string& project, const ShownDesign& shown,
@@ -364,6 +459,7 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
                      " (fb, length, exponential, rectangular, multiple)");
   const ProjectType type = procedure->Type;
   checkExponentialOnly(r, type);
+  powerAsked(r);
   const DesignValues values = readPairs(type, r.Pairs);
   if (r.Batch) return runBatch(type, values, r.Json, in, out, err);
 
@@ -417,6 +513,7 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
     }
     add.Files.push_back(paths.Host);
   }
+  if (!curvesWritten(r, add, err)) return FileFailure;
   return drawAndWrite(r, paths.Host, shown, add, out, err);
 }
 
@@ -452,6 +549,7 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
   }
   const ProjectType type = procedure->Type;
   checkExponentialOnly(r, type);
+  powerAsked(r);
   std::vector<InputValue> inputs = formInputs(type, p);
   // What the file does not hold: the panels' thickness and the multiple
   // ducts' diameter.
@@ -471,6 +569,7 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
     err << "tunedport: " << *why << '\n';
     return NotMade;
   }
+  if (!curvesWritten(r, add, err)) return FileFailure;
   return drawAndWrite(r, paths.Host, shown, add, out, err);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tunedport/command_verifica.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -9,6 +11,7 @@
 #include "common/picture.hpp"
 #include "platform/cp437.hpp"
 #include "tunedport/command_values.hpp"
+#include "tunedport/json_writer.hpp"
 
 namespace tunedport {
 
@@ -163,6 +166,99 @@ std::optional<std::string> correctDuct(record::ProjectRecord& p, bool computedHe
   if (c->refused()) return design::refusalText(c->Fix.Type);
   design::applyCorrection(p, c->Fix);
   return std::nullopt;
+}
+
+design::Driver readDriver(std::string_view text) {
+  design::Driver d;
+  std::vector<bool> given(design::DriverFields.size(), false);
+  // P comes with --power, not among the woofer's parameters.
+  const std::size_t named = design::DriverFields.size() - 1;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view pair = text.substr(start, comma - start);
+    const std::size_t equals = pair.find('=');
+    std::string name(pair.substr(0, std::min(equals, pair.size())));
+    std::size_t field = named;
+    for (std::size_t i = 0; i < named; ++i) {
+      std::string own(design::DriverFields[i].Name);
+      if (name.size() == own.size() &&
+          std::equal(name.begin(), name.end(), own.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) ==
+                   std::tolower(static_cast<unsigned char>(b));
+          }))
+        field = i;
+    }
+    if (equals == std::string_view::npos || field == named)
+      throw ValueError("--driver: " + quoted(pair) + " non è NOME=VALORE (Fs, Qes, Qms, Vas, Re)");
+    if (given[field])
+      throw ValueError("--driver: " + std::string(design::DriverFields[field].Name) +
+                       " va dato una volta sola");
+    const design::DriverField& f = design::DriverFields[field];
+    d.*f.Value =
+        readLimited("--driver: " + std::string(f.Name), pair.substr(equals + 1), f.Min, f.Max);
+    given[field] = true;
+    start = comma + 1;
+  }
+  std::string missing;
+  for (std::size_t i = 0; i < named; ++i)
+    if (!given[i])
+      missing += (missing.empty() ? "" : ", ") + std::string(design::DriverFields[i].Name);
+  if (!missing.empty()) throw ValueError("--driver: manca " + missing);
+  return d;
+}
+
+Real readPower(std::string_view text) {
+  const design::DriverField& f = design::DriverFields.back();
+  return readLimited("--power", text, f.Min, f.Max);
+}
+
+std::string powerText(const design::AtPower& r, Real p) {
+  std::string text = "\nA POTENZA\n";
+  for (const VerificaLine& line : design::powerLines(r, p)) {
+    std::string row = line.Label;
+    if (line.Value) row += common::formatPicture(line.Picture, *line.Value);
+    row.erase(row.find_last_not_of(' ') + 1);
+    text += platform::cp437ToUtf8(row) + "\n";
+  }
+  return text;
+}
+
+Json powerJson(const design::AtPower& r, bool curve) {
+  Json shown = Json::object(), exact = Json::object();
+  const std::vector<VerificaLine> lines = design::powerLines(r, 0);
+  auto valueOf = [&lines](std::string_view name) -> std::optional<Real> {
+    for (const VerificaLine& line : lines)
+      if (line.Name == name) return line.Value;
+    return std::nullopt;
+  };
+  for (const auto& [key, name] : {std::pair{"vp", "Vp"}, {"fv", "Fv"}, {"vp_c", "Vp/c"}}) {
+    shown[key] = shownOrNull(valueOf(name));
+    exact[key] = exactOrNull(valueOf(name));
+  }
+  shown["verdict"] = platform::cp437ToUtf8(design::verdictText(r.Verdict));
+  for (const auto& [key, name] :
+       {std::pair{"xp", "Xp"}, {"px", "Px"}, {"p5", "P5"}, {"p10", "P10"}, {"f3", "F3"}}) {
+    shown[key] = shownOrNull(valueOf(name));
+    exact[key] = exactOrNull(valueOf(name));
+  }
+  shown["note"] = r.Unbraked ? Json(platform::cp437ToUtf8(design::UnbrakedNote)) : Json(nullptr);
+  shown["exact"] = exact;
+  if (curve) {
+    Json points = Json::array();
+    for (const design::PowerPoint& pt : r.Curve)
+      points.push_back({{"f", pt.F}, {"x", pt.X}, {"v", pt.V}, {"spl", pt.Spl}});
+    shown["curve"] = points;
+  }
+  return shown;
+}
+
+std::string curvesCsv(const design::AtPower& r) {
+  std::string csv = "f_hz,excursion_mm,air_speed_m_s,spl_db\n";
+  for (const design::PowerPoint& pt : r.Curve)
+    csv += numberText(pt.F) + "," + numberText(pt.X) + "," + numberText(pt.V) + "," +
+           numberText(pt.Spl) + "\n";
+  return csv;
 }
 
 }  // namespace tunedport

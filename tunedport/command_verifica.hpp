@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "design/procedures/as_built.hpp"
+#include "design/procedures/at_power.hpp"
 #include "design/procedures/verifica.hpp"
 #include "record/project.hpp"
 #include "tunedport/command_output.hpp"
@@ -49,6 +50,22 @@ std::optional<std::string> verificaUsage(record::ProjectType type, bool conditio
 // values as numbers.
 std::string verificaText(const design::Verifica& v);
 Json verificaJson(const design::Verifica& v);
+
+// "Fs=30,Qes=0.4,Qms=4,Vas=50,Re=6": every figure of the woofer's
+// parameters, each once, in the form's limits; --power P, 0.1 to 5000 W.
+// Each raises ValueError naming its option.
+design::Driver readDriver(std::string_view text);
+Real readPower(std::string_view text);
+
+// The design at power as text (UTF-8: a heading, then the lines of "A
+// POTENZA") and as the JSON object "power": vp fv vp_c verdict xp px p5 p10
+// f3 note, each as the window shows it (null where it shows none), "exact"
+// the same by the one rule for numbers, and, where asked, "curve": the 241
+// points {f, x, v, spl}.
+std::string powerText(const design::AtPower& r, Real p);
+Json powerJson(const design::AtPower& r, bool curve);
+// The grid as CSV: f_hz,excursion_mm,air_speed_m_s,spl_db, a row a point.
+std::string curvesCsv(const design::AtPower& r);
 
 // The design corrected for its duct as built, in the conditions asked,
 // into the record; the reason when no correction brings it to its tuning,

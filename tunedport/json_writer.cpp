@@ -158,16 +158,22 @@ JsonWriter& JsonWriter::boolean(bool value) {
   return *this;
 }
 
+std::string numberText(Real value) {
+  // Every whole 32-bit real below 2^53 is exact as an integer.
+  if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 0x1p53)
+    return std::to_string(static_cast<std::int64_t>(value));
+  // JSON has no text for the infinities and NaN.
+  if (!std::isfinite(value)) return "";
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 JsonWriter& JsonWriter::real(std::optional<Real> value) {
   if (!value) return null();
-  // Every whole 32-bit real below 2^53 is exact as an integer.
-  if (std::isfinite(*value) && std::trunc(*value) == *value && std::fabs(*value) < 0x1p53)
-    return whole(static_cast<std::int64_t>(*value));
-  // JSON has no text for the infinities and NaN.
-  if (!std::isfinite(*value)) return null();
+  const std::string text = numberText(*value);
+  if (text.empty()) return null();
   beforeValue();
-  char text[32];
-  Out.append(text, std::to_chars(text, text + sizeof text, *value).ptr);
+  Out += text;
   return *this;
 }
 

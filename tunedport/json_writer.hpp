@@ -16,6 +16,12 @@ namespace tunedport {
 
 using common::Real;
 
+// A 32-bit real by the one rule for numbers (a whole value as a whole
+// number, else the shortest text that reads back as the same value); ""
+// for the infinities and NaN. Every number the command line writes, in JSON
+// or in CSV, is this text.
+std::string numberText(Real value);
+
 class JsonWriter {
  public:
   // indent: blanks a level, or -1 for one line.

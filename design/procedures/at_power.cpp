@@ -114,4 +114,45 @@ AtPower atPower(const PowerInputs& in) {
   return r;
 }
 
+bool driverKnown(const Driver& d) {
+  return std::all_of(DriverFields.begin(), DriverFields.end(), [&d](const DriverField& f) {
+    return d.*f.Value >= f.Min && d.*f.Value <= f.Max;
+  });
+}
+
+std::optional<PowerInputs> powerInputsOf(const Verifica& v, Real vb, const Woofer& woofer,
+                                         const Driver& driver) {
+  if (!v.Fc || !v.Sv || woofer.Dd <= 0 || woofer.Xmax <= 0 || !driverKnown(driver))
+    return std::nullopt;
+  return PowerInputs{.Fs = driver.Fs,
+                     .Qes = driver.Qes,
+                     .Qms = driver.Qms,
+                     .Vas = driver.Vas,
+                     .Re = driver.Re,
+                     .Dd = woofer.Dd,
+                     .Xmax = woofer.Xmax,
+                     .Vb = vb,
+                     .Fc = *v.Fc,
+                     .Sv = *v.Sv,
+                     .Temperature = v.Air.Temperature,
+                     .P = driver.P};
+}
+
+std::vector<VerificaLine> powerLines(const AtPower& r, Real p) {
+  std::vector<VerificaLine> lines = {
+      {labelOf("Potenza applicata", "[W]", "P"), "P", p},
+      {labelOf("Velocit\x85 massima dell'aria", "[m/s]", "Vp"), "Vp", r.Vp},
+      {labelOf("Frequenza della velocit\x85 massima", "[Hz]", "Fv"), "Fv", r.Fv},
+      {labelOf("Velocit\x85 rispetto al suono", "[%]", "Vp/c"), "Vp/c", r.VpPct},
+      {std::string(verdictText(r.Verdict)), "verdict", std::nullopt},
+      {labelOf("Escursione massima sopra Fc", "[mm]", "Xp"), "Xp", r.Xp},
+      {labelOf("Potenza all'escursione massima", "[W]", "Px"), "Px", r.Px},
+      {labelOf("Potenza al 5 % del suono", "[W]", "P5"), "P5", r.P5},
+      {labelOf("Potenza al 10 % del suono", "[W]", "P10"), "P10", r.P10},
+      {labelOf("Frequenza a -3 dB", "[Hz]", "F3"), "F3", r.F3},
+  };
+  if (r.Unbraked) lines.push_back({std::string(UnbrakedNote), "note", std::nullopt});
+  return lines;
+}
+
 }  // namespace design

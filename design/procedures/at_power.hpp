@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "common/real.hpp"
 #include "design/procedures/air.hpp"
@@ -80,5 +81,44 @@ inline constexpr std::string_view UnbrakedNote =
 // model divides by it) raises its numbered error; the forms' limits keep
 // every value positive.
 AtPower atPower(const PowerInputs& in);
+
+// The driver's figures the woofer's parameters form asks, and the power;
+// 0 is not known.
+struct Driver {
+  Real Fs = 0;   // Hz
+  Real Qes = 0;  //
+  Real Qms = 0;  //
+  Real Vas = 0;  // dm3
+  Real Re = 0;   // ohm
+  Real P = 0;    // W
+};
+// Each figure's short name and the limits its field takes.
+struct DriverField {
+  std::string_view Name;
+  Real Driver::*Value;
+  Real Min, Max;
+};
+inline constexpr std::array<DriverField, 6> DriverFields = {{
+    {"Fs", &Driver::Fs, 1, 500},
+    {"Qes", &Driver::Qes, 0.05f, 5},
+    {"Qms", &Driver::Qms, 0.5f, 50},
+    {"Vas", &Driver::Vas, 0.1f, 5000},
+    {"Re", &Driver::Re, 0.5f, 100},
+    {"P", &Driver::P, 0.1f, 5000},
+}};
+// Every figure within its field's limits.
+bool driverKnown(const Driver& d);
+
+// The design at power of a verifica: its Fc as built and its Sv under its
+// conditions, the box of vb dm3, the woofer's Dd and Xmax and the driver.
+// None where the verifica gives no Fc or Sv, or the woofer or the driver
+// is not known.
+std::optional<PowerInputs> powerInputsOf(const Verifica& v, Real vb, const Woofer& woofer,
+                                         const Driver& driver);
+
+// The window's lines of the design at power, in the verifica's shape: the
+// power, Vp, Fv, Vp/c and the verdict, Xp, Px, P5, P10, F3, and the note
+// below Fc where it applies.
+std::vector<VerificaLine> powerLines(const AtPower& r, Real p);
 
 }  // namespace design

@@ -14,7 +14,10 @@
 #include "common/numbered_error.hpp"
 #include "common/picture.hpp"
 #include "design/procedures/air.hpp"
+#include "design/procedures/exponential_duct.hpp"
+#include "design/procedures/exponential_duct_testing.hpp"
 #include "design/procedures/verifica.hpp"
+#include "model/as_built.hpp"
 
 namespace design {
 namespace {
@@ -246,6 +249,51 @@ TEST(AtPowerTest, ValuesThatBreakTheModel) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(common::errorNumberOf([&] { atPower(c.In); }), c.Error) << c.Name;
+}
+
+// A value as "####.##" shows it, without the blanks in front.
+std::string shownValue(Real v) {
+  const std::string text = common::formatPicture("####.##", v);
+  return text.substr(text.find_first_not_of(' '));
+}
+
+// The worked flared duct as the VERIFICA builds it, with the eight-inch
+// woofer at 100 W: its Fc and Sv go into the model, and the window's lines
+// show the worked figures (Vp 34.96 m/s at 31.9 Hz, Px 30.9 W, P5 24.3 W,
+// P10 97.1 W, F3 30.8 Hz).
+TEST(AtPowerTest, TheVerificasDuctAtPower) {
+  record::ProjectRecord p;
+  loadFlared(p, WorkedExample);
+  ASSERT_EQ(designExponential(p).End, ExponentialEnd::Tuned);
+  p.ProjectType = 5;
+  const Woofer woofer{170, 5};
+  const Driver driver{30, 0.40f, 4.0f, 50, 6.0f, 100};
+  const Verifica v = verificaOf(p, woofer, true);
+  const std::optional<PowerInputs> in = powerInputsOf(v, p.Vb, woofer, driver);
+  ASSERT_TRUE(in);
+  EXPECT_EQ(shownValue(in->Fc), "33.71");
+  EXPECT_EQ(shownValue(in->Sv), "41.50");
+  std::vector<std::string> lines;
+  for (const VerificaLine& l : powerLines(atPower(*in), driver.P))
+    lines.push_back(std::string(l.Name) + " " + (l.Value ? shownValue(*l.Value) : l.Label));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"P 100.00", "Vp 34.96", "Fv 31.93", "Vp/c 10.15",
+                                      "verdict condotto troppo stretto: soffio e compressione",
+                                      "Xp 9.00", "Px 30.85", "P5 24.28", "P10 97.13", "F3 30.75",
+                                      std::string("note ") + std::string(UnbrakedNote)}));
+
+  // Each figure of the driver outside its field's limits, or a woofer not
+  // known, gives no design at power.
+  for (const DriverField& f : DriverFields) {
+    for (const Real outside : {f.Min * 0.99f, f.Max * 1.01f}) {
+      Driver d = driver;
+      d.*f.Value = outside;
+      EXPECT_FALSE(powerInputsOf(v, p.Vb, woofer, d)) << f.Name << " " << outside;
+    }
+  }
+  EXPECT_FALSE(powerInputsOf(v, p.Vb, Woofer{170, 0}, driver));
+  EXPECT_FALSE(powerInputsOf(v, p.Vb, Woofer{0, 5}, driver));
+  EXPECT_FALSE(powerInputsOf(Verifica{}, p.Vb, woofer, driver));
 }
 
 }  // namespace

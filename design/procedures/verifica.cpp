@@ -31,16 +31,6 @@ constexpr std::string_view LabelAMin = "Larghezza minima corretta         [mm] A
 constexpr std::string_view LabelPanels = "Numero dei pannelli                    NPan:";
 constexpr std::string_view CountPicture = "####   ";
 
-// A label of the window's shape: the description, the unit ending at its
-// 38th character, the short name in four places and the colon.
-std::string labelOf(std::string description, std::string_view unit, std::string_view name) {
-  constexpr std::size_t UnitEnds = 38, NameWidth = 4;
-  description.resize(std::max(description.size() + 1, UnitEnds - unit.size()), ' ');
-  std::string label = description + std::string(unit) + " " + std::string(name);
-  label.resize(UnitEnds + 1 + NameWidth, ' ');
-  return label + ":";
-}
-
 // "Nuova lunghezza sezione N° 2", "Lunghezza corretta sezione N° 2".
 std::string rowLabel(std::string_view description, std::size_t row) {
   return labelOf(std::string(description) + " N\xf8 " + std::to_string(row), "[mm]", "L");
@@ -114,6 +104,16 @@ void addTrimLines(std::vector<VerificaLine>& lines, const Verifica& v) {
 }
 
 }  // namespace
+
+// A label of the window's shape: the description, the unit ending at its
+// 38th character, the short name in four places and the colon.
+std::string labelOf(std::string description, std::string_view unit, std::string_view name) {
+  constexpr std::size_t UnitEnds = 38, NameWidth = 4;
+  description.resize(std::max(description.size() + 1, UnitEnds - unit.size()), ' ');
+  std::string label = description + std::string(unit) + " " + std::string(name);
+  label.resize(UnitEnds + 1 + NameWidth, ' ');
+  return label + ":";
+}
 
 AirVerdict verdictOf(Real pct) {
   const Real shown = common::shownValue(pct, 2);

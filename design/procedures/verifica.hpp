@@ -81,6 +81,9 @@ struct VerificaLine {
   std::string_view Picture = "####.##";
 };
 std::vector<VerificaLine> verificaLines(const Verifica& v);
+// A label of the window's shape: the description, the unit ending at its
+// 38th character, the short name in four places and the colon.
+std::string labelOf(std::string description, std::string_view unit, std::string_view name);
 
 // The verifica of the record's design, the duct its procedure makes (by
 // ProjectType), in the conditions given and, with a tuning measured, its

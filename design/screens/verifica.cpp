@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The verifica: "DATI DEL WOOFER", then the VERIFICA window over the result
 // window; T and M ask the conditions and a tuning measured, C corrects the
-// design for the duct as built.
+// design for the duct as built, W shows it at power.
 
 #include "design/screens/verifica.hpp"
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design/procedures/procedure_table.hpp"
+#include "design/screens/power.hpp"
 #include "design/screens/procedure_screens.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
@@ -67,18 +68,6 @@ constexpr std::array<std::string_view, 4> EndsLegend = {
 constexpr int WholeNumber = 3, SignedNumber = 1, PositiveNumber = 2;
 
 constexpr std::string_view MeasuredLabel = "Accordo misurato              [Hz] Fm  :";
-
-// The woofer's form on the run's values; false when left with Esc.
-bool editWoofer() {
-  for (std::size_t i = 0; i < Fields.size(); ++i)
-    tk::ItemTable[i] = {std::string(Fields[i].Label),         "",          PositiveNumber,
-                        VerificaInput.Typed.*Fields[i].Value, AnyFromZero, Fields[i].Max};
-  tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, "DATI DEL WOOFER");
-  if (tk::Input.LastKey == tk::KeyEsc) return false;
-  for (std::size_t i = 0; i < Fields.size(); ++i)
-    VerificaInput.Typed.*Fields[i].Value = tk::ItemTable[i].ItemValue;
-  return true;
-}
 
 // "CONDIZIONI" on the run's conditions; Esc keeps them.
 void editConditions() {
@@ -180,8 +169,8 @@ void keepCorrected(ProjectType type) {
 
 // The keys of the VERIFICA beside P: C where the design has a correction
 // and the record gives its duct, T always, M where the record gives the
-// duct; W's place (column 34) is left free.
-constexpr int ConditionsCol = 12, MeasureCol = 25;
+// duct, W where the verifica gives the duct's Fc and Sv.
+constexpr int ConditionsCol = 12, MeasureCol = 25, PowerCol = 34;
 std::vector<shell::ResultKey> verificaKeys(Session& s) {
   const Procedure* procedure = procedureOf(Project.ProjectType);
   const bool built = procedure != nullptr && procedure->Duct != nullptr &&
@@ -200,10 +189,23 @@ std::vector<shell::ResultKey> verificaKeys(Session& s) {
   if (built)
     keys.push_back(
         {'M', MeasureCol, " M misura", reopen([](Session& on) { editMeasured(on.Measured); })});
+  if (atPowerShown(verificaOf(Project, VerificaInput.Typed, multipleDuctsShown())))
+    keys.push_back({'W', PowerCol, " W potenza", reopen([](Session&) { runAtPower(); })});
   return keys;
 }
 
 }  // namespace
+
+bool editWoofer() {
+  for (std::size_t i = 0; i < Fields.size(); ++i)
+    tk::ItemTable[i] = {std::string(Fields[i].Label),         "",          PositiveNumber,
+                        VerificaInput.Typed.*Fields[i].Value, AnyFromZero, Fields[i].Max};
+  tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, "DATI DEL WOOFER");
+  if (tk::Input.LastKey == tk::KeyEsc) return false;
+  for (std::size_t i = 0; i < Fields.size(); ++i)
+    VerificaInput.Typed.*Fields[i].Value = tk::ItemTable[i].ItemValue;
+  return true;
+}
 
 shell::ResultKey verificaKey() {
   return {'V', 1, " V  verifica", runVerifica};

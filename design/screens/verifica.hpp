@@ -2,6 +2,7 @@
 #pragma once
 
 #include "design/procedures/as_built.hpp"
+#include "design/procedures/at_power.hpp"
 #include "design/procedures/verifica.hpp"
 #include "shell/tunedport.hpp"
 
@@ -15,6 +16,7 @@ namespace design {
 struct VerificaState {
   Woofer Typed;  // 0: not known
   Conditions Air;
+  Driver Driven;  // the woofer's parameters and the power; 0: not known
 };
 inline VerificaState VerificaInput;
 
@@ -35,5 +37,8 @@ shell::ResultKey verificaLabelKey(int hintCol);
 // window is shown again from the record (corrected or not) with its loop,
 // and the call does not return.
 void runVerifica();
+
+// "DATI DEL WOOFER" on the run's values; false when left with Esc.
+bool editWoofer();
 
 }  // namespace design

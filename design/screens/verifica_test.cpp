@@ -48,8 +48,8 @@ const std::vector<std::string> FbLines = {
     "Accordo del condotto costruito    [Hz] Fc  :  27.35",
 };
 // The VERIFICA's keys on the status line of "calcolo Fb...", which has no
-// correction: T and M, W's place left free.
-const std::string FbKeys = std::string(11, ' ') + " T condizioni M misura" + std::string(12, ' ');
+// correction: T, M and W.
+const std::string FbKeys = std::string(11, ' ') + " T condizioni M misura W potenza  ";
 
 class VerificaWindowTest : public ProcedureTest<> {
  protected:

@@ -30,9 +30,9 @@ PANELS = "Numero dei pannelli                    NPan:"
 ACCEPTABLE = "velocità accettabile"
 RESULT_HINTS = " V  verifica                                  P  stampa             ESC  uscita"
 # The VERIFICA's own keys in columns 1 to 45: C where there is a
-# correction, T, M; W's place left free.
-KEYS = " C corregge T condizioni M misura".ljust(45)
-NO_CORRECTION = (" " * 11 + " T condizioni M misura").ljust(45)
+# correction, T, M, W.
+KEYS = " C corregge T condizioni M misura W potenza".ljust(45)
+NO_CORRECTION = (" " * 11 + " T condizioni M misura W potenza").ljust(45)
 
 
 def verifica(fd, sv, va, va_c, f1, fc, ec=None):
