@@ -873,4 +873,21 @@ int errorNumberFor(int hostErrno, bool directory) {
   }
 }
 
+void removeFile(std::string_view dosPath) {
+  if (dosPath.size() > MaxPathLength) raiseError(Err::BadFileName);
+  const Target target = locate(dosPath);
+  if (target.Name.empty()) raiseError(Err::BadFileName);  // a directory
+  if (!target.Exists) return;
+  const std::string path = followLinks(hostPathOf(target));
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;  // a link that leads nowhere
+    raiseFor(errno, false);
+  }
+  if (S_ISDIR(info.st_mode)) raiseError(Err::BadFileName);
+  if (!S_ISREG(info.st_mode)) raiseError(Err::WriteProtected);
+  if (::unlink(path.c_str()) != 0) raiseFor(errno, false);
+  syncDirectory(parentOf(path));
+}
+
 }  // namespace platform::disk
