@@ -29,10 +29,11 @@ namespace tunedport {
 const std::string_view HelpText =
     "Uso: tunedport [--help | --version]\n"
     "     tunedport --design TIPO [NOME=VALORE...] [--json] [--save FILE.CNX]\n"
-    "               [--woofer DD:XMAX] [--correct] [--drawing DIR]\n"
+    "               [--woofer DD:XMAX] [--correct]\n"
+    "               [--drawing DIR [--drawing-panels] [--svg-whole]]\n"
     "     tunedport --design TIPO --batch [NOME=VALORE...] [--json] < progetti\n"
     "     tunedport --report FILE.CNX [--json] [--woofer DD:XMAX] [--correct]\n"
-    "               [--drawing DIR]\n"
+    "               [--drawing DIR [--drawing-panels] [--svg-whole]]\n"
     "\n"
     "Progetta il condotto di accordo di una cassa bass-reflex: l'accordo di un\n"
     "condotto fino a 16 sezioni, la lunghezza di un condotto per un accordo\n"
@@ -67,7 +68,13 @@ const std::string_view HelpText =
     "                   nome non ha estensione)\n"
     "  --drawing DIR    condotto esponenziale, con --design o --report: disegni\n"
     "                   PDF e SVG e distinta CSV dei pannelli nella directory DIR,\n"
-    "                   col nome del file del progetto (DEFAULT senza --save)\n"
+    "                   col nome del file del progetto (DEFAULT senza --save):\n"
+    "                   il PDF con la pianta e la sagoma 1:1, l'SVG con gli\n"
+    "                   stessi fogli affiancati\n"
+    "  --drawing-panels con --drawing: anche ogni pannello in scala 1:1, nel PDF\n"
+    "                   e nell'SVG\n"
+    "  --svg-whole      con --drawing: l'SVG come un solo disegno in scala 1:1\n"
+    "                   (per plotter e macchine da taglio), non a fogli\n"
     "  --woofer DD:XMAX con --design o --report, tranne rectangular: le figure\n"
     "                   della verifica (Va, Va/c, il giudizio, F1; per il condotto\n"
     "                   esponenziale Fc, Ec, Vd, Fn) per il woofer di diametro DD\n"
@@ -101,6 +108,7 @@ constexpr int Done = 0, NotMade = 1, Usage = 2, FileFailure = 3;
 struct Request {
   bool Help = false, Version = false, Json = false, Batch = false;
   bool Correct = false;
+  bool DrawingPanels = false, SvgWhole = false;
   std::string Kind, Save, Report, Drawing, Woofer;
   bool DesignGiven = false, SaveGiven = false, ReportGiven = false, DrawingGiven = false,
        WooferGiven = false;
@@ -140,6 +148,8 @@ Request parse(int argc, const char* const* argv) {
   CLI::Option* drawing = app.add_option("--drawing", r.Drawing);
   CLI::Option* woofer = app.add_option("--woofer", r.Woofer);
   app.add_flag("--correct", r.Correct);
+  app.add_flag("--drawing-panels", r.DrawingPanels);
+  app.add_flag("--svg-whole", r.SvgWhole);
   app.add_option("pairs", r.Pairs);
   try {
     app.parse(argc, argv);
@@ -154,6 +164,9 @@ Request parse(int argc, const char* const* argv) {
   r.ReportGiven = report->count() > 0;
   r.DrawingGiven = drawing->count() > 0;
   r.WooferGiven = woofer->count() > 0;
+  for (const auto& [given, name] :
+       {std::pair{r.DrawingPanels, "--drawing-panels"}, {r.SvgWhole, "--svg-whole"}})
+    if (given && !r.DrawingGiven) throw UsageError(std::string(name) + " vale solo con --drawing");
   if (r.DesignGiven == r.ReportGiven)
     throw UsageError(r.DesignGiven ? "--design e --report non vanno insieme"
                                    : "manca --design o --report");
@@ -323,7 +336,8 @@ struct Drawn {
   std::vector<std::string> Files;
   std::string Failure;
 };
-Drawn drawDuct(const std::string& dir, const std::string& project) {
+Drawn drawDuct(const std::string& dir, const std::string& project,
+               const drawing::DrawingOptions& options) {
   if (!drawing::pdfAvailable()) return {{}, std::string(design::DrawingUnavailable)};
   const std::string folder = dir.ends_with('/') ? dir : dir + "/";
   std::string dosDir, failed;
@@ -335,7 +349,7 @@ Drawn drawDuct(const std::string& dir, const std::string& project) {
   if (!dosDir.ends_with('\\')) return {{}, fileMessage(Err::PathNotFound, dir, true)};
   const design::DrawingNames names = design::drawingNames(project);
   try {
-    design::writeDuctDrawings(record::Project, dosDir, names, &failed);
+    design::writeDuctDrawings(record::Project, dosDir, names, options, &failed);
   } catch (const common::NumberedError& e) {
     const std::string name = failed.substr(failed.find_last_of('\\') + 1);
     return {{}, fileMessage(e, folder + name)};
@@ -384,7 +398,8 @@ int drawAndWrite(const Request& r, const std::string& project, const ShownDesign
                  Additions& add, std::ostream& out, std::ostream& err) {
   Drawn drawn;
   if (r.DrawingGiven) {
-    drawn = drawDuct(r.Drawing, project.empty() ? "" : fileName(project));
+    drawn = drawDuct(r.Drawing, project.empty() ? "" : fileName(project),
+                     {r.DrawingPanels, r.SvgWhole});
     if (!drawn.Files.empty()) add.Drawing = drawn.Files.front();
     add.Files.insert(add.Files.end(), drawn.Files.begin(), drawn.Files.end());
   }
