@@ -16,7 +16,6 @@ namespace drawing {
 #define SUITE_CAIRO_FUNCTIONS(F)         \
   F(cairo_pdf_surface_create_for_stream) \
   F(cairo_pdf_surface_set_metadata)      \
-  F(cairo_recording_surface_create)      \
   F(cairo_surface_finish)                \
   F(cairo_surface_status)                \
   F(cairo_surface_destroy)               \
@@ -26,7 +25,6 @@ namespace drawing {
   F(cairo_save)                          \
   F(cairo_restore)                       \
   F(cairo_scale)                         \
-  F(cairo_identity_matrix)               \
   F(cairo_translate)                     \
   F(cairo_rotate)                        \
   F(cairo_rectangle)                     \
@@ -39,8 +37,6 @@ namespace drawing {
   F(cairo_stroke)                        \
   F(cairo_fill)                          \
   F(cairo_fill_preserve)                 \
-  F(cairo_paint)                         \
-  F(cairo_set_source_surface)            \
   F(cairo_set_dash)                      \
   F(cairo_set_line_width)                \
   F(cairo_set_source_rgb)                \

@@ -388,25 +388,53 @@ std::vector<FullSizePage> panelPages(const DuctDrawing& d) {
                    [&](int a, int b) { return panelBoxLength(d, a) > panelBoxLength(d, b); });
   const double w = panelBoxWidth(d) + PanelGap;
   std::vector<Filling> pages;
+  std::vector<bool> done(d.Panels.size(), false);
+  auto placedAlready = [&](int k) { return done[static_cast<std::size_t>(k)]; };
+  auto fitsOne = [&](int k) {
+    const double b = panelBoxLength(d, k), h = w - PanelGap;
+    return fitsTile(b, h) || fitsTile(h, b);
+  };
   for (const int panel : order) {
+    done[static_cast<std::size_t>(panel)] = true;
     const double box = panelBoxLength(d, panel);
     const double l = box + PanelGap;
     // A panel that fits one tile is never split over sheets.
-    const bool oneTile = fitsTile(box, w - PanelGap) || fitsTile(w - PanelGap, box);
+    const bool oneTile = fitsOne(panel);
     bool placed = false;
     for (Filling& f : pages)
       if (f.OneTile == oneTile && (placed = place(f, panel, l, w))) break;
     if (placed) continue;
     Filling f;
     f.OneTile = oneTile;
-    const Tiling t = oneTile ? Tiling{} : tilingFor(box, w - PanelGap);
+    // A page of several tiles is laid the way that takes the fewest sheets
+    // a panel, counting those that fit it beside this one among the large
+    // ones still to come (this one included).
+    const int large =
+        oneTile ? 0 : static_cast<int>(std::count_if(order.begin(), order.end(), [&](int k) {
+          return !placedAlready(k) && !fitsOne(k);
+        }));
+    Tiling t;
+    if (!oneTile) {
+      const Tiling across{0, 0, false, tilesAlong(box, TileWidth),
+                          tilesAlong(w - PanelGap, TileHeight)};
+      const Tiling down{0, 0, true, tilesAlong(w - PanelGap, TileWidth),
+                        tilesAlong(box, TileHeight)};
+      auto perPanel = [&](const Tiling& k) {
+        const Box room = pageRoom(k.Columns, k.Rows);
+        const double bw = k.Turned ? w : l, bh = k.Turned ? l : w;
+        const int holds = static_cast<int>(std::floor(room.W / bw + Slack)) *
+                          static_cast<int>(std::floor(room.H / bh + Slack));
+        return double(k.pages()) / std::clamp(holds, 1, large + 1);
+      };
+      t = perPanel(down) < perPanel(across) ? down : across;
+    }
     f.Page.Tiles.Columns = t.Columns;
     f.Page.Tiles.Rows = t.Rows;
     const Box room = pageRoom(t.Columns, t.Rows);
     f.Page.Tiles.Width = room.W - PanelGap;
     f.Page.Tiles.Height = room.H - PanelGap;
     f.Free.push_back(room);
-    // The page is made for it: it goes in whichever way the tiling took.
+    // The page is made for it: it goes in whichever way the page was laid.
     if (t.Turned) {
       f.Page.Boxes.push_back({panel, 0, 0, true});
       f.Free = {{w, 0, room.W - w, room.H}, {0, l, w, room.H - l}};

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF to print at actual size, through cairo: the plan, the template
 // tiled at 1:1 and, when asked, the panels at 1:1; a calibration bar on
-// every sheet. A figure larger than a sheet is drawn once, onto a cairo
-// recording surface, which every tile then shows through its window: the
-// PDF holds it once, as a form that each page refers to.
+// every sheet. A full-size figure is drawn once, into a list of what it
+// draws in its tiling's frame, and each tile is given from that list what
+// lies in its window: a page holds its own part of the figure and no more.
+// (cairo's recording surfaces would do it, but cairo 1.16 writes a bounded
+// one into the PDF with only what its first tile showed, and keeps an
+// unbounded one's copy for ever.)
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
@@ -158,6 +162,25 @@ class CairoCanvas final : public Canvas {
     Cairo->cairo_restore(Cr);
   }
 
+  // Text whose baseline runs at `angle` (radians, clockwise on the sheet).
+  void textAt(Point at, double size, std::string_view text, Anchor anchor, double angle) {
+    const std::string t(text);
+    Cairo->cairo_save(Cr);
+    Cairo->cairo_set_source_rgb(Cr, 0, 0, 0);
+    Cairo->cairo_select_font_face(Cr, Font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    Cairo->cairo_set_font_size(Cr, size);
+    cairo_text_extents_t e;
+    Cairo->cairo_text_extents(Cr, t.c_str(), &e);
+    const double shift = anchor == Anchor::Start    ? 0
+                         : anchor == Anchor::Middle ? -e.x_advance / 2
+                                                    : -e.x_advance;
+    Cairo->cairo_translate(Cr, at.X, at.Y);
+    Cairo->cairo_rotate(Cr, angle);
+    Cairo->cairo_move_to(Cr, shift, 0);
+    Cairo->cairo_show_text(Cr, t.c_str());
+    Cairo->cairo_restore(Cr);
+  }
+
   // The box the text would take, from the font's own measures: its advance
   // along the baseline, the font's height across it.
   TextBox box(Point at, double size, std::string_view text, Anchor anchor, bool upright) const {
@@ -220,6 +243,142 @@ class PlanLabels {
   std::vector<TextBox> Taken;
 };
 
+// What a full-size figure draws, in its tiling's frame: drawn once, given
+// to each tile it meets. A figure moves its own frame (a shift, a quarter
+// turn clockwise) for what it draws next, as a cairo context would.
+class Recording final : public Canvas {
+ public:
+  void translate(double x, double y) { M.E += M.A * x + M.C * y, M.F += M.B * x + M.D * y; }
+  void quarterTurn() { M = {M.C, M.D, -M.A, -M.B, M.E, M.F}; }
+  void save() { Saved.push_back(M); }
+  void restore() {
+    M = Saved.back();
+    Saved.pop_back();
+  }
+
+  void line(Point a, Point b, Stroke s, std::string_view = {}) override {
+    add(Kind::Lines, s, {at(a), at(b)});
+  }
+  void polyline(const std::vector<Point>& points, Stroke s, std::string_view = {}) override {
+    std::vector<Point> moved;
+    for (const Point& p : points) moved.push_back(at(p));
+    if (!moved.empty()) add(Kind::Lines, s, std::move(moved));
+  }
+  void path(const Path& p, Stroke s, std::string_view = {}) override {
+    std::vector<Point> moved = {at(p.Start)};
+    for (const auto& [c1, c2, end] : p.Segments)
+      moved.insert(moved.end(), {at(c1), at(c2), at(end)});
+    add(Kind::Curves, s, std::move(moved));
+  }
+  void circle(Point centre, double radius, Stroke s) override {
+    const Point c = at(centre);
+    // Its centre, which is drawn, and its box, which it covers.
+    Op& op = add(Kind::Circle, s, {c, {c.X - radius, c.Y - radius}, {c.X + radius, c.Y + radius}});
+    op.Radius = radius;
+  }
+  void rect(Point corner, double width, double height, Stroke s, bool shaded,
+            std::string_view = {}) override {
+    // A quarter turn keeps a rectangle square to the sheet.
+    const Point a = at(corner), b = at({corner.X + width, corner.Y + height});
+    Op& op =
+        add(Kind::Rect, s,
+            {{std::min(a.X, b.X), std::min(a.Y, b.Y)}, {std::max(a.X, b.X), std::max(a.Y, b.Y)}});
+    op.Shaded = shaded;
+  }
+  void text(Point at, double size, std::string_view text, Anchor anchor = Anchor::Start,
+            bool upright = false) override {
+    // The baseline's direction, turned as the frame is, and upright a
+    // quarter anticlockwise of that.
+    const double angle = std::atan2(M.B, M.A) - (upright ? std::numbers::pi / 2 : 0);
+    const double length = textLength(text, size);
+    const double start = anchor == Anchor::Start    ? 0
+                         : anchor == Anchor::Middle ? -length / 2
+                                                    : -length;
+    const Point p = this->at(at);
+    std::vector<Point> corners;
+    for (const auto& [u, v] : {std::pair{start, -size},
+                               {start + length, -size},
+                               {start, size * 0.3},
+                               {start + length, size * 0.3}})
+      corners.push_back({p.X + u * std::cos(angle) - v * std::sin(angle),
+                         p.Y + u * std::sin(angle) + v * std::cos(angle)});
+    Op& op = add(Kind::Text, Stroke::Thin, std::move(corners));
+    op.At = p, op.Size = size, op.Text = std::string(text), op.Side = anchor, op.Angle = angle;
+  }
+
+  // What meets the window (x, y, width, height in the frame) drawn on `c`,
+  // whose frame is the figure's.
+  void replay(CairoCanvas& c, double x, double y, double width, double height) const {
+    for (const Op& op : Ops) {
+      if (op.X1 < x || op.X0 > x + width || op.Y1 < y || op.Y0 > y + height) continue;
+      switch (op.What) {
+        case Kind::Lines:
+          if (op.Points.size() == 2)
+            c.line(op.Points[0], op.Points[1], op.S);
+          else
+            c.polyline(op.Points, op.S);
+          break;
+        case Kind::Curves: {
+          Path p{op.Points.front(), {}};
+          for (std::size_t i = 1; i + 2 < op.Points.size(); i += 3)
+            p.Segments.push_back({op.Points[i], op.Points[i + 1], op.Points[i + 2]});
+          c.path(p, op.S);
+          break;
+        }
+        case Kind::Circle:
+          c.circle(op.Points[0], op.Radius, op.S);
+          break;
+        case Kind::Rect:
+          c.rect(op.Points[0], op.Points[1].X - op.Points[0].X, op.Points[1].Y - op.Points[0].Y,
+                 op.S, op.Shaded);
+          break;
+        case Kind::Text:
+          c.textAt(op.At, op.Size, op.Text, op.Side, op.Angle);
+          break;
+      }
+    }
+  }
+
+ private:
+  // x' = A x + C y + E, y' = B x + D y + F.
+  struct Affine {
+    double A = 1, B = 0, C = 0, D = 1, E = 0, F = 0;
+  };
+  enum class Kind { Lines, Curves, Circle, Rect, Text };
+  struct Op {
+    Kind What = Kind::Lines;
+    Stroke S = Stroke::Thin;
+    std::vector<Point> Points;
+    double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // what it covers, with its line's width
+    double Radius = 0;
+    bool Shaded = false;
+    Point At{0, 0};
+    double Size = 0, Angle = 0;
+    std::string Text;
+    Anchor Side = Anchor::Start;
+  };
+
+  Point at(Point p) const { return {M.A * p.X + M.C * p.Y + M.E, M.B * p.X + M.D * p.Y + M.F}; }
+  Op& add(Kind what, Stroke s, std::vector<Point> points) {
+    Op op;
+    op.What = what;
+    op.S = s;
+    op.Points = std::move(points);
+    op.X0 = op.Y0 = std::numeric_limits<double>::infinity();
+    op.X1 = op.Y1 = -op.X0;
+    for (const Point& p : op.Points) {
+      op.X0 = std::min(op.X0, p.X - 0.5), op.X1 = std::max(op.X1, p.X + 0.5);
+      op.Y0 = std::min(op.Y0, p.Y - 0.5), op.Y1 = std::max(op.Y1, p.Y + 0.5);
+    }
+    Ops.push_back(std::move(op));
+    return Ops.back();
+  }
+
+  Affine M;
+  std::vector<Affine> Saved;
+  std::vector<Op> Ops;
+};
+
 // The line and the open arrowheads of a dimension between a and b
 // (horizontal or vertical).
 void dimensionLine(Canvas& c, Point a, Point b) {
@@ -262,7 +421,6 @@ class PdfWriter {
     Cairo->cairo_scale(Cr, PointsPerMm, PointsPerMm);
   }
   ~PdfWriter() {
-    for (cairo_surface_t* s : Recordings) Cairo->cairo_surface_destroy(s);
     Cairo->cairo_destroy(Cr);
     Cairo->cairo_surface_destroy(Surface);
   }
@@ -271,30 +429,18 @@ class PdfWriter {
 
   void run() {
     const Tiling& t = Template.Tiles;
-    cairo_surface_t* outline = record(t, [this, &t](Canvas& c, cairo_t* cr) {
+    const Recording outline = record(t, [this, &t](Recording& r) {
       if (t.Turned) {
-        Cairo->cairo_translate(cr, t.Width, 0);
-        Cairo->cairo_rotate(cr, std::numbers::pi / 2);
+        r.translate(t.Width, 0);
+        r.quarterTurn();
       }
-      drawTemplate(c, D);
+      drawTemplate(r, D);
     });
     plan();
     tiles(Template, outline, "sagoma del condotto in scala 1:1");
-    for (const FullSizePage& page : Panels) {
-      const std::string caption = "pannelli in scala 1:1";
-      auto figure = [this, &page](Canvas& c, cairo_t* cr) { drawPanels(c, cr, page); };
-      if (page.Tiles.pages() == 1) {
-        // One sheet: drawn on it, with no recording between.
-        Cairo->cairo_save(Cr);
-        Cairo->cairo_translate(Cr, SheetMargin, SheetMargin);
-        CairoCanvas canvas(Cr);
-        figure(canvas, Cr);
-        Cairo->cairo_restore(Cr);
-        endSheet(caption);
-      } else {
-        tiles(page, record(page.Tiles, figure), caption);
-      }
-    }
+    for (const FullSizePage& page : Panels)
+      tiles(page, record(page.Tiles, [this, &page](Recording& r) { drawPanels(r, page); }),
+            "pannelli in scala 1:1");
     Cairo->cairo_surface_finish(Surface);
     if (Failure) std::rethrow_exception(Failure);
     switch (Cairo->cairo_surface_status(Surface)) {
@@ -309,7 +455,7 @@ class PdfWriter {
   }
 
  private:
-  using Figure = std::function<void(Canvas&, cairo_t*)>;
+  using Figure = std::function<void(Recording&)>;
 
   // cairo's output goes to the sink; a failure of the sink (a full disk)
   // is kept to be raised once cairo has let go, never thrown through it.
@@ -325,36 +471,13 @@ class PdfWriter {
     }
   }
 
-  // A figure over a tiling, with the tiling's alignment marks, drawn once
-  // in the tiling's frame (millimetres) onto a recording surface in points.
-  cairo_surface_t* record(const Tiling& t, const Figure& figure) {
-    const double width = tileLeft(t.Columns - 1) + TileWidth;
-    const double height = tileTop(t.Rows - 1) + TileHeight;
-    cairo_rectangle_t extents{0, 0, width * PointsPerMm, height * PointsPerMm};
-    cairo_surface_t* surface =
-        Cairo->cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-    Recordings.push_back(surface);
-    cairo_t* cr = Cairo->cairo_create(surface);
-    Cairo->cairo_scale(cr, PointsPerMm, PointsPerMm);
-    CairoCanvas canvas(cr);
-    drawAlignment(canvas, t);
-    Cairo->cairo_save(cr);
-    figure(canvas, cr);
-    Cairo->cairo_restore(cr);
-    const cairo_status_t status = Cairo->cairo_surface_status(surface);
-    Cairo->cairo_destroy(cr);
-    if (status == CAIRO_STATUS_NO_MEMORY) common::raiseError(common::Err::OutOfMemory);
-    return surface;
-  }
-
-  // The recording shown with its point (x, y) mm at the sheet's (left, top).
-  void show(cairo_surface_t* recording, double left, double top, double x, double y) {
-    Cairo->cairo_save(Cr);
-    Cairo->cairo_identity_matrix(Cr);
-    Cairo->cairo_set_source_surface(Cr, recording, (left - x) * PointsPerMm,
-                                    (top - y) * PointsPerMm);
-    Cairo->cairo_paint(Cr);
-    Cairo->cairo_restore(Cr);
+  // A figure over a tiling, with the tiling's alignment marks when it has
+  // more than one tile, drawn once in the tiling's frame.
+  static Recording record(const Tiling& t, const Figure& figure) {
+    Recording r;
+    if (t.pages() > 1) drawAlignment(r, t);
+    figure(r);
+    return r;
   }
 
   // A text shortened from the start of `tail` (the project's name), with
@@ -409,7 +532,7 @@ class PdfWriter {
   // The printed tiles of a page, each a sheet that shows the figure through
   // its window, labelled with its number among them and its place in the
   // grid when there are several.
-  void tiles(const FullSizePage& page, cairo_surface_t* figure, const std::string& caption) {
+  void tiles(const FullSizePage& page, const Recording& figure, const std::string& caption) {
     const Tiling& t = page.Tiles;
     for (int row = 0; row < t.Rows; ++row) {
       for (int column = 0; column < t.Columns; ++column) {
@@ -417,7 +540,9 @@ class PdfWriter {
         Cairo->cairo_save(Cr);
         Cairo->cairo_rectangle(Cr, SheetMargin, SheetMargin, TileWidth, TileHeight);
         Cairo->cairo_clip(Cr);
-        show(figure, SheetMargin, SheetMargin, tileLeft(column), tileTop(row));
+        Cairo->cairo_translate(Cr, SheetMargin - tileLeft(column), SheetMargin - tileTop(row));
+        CairoCanvas canvas(Cr);
+        figure.replay(canvas, tileLeft(column), tileTop(row), TileWidth, TileHeight);
         Cairo->cairo_restore(Cr);
         endSheet(caption, tileLabel(page, row, column));
       }
@@ -426,13 +551,13 @@ class PdfWriter {
 
   // The panels of a page in its frame; a panel over several tiles has its
   // label on each of them.
-  void drawPanels(Canvas& c, cairo_t* cr, const FullSizePage& page) {
+  void drawPanels(Recording& r, const FullSizePage& page) {
     for (const PanelPlace& place : page.Boxes) {
-      Cairo->cairo_save(cr);
-      Cairo->cairo_translate(cr, place.X, place.Y);
+      r.save();
+      r.translate(place.X, place.Y);
       if (place.Turned) {
-        Cairo->cairo_translate(cr, panelBoxWidth(D), 0);
-        Cairo->cairo_rotate(cr, std::numbers::pi / 2);
+        r.translate(panelBoxWidth(D), 0);
+        r.quarterTurn();
       }
       std::vector<double> labels;
       if (page.Tiles.pages() > 1) {
@@ -444,8 +569,8 @@ class PdfWriter {
           if (middle > 0 && middle < length) labels.push_back(middle);
         }
       }
-      drawPanel(c, D, place.Panel, labels);
-      Cairo->cairo_restore(cr);
+      drawPanel(r, D, place.Panel, labels);
+      r.restore();
     }
   }
 
@@ -675,7 +800,6 @@ class PdfWriter {
   std::vector<FullSizePage> Panels;
   cairo_surface_t* Surface = nullptr;
   cairo_t* Cr = nullptr;
-  std::vector<cairo_surface_t*> Recordings;
   std::exception_ptr Failure;
   int Sheet = 1;
   int Sheets = 0;

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   platform::disk::mount(argv[1], argv[1]);
   try {
     if (design::designExponential(p).End != design::ExponentialEnd::Tuned) return 2;
+    record::markComputed(p, record::ProjectType::Exponential);
     if (correct) {
       const std::optional<design::Correction> c = design::correctExponential(p);
       if (!c) return 2;
