@@ -31,6 +31,9 @@ namespace drawing {
   F(cairo_clip)                          \
   F(cairo_move_to)                       \
   F(cairo_line_to)                       \
+  F(cairo_curve_to)                      \
+  F(cairo_arc)                           \
+  F(cairo_new_path)                      \
   F(cairo_stroke)                        \
   F(cairo_fill)                          \
   F(cairo_fill_preserve)                 \

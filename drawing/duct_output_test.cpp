@@ -38,23 +38,51 @@ TEST(DuctOutputTest, CutListOneLinePerPanel) {
 }
 
 TEST(DuctOutputTest, SvgInMillimetresWithTheNameEscaped) {
-  const std::string svg = written(writeSvg, small());
+  DuctDrawing d = small();
+  d.Options = {true, true};
+  const std::string svg = written(writeSvg, d);
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
-  // The panels in one row: boxes of 116, 99 and 66 mm (the last with its
-  // label beside it), 4 mm apart, 10 mm of border either side.
-  EXPECT_NE(svg.find("width=\"309.000mm\""), std::string::npos) << svg.substr(0, 300);
+  // One drawing no longer than the template (120 + 10 mm) and its border:
+  // the panels' boxes of 116, 99 and 66 mm (the last with its label beside
+  // it) in rows under it.
+  EXPECT_NE(svg.find("width=\"150.000mm\""), std::string::npos) << svg.substr(0, 300);
   EXPECT_NE(svg.find("<title>BOX&lt;1&gt;.CNX:"), std::string::npos);
   EXPECT_NE(svg.find("id=\"pannello-3\""), std::string::npos);
   EXPECT_EQ(svg.find("id=\"pannello-4\""), std::string::npos);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  // Without the panels asked for, the template alone.
+  d.Options.Panels = false;
+  EXPECT_EQ(written(writeSvg, d).find("id=\"pannello-1\""), std::string::npos);
+}
+
+// By default the SVG is the PDF's full-size sheets side by side, each a
+// group named after its number in the PDF, the figure drawn once.
+TEST(DuctOutputTest, SvgSheetsAsThePdfHasThem) {
+  DuctDrawing d = small();
+  d.Options.Panels = true;
+  const std::string svg = written(writeSvg, d);
+  // The template's sheet and the panels' sheet, 10 mm apart.
+  EXPECT_NE(svg.find("width=\"430.000mm\" height=\"297.000mm\""), std::string::npos)
+      << svg.substr(0, 300);
+  EXPECT_NE(svg.find("<g id=\"foglio-2\">"), std::string::npos);
+  EXPECT_NE(svg.find("<g id=\"foglio-3\">"), std::string::npos);
+  EXPECT_EQ(svg.find("<g id=\"foglio-4\">"), std::string::npos);
+  EXPECT_NE(svg.find("xlink:href=\"#figura-0\""), std::string::npos);
+  EXPECT_EQ(svg.find("id=\"parete-curva\""), svg.rfind("id=\"parete-curva\""));
+  EXPECT_NE(svg.find("foglio 3/3"), std::string::npos);
 }
 
 TEST(DuctOutputTest, PdfOfAsManyPagesAsTheLayoutCounts) {
-  const DuctDrawing d = small();
-  const std::string pdf = written(writePdf, d);
+  DuctDrawing d = small();
+  std::string pdf = written(writePdf, d);
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
-  // The plan, one template tile, the three panels on one sheet.
+  // The plan and one template tile; with the panels, the three on one
+  // sheet more.
+  EXPECT_EQ(sheetCount(d), 2);
+  EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+  d.Options.Panels = true;
+  pdf = written(writePdf, d);
   EXPECT_EQ(sheetCount(d), 3);
   EXPECT_NE(pdf.find("/Count 3"), std::string::npos);
 }

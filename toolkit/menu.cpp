@@ -197,14 +197,14 @@ int showMenu(int top, int left, int fg, int bg, std::string_view title, int last
   return menu(top, left, fg, bg, title, last, selected, {});
 }
 
-int confirm(int top, int left, int fg, int bg, std::string_view note) {
+int confirm(int top, int left, int fg, int bg, std::string_view note, int highlighted) {
   ItemTable[0].ItemLabel = "   no   ";
   ItemTable[0].ItemHotkey = "n";
   ItemTable[0].ItemKind = 1;
   ItemTable[1].ItemLabel = "   si   ";
   ItemTable[1].ItemHotkey = "s";
   ItemTable[1].ItemKind = 1;
-  const int n = menu(top, left, fg, bg, "OK ?", 1, 2, note);
+  const int n = menu(top, left, fg, bg, "OK ?", 1, highlighted, note);
   if (Input.LastKey == KeyEsc) return 0;
   return n == 2 ? 1 : 0;
 }

@@ -207,8 +207,9 @@ void editForm(int top, int left, int last, int fg, int bg, std::string_view titl
 
 int showMenu(int top, int left, int fg, int bg, std::string_view title, int last, int selected);
 // "OK ?" with "no" and "si"; 1 for yes. A note, when given, stands at
-// column 1 of the status line while the question is asked.
-int confirm(int top, int left, int fg, int bg, std::string_view note = {});
+// column 1 of the status line while the question is asked. `highlighted`
+// is the entry the bar starts on: 2 "si", 1 "no".
+int confirm(int top, int left, int fg, int bg, std::string_view note = {}, int highlighted = 2);
 
 // ---------------------------------------------------------------------------
 // File-name entry and the file chooser (the path utilities: paths.hpp).

@@ -30,12 +30,13 @@ namespace tunedport {
 const std::string_view HelpText =
     "Uso: tunedport [--help | --version]\n"
     "     tunedport --design TIPO [NOME=VALORE...] [--json] [--save FILE.CNX]\n"
-    "               [--woofer DD:XMAX] [--correct] [--drawing DIR]\n"
+    "               [--woofer DD:XMAX] [--correct]\n"
+    "               [--drawing DIR [--drawing-panels] [--svg-whole]]\n"
     "               [--driver Fs=..,Qes=..,Qms=..,Vas=..,Re=.. --power P\n"
     "                [--curves FILE.CSV]]\n"
     "     tunedport --design TIPO --batch [NOME=VALORE...] [--json] < progetti\n"
     "     tunedport --report FILE.CNX [--json] [--woofer DD:XMAX] [--correct]\n"
-    "               [--drawing DIR]\n"
+    "               [--drawing DIR [--drawing-panels] [--svg-whole]]\n"
     "\n"
     "Progetta il condotto di accordo di una cassa bass-reflex: l'accordo di un\n"
     "condotto fino a 16 sezioni, la lunghezza di un condotto per un accordo\n"
@@ -70,7 +71,13 @@ const std::string_view HelpText =
     "                   nome non ha estensione)\n"
     "  --drawing DIR    condotto esponenziale, con --design o --report: disegni\n"
     "                   PDF e SVG e distinta CSV dei pannelli nella directory DIR,\n"
-    "                   col nome del file del progetto (DEFAULT senza --save)\n"
+    "                   col nome del file del progetto (DEFAULT senza --save):\n"
+    "                   il PDF con la pianta e la sagoma 1:1, l'SVG con gli\n"
+    "                   stessi fogli affiancati\n"
+    "  --drawing-panels con --drawing: anche ogni pannello in scala 1:1, nel PDF\n"
+    "                   e nell'SVG\n"
+    "  --svg-whole      con --drawing: l'SVG come un solo disegno in scala 1:1\n"
+    "                   (per plotter e macchine da taglio), non a fogli\n"
     "  --woofer DD:XMAX con --design o --report, tranne rectangular: le figure\n"
     "                   della verifica (Va, Va/c, il giudizio, F1, Fc, Ec; per il\n"
     "                   condotto esponenziale Vd, Fn) per il woofer di diametro DD\n"
@@ -121,6 +128,7 @@ constexpr int Done = 0, NotMade = 1, Usage = 2, FileFailure = 3;
 struct Request {
   bool Help = false, Version = false, Json = false, Batch = false;
   bool Correct = false;
+  bool DrawingPanels = false, SvgWhole = false;
   std::string Kind, Save, Report, Drawing, Woofer;
   bool DesignGiven = false, SaveGiven = false, ReportGiven = false, DrawingGiven = false,
        WooferGiven = false;
@@ -172,6 +180,8 @@ Request parse(int argc, const char* const* argv) {
   CLI::Option* driver = app.add_option("--driver", r.Driver);
   CLI::Option* power = app.add_option("--power", r.Power);
   CLI::Option* curves = app.add_option("--curves", r.Curves);
+  app.add_flag("--drawing-panels", r.DrawingPanels);
+  app.add_flag("--svg-whole", r.SvgWhole);
   app.add_option("pairs", r.Pairs);
   try {
     app.parse(argc, argv);
@@ -192,6 +202,9 @@ Request parse(int argc, const char* const* argv) {
   r.DriverGiven = driver->count() > 0;
   r.PowerGiven = power->count() > 0;
   r.CurvesGiven = curves->count() > 0;
+  for (const auto& [given, name] :
+       {std::pair{r.DrawingPanels, "--drawing-panels"}, {r.SvgWhole, "--svg-whole"}})
+    if (given && !r.DrawingGiven) throw UsageError(std::string(name) + " vale solo con --drawing");
   if (r.DesignGiven == r.ReportGiven)
     throw UsageError(r.DesignGiven ? "--design e --report non vanno insieme"
                                    : "manca --design o --report");
@@ -338,7 +351,8 @@ struct Drawn {
   std::vector<std::string> Files;
   std::string Failure;
 };
-Drawn drawDuct(const std::string& dir, const std::string& project) {
+Drawn drawDuct(const std::string& dir, const std::string& project,
+               const drawing::DrawingOptions& options) {
   if (!drawing::pdfAvailable()) return {{}, std::string(design::DrawingUnavailable)};
   const std::string folder = dir.ends_with('/') ? dir : dir + "/";
   std::string dosDir, failed;
@@ -355,7 +369,7 @@ Drawn drawDuct(const std::string& dir, const std::string& project) {
       refuseOtherCase(folder + name, failed);
     }
     failed.clear();
-    design::writeDuctDrawings(record::Project, dosDir, names, &failed);
+    design::writeDuctDrawings(record::Project, dosDir, names, options, &failed);
   } catch (const common::NumberedError& e) {
     const std::string name = failed.substr(failed.find_last_of('\\') + 1);
     return {{}, fileMessage(e, folder + name)};
@@ -439,7 +453,8 @@ int drawAndWrite(const Request& r, const std::string& project, const ShownDesign
                  Additions& add, std::ostream& out, std::ostream& err) {
   Drawn drawn;
   if (r.DrawingGiven) {
-    drawn = drawDuct(r.Drawing, project.empty() ? "" : fileName(project));
+    drawn = drawDuct(r.Drawing, project.empty() ? "" : fileName(project),
+                     {r.DrawingPanels, r.SvgWhole});
     if (!drawn.Files.empty()) add.Drawing = drawn.Files.front();
     add.Files.insert(add.Files.end(), drawn.Files.begin(), drawn.Files.end());
   }

@@ -14,25 +14,19 @@
 namespace design {
 
 // The drawing of the record's flared duct, its panels as the table shows
-// them, dated `date`.
-drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string date);
+// them, dated `date`, with the tunings of its two outlines and the options
+// asked for.
+drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string date,
+                                   const drawing::DrawingOptions& options = {});
 
-// NAME.PDF, NAME.SVG and NAME.CSV in the DOS directory `dosDir` (ending in
-// "\"), NAME the project name without its extension; each replaced
-// atomically through the disk service, dated drawingDate(). Returns the
-// PDF's DOS path. All three are made before any file is touched: values
-// that cannot be drawn (drawing::checkDrawable) raise the illegal function
-// call error and leave every file as it was. A failure raises its numbered
-// error, with the DOS path of the file it failed on in *failedPath when
-// given (the PDF's when nothing was written yet); the files already
-// written stay, the one that failed keeps its old contents.
+// The tuning of the stack of panels that the template's note gives: the
+// verifica's Fc of the record, as built under the conditions in force.
+std::optional<common::Real> stackTuning(const record::ProjectRecord& p);
+
 // Why the record's flared duct cannot be drawn, its first value that
 // cannot, for the status line and the command line: "valori del progetto
 // non disegnabili: Lt 1200 oltre 1000"; nullopt when it can.
 std::optional<std::string> undrawableDuct(const record::ProjectRecord& p);
-
-std::string writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
-                              std::string* failedPath = nullptr);
 
 // The names of the three drawings, PDF, SVG and CSV, of a project file
 // named `projectFile` (its host name, or "" for none, DEFAULT): the name
@@ -40,9 +34,23 @@ std::string writeDuctDrawings(const record::ProjectRecord& p, std::string_view d
 // ("woofer-left.cnx" gives woofer-left.pdf, "BOX.CNX" BOX.PDF).
 using DrawingNames = std::array<std::string, 3>;
 DrawingNames drawingNames(std::string_view projectFile);
-// The same as above under those names; the DOS paths of the three files.
+
+// The three drawings of the record's flared duct under `names` in the DOS
+// directory `dosDir` (ending in "\"), dated drawingDate(), as one set:
+// every file is made in full and every target checked (a folder in the
+// way, no permission, no room, another user's link) before any is
+// replaced, then each is replaced atomically through the disk service; if
+// one of those replacements fails, the files replaced before it get their
+// old contents back (or go, where there was none). So either all three are
+// new or all are as they were. Values that cannot be drawn
+// (drawing::checkDrawable) raise the illegal function call error. A
+// failure raises its numbered error, with the DOS path of the file it
+// failed on in *failedPath when given (the PDF's when no file was reached
+// yet). Returns the DOS paths of the three files.
 DrawingNames writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
-                               const DrawingNames& names, std::string* failedPath = nullptr);
+                               const DrawingNames& names,
+                               const drawing::DrawingOptions& options = {},
+                               std::string* failedPath = nullptr);
 
 // What is said where the PDF cannot be drawn (drawing::pdfAvailable).
 inline constexpr std::string_view DrawingUnavailable =

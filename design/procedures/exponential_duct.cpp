@@ -206,4 +206,17 @@ ExponentialOutcome designExponential(record::ProjectRecord& p, const Exponential
   return out;
 }
 
+std::optional<Real> lawTuning(const record::ProjectRecord& p) {
+  if (!flaresLongEnough(p.Lt, p.Lc) || !(p.DMin > 0) || !(double(p.DMax) - p.DMin > 1))
+    return std::nullopt;
+  record::ProjectRecord chain = p;
+  try {
+    const Real f = flaredDuct(chain, toReal((double(p.Lt) - p.Lc) / 2));
+    if (std::isfinite(f)) return f;
+  } catch (const common::NumberedError&) {
+    // Values a project file may hold that the model cannot take.
+  }
+  return std::nullopt;
+}
+
 }  // namespace design

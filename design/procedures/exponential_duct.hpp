@@ -98,6 +98,13 @@ double panelCount(Real aMin, Real aMax, Real sPan);
 std::vector<ShownPanel> panelsOf(Real aMin, Real aMax, Real sPan, Real lt, Real lc,
                                  bool asShown = true);
 
+// The tuning the design's model gives the smooth width law of the record:
+// the chain of its central diameter DMin and its mouth's DMax, evaluated on
+// a copy of the record. For a design as the search left it, its Fcal; once
+// the stack has been corrected (the record's Fcal is then the stack's), the
+// law's own. nullopt for values that make no chain.
+std::optional<Real> lawTuning(const record::ProjectRecord& p);
+
 // The whole design without a screen: prepared, searched and, when tuned,
 // turned into panels.
 ExponentialOutcome designExponential(record::ProjectRecord& p, const ExponentialWatch& watch = {});

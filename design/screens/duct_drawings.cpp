@@ -8,9 +8,12 @@
 #include "design/procedures/duct_drawings.hpp"
 #include "drawing/duct_drawing.hpp"
 #include "platform/disk/disk.hpp"
+#include "platform/disk/host_files.hpp"
 #include "platform/video_memory.hpp"
+#include "record/configuration.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"
+#include "storage/error_messages.hpp"
 #include "storage/settings_files.hpp"
 #include "toolkit/paths.hpp"
 #include "toolkit/toolkit.hpp"
@@ -20,9 +23,14 @@ namespace design {
 namespace {
 
 namespace tk = toolkit;
+namespace Err = common::Err;
+using record::Config;
 using record::Project;
 
 constexpr std::string_view Written = "disegno scritto: ";
+constexpr std::string_view PanelsNote = "pannelli in scala 1:1 ?";
+// Where the correction asks its question, over the result windows.
+constexpr int QuestionTop = 13, QuestionLeft = 31;
 
 // The name the project's file has on the host, which the drawings take:
 // "woofer-left.cnx" for the file the screens show as WO~G8RZB.CNX; the
@@ -36,6 +44,43 @@ std::string projectFileName() {
     }
   }
   return Project.ProjectName;
+}
+
+// What the status line says of a set that could not be written: the file
+// it failed on, in the screens' DOS form, and why, in the program's words;
+// the path shortened from its start to keep the line whole.
+std::string failureMessage(const common::NumberedError& e, const std::string& dosPath) {
+  using platform::host::Kind;
+  std::string host;
+  try {
+    host = platform::disk::hostPath(dosPath);
+  } catch (const common::NumberedError&) {
+  }
+  const Kind kind = host.empty() ? Kind::Missing : platform::host::kindOf(host);
+  auto around = [&](std::string_view before, std::string_view after) {
+    const std::size_t room = platform::ScreenCols - before.size() - after.size();
+    return std::string(before) + tk::fitPath(dosPath, room) + std::string(after);
+  };
+  if (!e.reason().empty()) return around("", ": " + e.reason());
+  switch (e.number()) {
+    case Err::BadFileName:
+      if (kind == Kind::Folder) return around("", " \x8a una cartella");
+      break;
+    case Err::WriteProtected:
+      return around("", platform::host::readOnly(host) ? ": disco protetto dalla scrittura"
+                                                       : ": permesso negato");
+    case Err::DiskFull:
+      return around("", ": spazio su disco insufficiente");
+    case Err::PathNotFound:
+      return around("percorso ", " non esistente");
+    case Err::FileNotFound:
+      return around("file ", " non trovato");
+    default:
+      break;
+  }
+  std::string why = storage::errorMessage(e.number(), {"", Project.CurrentDrive, ""});
+  if (why.empty()) why = "errore " + std::to_string(e.number());
+  return around("", ": " + why);
 }
 
 }  // namespace
@@ -52,24 +97,37 @@ void writeProjectDrawings() {
     tk::statusMessage(1, *why);
     return;
   }
-  record::ProjectRecord& p = Project;
+  // The panels at full size only when asked: the cut list gives them.
+  tk::clearStatusLine();
+  drawing::DrawingOptions options;
+  options.Panels =
+      tk::confirm(QuestionTop, QuestionLeft, Config.WinFg, Config.WinBg, PanelsNote, 1) == 1;
+  const bool cancelled = tk::Input.LastKey == tk::KeyEsc;
+  tk::clearStatusLine();
+  if (cancelled) return;
+
+  const record::ProjectRecord& p = Project;
   const std::string dir = p.ProjectDir.empty() ? p.DataDir : p.ProjectDir;
-  // The messages of the file handler name ProjectPath: for the time of the
-  // report it is the drawing's, then the project's again, however this
-  // ends.
-  struct PutBack {
-    std::string Path = Project.ProjectPath;
-    ~PutBack() { Project.ProjectPath = Path; }
-  } putBack;
   // The existence test examines the path's drive: the disk messages name
   // the drive written to.
   const DrawingNames names = drawingNames(projectFileName());
   storage::fileExists(dir + names[0]);
-  std::string pdf, failed;
-  shell::underFileHandler([&] { pdf = writeDuctDrawings(Project, dir, names, &failed)[0]; },
-                          [&] { Project.ProjectPath = failed; });
-  tk::statusText(std::string(Written) + tk::fitPath(pdf, platform::ScreenCols - Written.size()));
-  tk::Input.PendingKey = tk::readKey();
+  std::string failed;
+  try {
+    const DrawingNames written = writeDuctDrawings(Project, dir, names, options, &failed);
+    tk::statusText(std::string(Written) +
+                   tk::fitPath(written[0], platform::ScreenCols - Written.size()));
+    tk::Input.PendingKey = tk::readKey();
+  } catch (...) {
+    // The set is as it was: the message names the file and why, and the
+    // panel table stays with its keys.
+    const common::NumberedError failure = shell::currentFailure();
+    Project.ErrorCode = static_cast<common::Integer>(failure.number());
+    const platform::VideoMemory saved = platform::Screen;
+    tk::statusMessage(1, failureMessage(failure, failed).substr(0, platform::ScreenCols));
+    platform::Screen = saved;
+    tk::Input.ShownTime.clear();
+  }
 }
 
 }  // namespace design

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // D on the exponential duct's panel window, on the scripted console over a
-// temporary drive: where the three files land and what the status line
-// says, and each way of failing for real, which leaves the old files whole
-// and the project's path as it was.
+// temporary drive: the question of the panels, where the three files land
+// and what the status line says, and each way of failing for real, which
+// leaves the old files whole, the project's path as it was and the panel
+// table on the screen with its keys.
 
 #include "design/screens/duct_drawings.hpp"
 #include "design/procedures/duct_drawings.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +32,8 @@ namespace design {
 namespace {
 
 using test_support::textAt;
+
+constexpr std::string_view PanelsNote = "pannelli in scala 1:1 ?";
 
 const char* const Csv =
     "pannello,lunghezza_mm,spessore_mm,altezza_mm,pezzi\n"
@@ -81,9 +85,9 @@ TEST_F(DuctDrawingsTest, DWritesTheThreeFilesInProjectDirAndSaysWhere) {
   Project.ProjectDir = "C:\\CASSE\\";
   Project.DataDir = "C:\\";
   designed();
-  // On to the panels, D (lower case too), the message until a key, which
-  // then closes the window as it would have.
-  Console.keys("x").keys("d").keys("q");
+  // On to the panels, D (lower case too), "no" to the panels at 1:1, the
+  // message until a key, which then closes the window as it would have.
+  Console.keys("x").keys("d").key(dos::Enter).keys("q");
   EXPECT_TRUE(toMenu([] { showExponentialDuct(); }));
   EXPECT_EQ(Project.ErrorCode, 0);
   EXPECT_EQ(Drive->names("casse"), (std::vector<std::string>{"BOX.CSV", "BOX.PDF", "BOX.SVG"}));
@@ -148,7 +152,7 @@ TEST_F(DuctDrawingsTest, DataDirWhenProjectDirIsEmptyAndALongPathShortenedFromIt
   Project.ProjectDir = "";
   Project.DataDir = "C:\\UNO\\DUETRE\\QUATTRO\\CINQUE\\SEICENTO\\SETTANTA\\OTTANTA\\NOVANTA\\";
   designed();
-  Console.keys("x").keys("D").keys("q");
+  Console.keys("x").keys("D").key(dos::Enter).keys("q");
   EXPECT_TRUE(toMenu([] { showExponentialDuct(); }));
   EXPECT_TRUE(Drive->exists(deep + "/DEFAULT.PDF"));
   EXPECT_TRUE(Drive->exists(deep + "/DEFAULT.SVG"));
@@ -176,7 +180,7 @@ TEST_F(DuctDrawingsTest, TheHintOnBothKindsOfPanelWindowAndDOnTheirPages) {
     designed(c.Panels);
     Console.keys("x");
     if (c.Panels > 18) Console.key(dos::PgDn);
-    Console.keys("d").keys("q");
+    Console.keys("d").key(dos::Enter).keys("q");
     EXPECT_TRUE(toMenu([] { showExponentialDuct(); }));
     bool seen = false;
     for (const platform::VideoMemory& s : Console.Shown) {
@@ -201,17 +205,33 @@ TEST_F(DuctDrawingsTest, TheHintOnBothKindsOfPanelWindowAndDOnTheirPages) {
   }
 }
 
-// Each failure caused for real: the message names the drawing or its
-// drive, the old files stay byte for byte with no temporary file beside
-// them, and the project's path is its own again.
-TEST_F(DuctDrawingsTest, FailedWritesLeaveTheOldFiles) {
+// What a folder of the drive holds: each name with its contents, "<dir>"
+// for a folder.
+std::vector<std::string> held(const test_support::TempDrive& drive, const std::string& dir) {
+  std::vector<std::string> files;
+  for (const std::string& name : dir.empty() ? drive.names() : drive.names(dir)) {
+    const std::string path = dir.empty() ? name : dir + "/" + name;
+    struct stat info;
+    const bool folder = ::stat(drive.at(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    files.push_back(name + "=" + (folder ? "<dir>" : drive.contents(path)));
+  }
+  return files;
+}
+
+// Each failure caused for real: the message names the file the set failed
+// on and why, the old files stay byte for byte with no temporary file
+// beside them, the project's path is its own again, and after the
+// message's key the panel table is on the screen with its keys: D asks
+// again.
+TEST_F(DuctDrawingsTest, FailedWritesLeaveTheOldFilesAndTheTable) {
   struct Case {
     const char* What;
     std::function<bool(test_support::TempDrive&)> Prepare;  // false: cannot be made here
     std::string Dir, Host, Message;
   };
   const auto oldFiles = [](test_support::TempDrive& d, const std::string& dir) {
-    for (const char* name : {"BOX.PDF", "BOX.SVG", "BOX.CSV"}) d.makeFile(dir + "/" + name, "old");
+    for (const char* name : {"BOX.PDF", "BOX.SVG", "BOX.CSV"})
+      d.makeFile(dir + "/" + name, std::string("old ") + name);
   };
   const Case cases[] = {
       {"a full file system",
@@ -221,14 +241,23 @@ TEST_F(DuctDrawingsTest, FailedWritesLeaveTheOldFiles) {
          d.fill("small");
          return true;
        },
-       "C:\\SMALL\\", "small", "spazio su disco C: insufficiente"},
+       "C:\\SMALL\\", "small", "C:\\SMALL\\BOX.PDF: spazio su disco insufficiente"},
       {"a read-only file system",
        [&](test_support::TempDrive& d) {
          if (!d.mountTmpfs("ro", "64k")) return false;
          oldFiles(d, "ro");
          return d.remountReadOnly("ro");
        },
-       "C:\\RO\\", "ro", "disco C: protetto dalla scrittura"},
+       "C:\\RO\\", "ro", "C:\\RO\\BOX.PDF: disco protetto dalla scrittura"},
+      {"a folder in the way",
+       [&](test_support::TempDrive& d) {
+         d.makeDir("casse");
+         d.makeFile("casse/BOX.PDF", "old BOX.PDF");
+         d.makeDir("casse/BOX.SVG");
+         d.makeFile("casse/BOX.CSV", "old BOX.CSV");
+         return true;
+       },
+       "C:\\CASSE\\", "casse", "C:\\CASSE\\BOX.SVG \u00e8 una cartella"},
       {"a missing directory", [](test_support::TempDrive&) { return true; }, "C:\\NODIR\\", "",
        "percorso C:\\NODIR\\BOX.PDF non esistente"},
   };
@@ -243,45 +272,98 @@ TEST_F(DuctDrawingsTest, FailedWritesLeaveTheOldFiles) {
       notMade.push_back(c.What);
       continue;
     }
-    const std::vector<std::string> before = c.Host.empty() ? drive.names() : drive.names(c.Host);
+    const std::vector<std::string> before = held(drive, c.Host);
     Project.ProjectName = "BOX.CNX";
     Project.ProjectDir = c.Dir;
     designed();
-    Console.keys("x").keys("d").keys("q");  // the message waits for a key
+    // D, no, the message's key; D again, Esc at its question; the window's
+    // own key closes it.
+    Console.keys("x").keys("d").key(dos::Enter).keys("x").keys("d").key(dos::Esc).keys("q");
     EXPECT_TRUE(toMenu([] { showExponentialDuct(); }));
-    const platform::VideoMemory* shown = statusShown(c.Message);
-    ASSERT_NE(shown, nullptr) << test_support::dump();
-    EXPECT_EQ(textAt(*shown, 25, 1, 80), c.Message + std::string(80 - c.Message.size(), ' '));
-    EXPECT_EQ(shown->attrAt(25, 1), tk::textAttr(23, 0));
+    const auto said = std::find_if(Console.Shown.begin(), Console.Shown.end(), [&](const auto& v) {
+      return textAt(v, 25, 1, static_cast<int>(c.Message.size())).starts_with(c.Message);
+    });
+    ASSERT_NE(said, Console.Shown.end()) << test_support::dump();
+    EXPECT_EQ(said->attrAt(25, 1), tk::textAttr(23, 0));
     EXPECT_EQ(Project.ProjectPath, c.Dir + "BOX.CNX");
-    EXPECT_EQ(c.Host.empty() ? drive.names() : drive.names(c.Host), before);
-    if (!c.Host.empty()) {
-      for (const char* name : {"BOX.PDF", "BOX.SVG", "BOX.CSV"})
-        EXPECT_EQ(drive.contents(c.Host + "/" + name), "old") << name;
-    }
+    EXPECT_EQ(held(drive, c.Host), before);
+    // After the message, the table and its hints again, and D's question.
+    EXPECT_TRUE(std::any_of(said + 1, Console.Shown.end(), [](const auto& v) {
+      return textAt(v, 25, 14, 11) == " D  disegno" && textAt(v, 25, 1, 23) != PanelsNote;
+    })) << test_support::dump();
+    EXPECT_TRUE(std::any_of(said + 1, Console.Shown.end(),
+                            [](const auto& v) { return textAt(v, 25, 1, 23) == PanelsNote; }));
   }
   if (!notMade.empty())
     GTEST_SKIP() << "needs root, to mount a file system: " << notMade.size()
                  << " of the cases not run (" << notMade.front() << ")";
 }
 
+// D asks whether the panels go at 1:1: "OK ?" over the table with its
+// note on the status line, "no" first; yes adds their sheets to the PDF,
+// Esc writes nothing.
+TEST_F(DuctDrawingsTest, DAsksForThePanelsNoFirst) {
+  struct Case {
+    const char* What;
+    std::vector<std::string> Keys;
+    int Sheets;  // 0: nothing written
+  };
+  const Case cases[] = {
+      {"no", {std::string(dos::Enter)}, 3},
+      {"yes", {std::string(dos::Up), std::string(dos::Enter)}, 17},
+      {"s", {"s"}, 17},
+      {"Esc", {std::string(dos::Esc)}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fresh();
+    test_support::TempDrive& drive = *Drive;
+    Project.ProjectDir = "";
+    Project.DataDir = "C:\\";
+    designed();
+    Console.keys("x").keys("d");
+    for (const std::string& k : c.Keys) Console.key(k);
+    Console.keys("q");
+    EXPECT_TRUE(toMenu([] { showExponentialDuct(); }));
+    const auto asked = std::find_if(Console.Shown.begin(), Console.Shown.end(), [](const auto& v) {
+      return textAt(v, 25, 1, 23) == PanelsNote;
+    });
+    ASSERT_NE(asked, Console.Shown.end()) << test_support::dump();
+    EXPECT_NE(textAt(*asked, 13, 31, 18).find("OK ?"), std::string::npos);
+    // The bar on "no", the first entry; "si" in the window's colours.
+    EXPECT_EQ(textAt(*asked, 14, 34, 7), "    no ");
+    EXPECT_EQ(textAt(*asked, 15, 34, 7), "    si ");
+    EXPECT_EQ(asked->attrAt(15, 38), asked->attrAt(13, 31));
+    EXPECT_NE(asked->attrAt(14, 38), asked->attrAt(15, 38));
+    if (c.Sheets == 0) {
+      EXPECT_TRUE(drive.names().empty());
+      continue;
+    }
+    const std::string pdf = drive.contents("DEFAULT.PDF");
+    EXPECT_NE(pdf.find("/Count " + std::to_string(c.Sheets) + "\n"), std::string::npos);
+    for (const char* name : {"DEFAULT.PDF", "DEFAULT.SVG", "DEFAULT.CSV"})
+      ::unlink(drive.at(name).c_str());
+  }
+}
+
 TEST_F(DuctDrawingsTest, WriteDuctDrawingsNamesTheFileItFailedOn) {
-  // The PDF written, then a folder where the SVG should be.
+  // A folder where the SVG should be: nothing is replaced.
   Drive->makeDir("casse");
   Drive->makeDir("casse/BOX.SVG");
   Project.ProjectName = "BOX.CNX";
   designed();
+  const DrawingNames names = drawingNames(Project.ProjectName);
   std::string failed;
   const int number =
-      common::errorNumberOf([&] { writeDuctDrawings(Project, "C:\\CASSE\\", &failed); });
-  EXPECT_NE(number, 0);
+      common::errorNumberOf([&] { writeDuctDrawings(Project, "C:\\CASSE\\", names, {}, &failed); });
+  EXPECT_EQ(number, common::Err::BadFileName);
   EXPECT_EQ(failed, "C:\\CASSE\\BOX.SVG");
-  EXPECT_TRUE(Drive->exists("casse/BOX.PDF"));
+  EXPECT_FALSE(Drive->exists("casse/BOX.PDF"));
   EXPECT_FALSE(Drive->exists("casse/BOX.CSV"));
   // Values that cannot be drawn touch no file, and the PDF is named.
   Project.Lc = Project.Lt;
   failed.clear();
-  EXPECT_EQ(common::errorNumberOf([&] { writeDuctDrawings(Project, "C:\\", &failed); }),
+  EXPECT_EQ(common::errorNumberOf([&] { writeDuctDrawings(Project, "C:\\", names, {}, &failed); }),
             common::Err::IllegalFunctionCall);
   EXPECT_EQ(failed, "C:\\BOX.PDF");
   EXPECT_FALSE(Drive->exists("BOX.PDF"));

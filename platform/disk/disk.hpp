@@ -141,6 +141,13 @@ class ReplacementFile {
   std::unique_ptr<State> Impl;
 };
 
+// Removes the file a DOS path names, and syncs its directory: through a
+// symbolic link, the file it leads to goes and the link stays, as a
+// replacement would have made that file. A file that is not there is no
+// error; a directory is a bad name (64), a device or a pipe is never
+// removed (70). Raises as the replacement does.
+void removeFile(std::string_view dosPath);
+
 // The program's error number for a host errno, as above; `directory` says
 // whether the failing component was a directory (ENOENT: 76, else 53). A
 // name the file system refuses and a directory where a file was wanted are

@@ -123,6 +123,30 @@ TEST_F(DiskTest, ReplacementFileSavesThroughASymbolicLink) {
   EXPECT_EQ(contents("real/new.cnx"), "first");
 }
 
+// Removing takes away what a replacement made: through a link the file it
+// leads to, the link staying; a file not there is no error; a directory
+// or a pipe is never removed.
+TEST_F(DiskTest, RemoveFileTakesAwayWhatAReplacementMade) {
+  makeFile("box.cnx", "x");
+  removeFile("\\BOX.CNX");
+  EXPECT_TRUE(names("").empty());
+  removeFile("\\BOX.CNX");
+  makeDir("real");
+  makeFile("real/new.cnx", "x");
+  ASSERT_EQ(::symlink("real/new.cnx", at("ahead.cnx").c_str()), 0);
+  removeFile("\\AHEAD.CNX");
+  EXPECT_TRUE(names("real").empty());
+  struct stat info;
+  EXPECT_EQ(::lstat(at("ahead.cnx").c_str(), &info), 0);
+  removeFile("\\AHEAD.CNX");  // now leading nowhere
+  ASSERT_EQ(::mkfifo(at("pipe.cnx").c_str(), 0666), 0);
+  EXPECT_EQ(errorNumberOf([] { removeFile("\\REAL"); }), 64);
+  EXPECT_EQ(errorNumberOf([] { removeFile("\\PIPE.CNX"); }), 70);
+  EXPECT_EQ(errorNumberOf([] { removeFile("\\NODIR\\BOX.CNX"); }), 76);
+  EXPECT_TRUE(exists("real"));
+  EXPECT_TRUE(exists("pipe.cnx"));
+}
+
 TEST_F(DiskTest, ReplacementFileRefusesDirectoriesAndMissingPaths) {
   makeDir("sub");
   ASSERT_EQ(::mkfifo(at("pipe.cnx").c_str(), 0666), 0);

@@ -356,4 +356,22 @@ void ReplacementFile::commit() {
   if (closeFailure != 0) raiseHostError(closeFailure, false);
 }
 
+void removeFile(std::string_view dosPath) {
+  if (dosPath.size() > MaxPathLength) raiseError(Err::BadFileName);
+  host::FolderLookup folders;
+  const host::Target target = host::locate(folders, dosPath);
+  if (target.Name.empty()) raiseError(Err::BadFileName);  // a directory
+  if (!target.Exists) return;
+  const std::string path = followLinks(host::hostPathOf(target));
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;  // a link that leads nowhere
+    raiseHostError(errno, false);
+  }
+  if (S_ISDIR(info.st_mode)) raiseError(Err::BadFileName);
+  if (!S_ISREG(info.st_mode)) raiseError(Err::WriteProtected);
+  if (::unlink(path.c_str()) != 0) raiseHostError(errno, false);
+  syncDirectory(parentOf(path));
+}
+
 }  // namespace platform::disk

@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """D on the panel window of "condotto esponenziale..." in a real terminal
-(tmux), at 80 x 25 and 80 x 24: its hint on the status line, the three
-files beside the project with the cut list as the window shows the table,
-the status line naming the PDF; and the failures over real folders, a full
-file system, a read-only one and a folder that is gone, each with its
-message and the old files left whole."""
+(tmux), at 80 x 25 and 80 x 24: its hint on the status line, its question
+of the panels at 1:1, the three files beside the project with the cut list
+as the window shows the table, the status line naming the PDF; and the
+failures over real folders, a full file system, a read-only one, a folder
+where a drawing goes and a folder that is gone, each with its message
+naming the file, the old files left byte for byte and the panel table
+still there with its keys."""
 
 import csv
 import os
@@ -59,9 +61,19 @@ class DrawingCase(unittest.TestCase):
     def table(self, rows):
         return [PANEL_ROW.search(r).groups() for r in rows if PANEL_ROW.search(r)]
 
-    def written(self):
-        """D, then the status line once it names the PDF."""
+    def asked(self):
+        """D, then the question of the panels at 1:1 once it shows."""
         self.t.send_keys("d")
+        return self.t.wait_until(
+            lambda: (lambda rows: rows if self.status(rows).startswith("pannelli in scala 1:1 ?")
+                     and "OK ?" in "\n".join(rows) else None)(self.t.capture()),
+            what="the question of the panels")
+
+    def written(self, panels=False):
+        """D, the answer (no unless `panels`), then the status line once it
+        names the PDF."""
+        self.asked()
+        self.t.send_keys("s" if panels else "Enter")
         return self.t.wait_until(
             lambda: (lambda line: line if line.startswith("disegno scritto: ") else None)(
                 self.status()), what="the drawing written")
@@ -88,7 +100,14 @@ class DrawingKeyTest(DrawingCase):
                 shown = self.table(rows)
                 self.assertEqual(len(shown), 16)
 
-                line = self.written()
+                rows = self.asked()
+                # "OK ?" over the table, "no" first.
+                question = "\n".join(rows)
+                self.assertIn("no", question[question.index("OK ?"):])
+                self.t.send_keys("Enter")
+                line = self.t.wait_until(
+                    lambda: (lambda l: l if l.startswith("disegno scritto: ") else None)(
+                        self.status()), what="the drawing written")
                 self.assertRegex(line.rstrip(), r"^disegno scritto: C:\\.*\\WORK\\DEFAULT\.PDF$")
                 self.assertEqual(sorted(os.listdir(self.work)), NAMES)
                 with open(os.path.join(self.work, "DEFAULT.CSV"), encoding="utf-8") as f:
@@ -115,8 +134,12 @@ class DrawingKeyTest(DrawingCase):
         self.t.send_keys("x")
         self.t.wait_for("Pannello  n.16")
         self.assertEqual(self.status()[13:24], " D  disegno")
-        self.written()
+        # Yes to the panels at 1:1: their sheets follow the plan and the
+        # template's two.
+        self.written(panels=True)
         self.assertEqual(sorted(os.listdir(self.work)), NAMES)
+        with open(os.path.join(self.work, "DEFAULT.PDF"), "rb") as f:
+            self.assertIn(b"/Count 17\n", f.read())
 
     def test_d_on_the_pages_of_a_long_table(self):
         self.start(25)
@@ -142,8 +165,8 @@ class DrawingFailureTest(DrawingCase):
         self.assertEqual(made.returncode, 0, "a tmpfs cannot be mounted here: " + made.stderr)
         self.addCleanup(subprocess.run, ["umount", "-l", self.work])
 
-    def old_files(self):
-        for name in NAMES:
+    def old_files(self, names=NAMES):
+        for name in names:
             with open(os.path.join(self.work, name), "w") as f:
                 f.write("old " + name)
 
@@ -152,18 +175,28 @@ class DrawingFailureTest(DrawingCase):
         self.panels(WORKED)
         if prepare_after_start:
             prepare_after_start()
-        self.t.send_keys("d")
+        self.asked()
+        self.t.send_keys("Enter")
         line = self.t.wait_until(
-            lambda: (lambda s: s if s.strip() and "stampa" not in s else None)(self.status()),
+            lambda: (lambda s: s if s.strip() and "stampa" not in s and "pannelli" not in s
+                     else None)(self.status()),
             what="the message")
         self.assertRegex(line.rstrip(), message)
-        # The file handler's way: a key, then the main menu.
+        # A key, then the panel table again with its keys: D asks again,
+        # Esc there writes nothing, and Esc on the table leaves it.
         self.t.send_keys("x")
+        self.t.wait_until(lambda: "P  stampa" in self.status()
+                          and "Pannello  n.16" in "\n".join(self.t.capture()),
+                          what="the panel table again")
+        self.asked()
+        self.t.send_keys("Escape")
+        self.t.wait_until(lambda: "P  stampa" in self.status(), what="the table after Esc")
+        self.t.send_keys("Escape")
         self.menu_again()
 
-    def expect_old_files(self):
+    def expect_old_files(self, names=NAMES):
         self.assertEqual(sorted(n for n in os.listdir(self.work) if n != "filler"), NAMES)
-        for name in NAMES:
+        for name in names:
             with open(os.path.join(self.work, name)) as f:
                 self.assertEqual(f.read(), "old " + name)
 
@@ -178,15 +211,23 @@ class DrawingFailureTest(DrawingCase):
             pass  # no byte left
         finally:
             os.close(filler)
-        self.expect_failure(r"^spazio su disco C: insufficiente$")
+        self.expect_failure(r"^C:\\.*\\WORK\\DEFAULT\.PDF: spazio su disco insufficiente$")
         self.expect_old_files()
 
     def test_a_read_only_file_system(self):
         self.mount_tmpfs()
         self.old_files()
         subprocess.run(["mount", "-o", "remount,ro", self.work], check=True)
-        self.expect_failure(r"^disco C: protetto dalla scrittura$")
+        self.expect_failure(r"^C:\\.*\\WORK\\DEFAULT\.PDF: disco protetto dalla scrittura$")
         self.expect_old_files()
+
+    def test_a_folder_where_a_drawing_goes(self):
+        # DEFAULT.SVG a folder: no file is replaced, the old PDF and CSV stay.
+        self.old_files(["DEFAULT.CSV", "DEFAULT.PDF"])
+        os.mkdir(os.path.join(self.work, "DEFAULT.SVG"))
+        self.expect_failure(r"^C:\\.*\\WORK\\DEFAULT\.SVG è una cartella$")
+        self.expect_old_files(["DEFAULT.CSV", "DEFAULT.PDF"])
+        self.assertTrue(os.path.isdir(os.path.join(self.work, "DEFAULT.SVG")))
 
     def test_a_folder_that_is_gone(self):
         # The folder started in, DataDir, removed while the window shows.

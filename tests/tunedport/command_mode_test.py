@@ -224,6 +224,34 @@ class SavedProjectsTest(CommandModeCase):
         with open(os.path.join(self.dir, "box.csv")) as a, \
                 open(os.path.join(self.dir, "disegni", "box.csv")) as b:
             self.assertEqual(a.read(), b.read())
+        # The panels at 1:1 when asked, and the SVG as one drawing as long
+        # as the template (300 mm and 5 at each end) and its border.
+        asked = self.tunedport("--report", "box.cnx", "--drawing", ".", "--drawing-panels",
+                               "--svg-whole")
+        self.assertEqual(asked.returncode, 0, asked.stderr)
+        with open(os.path.join(self.dir, "box.pdf"), "rb") as f:
+            self.assertIn(b"/Count 17\n", f.read())
+        with open(os.path.join(self.dir, "box.svg")) as f:
+            svg = f.read()
+        self.assertIn('width="330.000mm"', svg)
+        self.assertIn('id="pannello-16"', svg)
+
+    def test_drawings_as_one_set(self):
+        # A folder where the SVG goes: none of the three is replaced, the
+        # design is written and the failure named with its reason.
+        folder = os.path.join(self.dir, "disegni")
+        os.makedirs(os.path.join(folder, "DEFAULT.SVG"))
+        for name in ("DEFAULT.PDF", "DEFAULT.CSV"):
+            with open(os.path.join(folder, name), "w") as f:
+                f.write("old " + name)
+        ran = self.tunedport("--design", "exponential", *EXPONENTIAL, "--drawing", "disegni")
+        self.assertEqual((ran.returncode, ran.stderr),
+                         (3, "tunedport: disegni/DEFAULT.SVG è una cartella\n"))
+        self.assertIn("CONDOTTO ESPONENZIALE", ran.stdout)
+        self.assertEqual(sorted(os.listdir(folder)), ["DEFAULT.CSV", "DEFAULT.PDF", "DEFAULT.SVG"])
+        for name in ("DEFAULT.PDF", "DEFAULT.CSV"):
+            with open(os.path.join(folder, name)) as f:
+                self.assertEqual(f.read(), "old " + name)
 
     def test_a_project_of_the_screens_through_report(self):
         # A rectangular section as "salva..." writes it.
@@ -386,6 +414,10 @@ class BadInvocationsTest(CommandModeCase):
              "(tunedport --help per l'uso)\n"),
             (["--design", "exponential", *EXPONENTIAL, "--batch", "--drawing", "."], 2,
              "tunedport: --drawing non va con --batch\n(tunedport --help per l'uso)\n"),
+            (["--design", "exponential", *EXPONENTIAL, "--drawing-panels"], 2,
+             "tunedport: --drawing-panels vale solo con --drawing\n(tunedport --help per l'uso)\n"),
+            (["--report", "box.cnx", "--svg-whole"], 2,
+             "tunedport: --svg-whole vale solo con --drawing\n(tunedport --help per l'uso)\n"),
             (["--report", "box.cnx", "--save", "b.cnx"], 2,
              "tunedport: --report vuole solo il file (con --json, --woofer, --correct, --drawing)\n"
              "(tunedport --help per l'uso)\n"),
@@ -401,7 +433,8 @@ class BadInvocationsTest(CommandModeCase):
         shown = self.tunedport("--help")
         self.assertEqual((shown.returncode, shown.stderr), (0, ""))
         for option in ("--design TIPO", "--report FILE", "--save FILE", "--batch", "--json",
-                       "sections=D:L", "Stato di uscita"):
+                       "--drawing DIR", "--drawing-panels", "--svg-whole", "sections=D:L",
+                       "Stato di uscita"):
             self.assertIn(option, shown.stdout)
         self.assertTrue(all(len(line) <= 80 for line in shown.stdout.splitlines()))
 
