@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -80,8 +81,8 @@ double widestStack(const DuctDrawing& d, double u0, double u1) {
 
 // Each panel's end: a tick continuing its step into the air, towards the
 // straight wall, and the panel's number beside it on the mouth's side; a
-// panel too short for two numbers has one, under its middle. A number that
-// would meet another goes further towards the wall, its tick with it.
+// panel too short for two numbers has one, past its second end. A number
+// that would meet another goes further towards the wall, its tick with it.
 void panelEnds(Canvas& c, Labels& labels, const DuctDrawing& d) {
   const double lt = d.Lt;
   for (int k = 0; k < static_cast<int>(d.Panels.size()); ++k) {
@@ -95,22 +96,23 @@ void panelEnds(Canvas& c, Labels& labels, const DuctDrawing& d) {
       Anchor Side;
       double Shift;
     };
+    // The one number of a short panel stands past its second end, clear of
+    // the centre line between its ends.
     const std::vector<End> ends =
-        one ? std::vector<End>{{lt / 2, Anchor::Middle, 0}}
+        one ? std::vector<End>{{lt - start, Anchor::Start, 0.6}}
             : std::vector<End>{{start, Anchor::End, -0.6}, {lt - start, Anchor::Start, 0.6}};
     for (const double u : {start, lt - start})
       c.line(templatePoint(d, u, inside), templatePoint(d, u, std::max(inside - 2, 0.0)),
              Stroke::Thin);
     for (const End& e : ends) {
-      // The number's top a little below the corner, or below the ticks when
-      // it stands between them.
-      double top = inside - (one ? 2.6 : 0.9);
+      // The number's top a little below the corner.
+      double top = inside - 0.9;
       for (int tries = 0; tries < 12; ++tries, top -= NumberSize) {
         const double baseline = top - Ascent * NumberSize;
         if (baseline - Descent * NumberSize < 0.3) break;  // the straight wall
         const Point at = templatePoint(d, e.U + e.Shift, baseline);
         if (labels.write(at, NumberSize, n, e.Side)) {
-          if (tries > 0 && !one)
+          if (tries > 0)
             c.line(templatePoint(d, e.U, inside - 2), templatePoint(d, e.U, top), Stroke::Thin);
           break;
         }

@@ -253,6 +253,40 @@ class SavedProjectsTest(CommandModeCase):
             with open(os.path.join(folder, name)) as f:
                 self.assertEqual(f.read(), "old " + name)
 
+    def test_drawings_as_one_set_where_permissions_and_links_stop_them(self):
+        if not running_as_root():
+            self.skipTest("needs root, to be another user and to own another user's link")
+        os.chmod(self.dir, 0o755)
+        nobody = OtherUser(65534)
+        self.addCleanup(nobody.close)
+        # A folder the user may not write into, the old drawings in it; and
+        # in a shared sticky folder another user's link where the SVG goes.
+        closed = os.path.join(self.dir, "chiusa")
+        shared = os.path.join(self.dir, "comune")
+        for folder in (closed, shared):
+            os.mkdir(folder)
+            for name in ("DEFAULT.PDF", "DEFAULT.CSV"):
+                with open(os.path.join(folder, name), "w") as f:
+                    f.write("old " + name)
+        os.chmod(closed, 0o755)
+        aimed = os.path.join(self.dir, "altrove.svg")
+        os.symlink(aimed, os.path.join(shared, "DEFAULT.SVG"))
+        os.lchown(os.path.join(shared, "DEFAULT.SVG"), 1001, 1001)
+        os.chmod(shared, 0o1777)
+        for folder, message, user in [
+                ("chiusa", "chiusa/DEFAULT.PDF: permesso negato", nobody),
+                ("comune", "comune/DEFAULT.SVG: collegamento di un altro utente: non seguito",
+                 None)]:
+            with self.subTest(folder=folder):
+                ran = self.tunedport("--design", "exponential", *EXPONENTIAL, "--drawing", folder,
+                                     user=user)
+                self.assertEqual((ran.returncode, ran.stderr), (3, f"tunedport: {message}\n"))
+                where = os.path.join(self.dir, folder)
+                for name in ("DEFAULT.PDF", "DEFAULT.CSV"):
+                    with open(os.path.join(where, name)) as f:
+                        self.assertEqual(f.read(), "old " + name)
+        self.assertFalse(os.path.lexists(aimed))
+
     def test_a_project_of_the_screens_through_report(self):
         # A rectangular section as "salva..." writes it.
         with open(os.path.join(self.dir, "A.CNX"), "w", newline="") as f:
