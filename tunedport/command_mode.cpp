@@ -352,7 +352,7 @@ struct Drawn {
   std::string Failure;
 };
 Drawn drawDuct(const std::string& dir, const std::string& project,
-               const drawing::DrawingOptions& options) {
+               const drawing::DrawingOptions& options, const design::Conditions& air) {
   if (!drawing::pdfAvailable()) return {{}, std::string(design::DrawingUnavailable)};
   const std::string folder = dir.ends_with('/') ? dir : dir + "/";
   std::string dosDir, failed;
@@ -369,7 +369,7 @@ Drawn drawDuct(const std::string& dir, const std::string& project,
       refuseOtherCase(folder + name, failed);
     }
     failed.clear();
-    design::writeDuctDrawings(record::Project, dosDir, names, options, &failed);
+    design::writeDuctDrawings(record::Project, dosDir, names, options, &failed, air);
   } catch (const common::NumberedError& e) {
     const std::string name = failed.substr(failed.find_last_of('\\') + 1);
     return {{}, fileMessage(e, folder + name)};
@@ -453,8 +453,10 @@ int drawAndWrite(const Request& r, const std::string& project, const ShownDesign
                  Additions& add, std::ostream& out, std::ostream& err) {
   Drawn drawn;
   if (r.DrawingGiven) {
+    // The template's note gives the stack's tuning under the conditions
+    // asked for (--ends, --temperature).
     drawn = drawDuct(r.Drawing, project.empty() ? "" : fileName(project),
-                     {r.DrawingPanels, r.SvgWhole});
+                     {r.DrawingPanels, r.SvgWhole}, verificaAsked(r).Air);
     if (!drawn.Files.empty()) add.Drawing = drawn.Files.front();
     add.Files.insert(add.Files.end(), drawn.Files.begin(), drawn.Files.end());
   }

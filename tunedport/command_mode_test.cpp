@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "drawing/duct_drawing.hpp"
@@ -232,6 +233,26 @@ TEST(CommandMode, AReportedProjectAndAnEmptyFile) {
   const Ran empty = run({"--report", dir / "empty.cnx"});
   EXPECT_EQ(empty.Status, 3);
   EXPECT_EQ(empty.Err, "tunedport: file " + (dir / "empty.cnx") + " non trovato\n");
+}
+
+// The template's note gives the stack's tuning in the air asked for.
+TEST(CommandMode, TheDrawingsNoteTheStackUnderTheConditionsAsked) {
+  if (!drawing::pdfAvailable()) GTEST_SKIP() << "no cairo";
+  Folder dir;
+  for (const auto& [folder, more, tuning] :
+       {std::tuple{"design", std::vector<std::string>{}, "33.71 Hz"},
+        std::tuple{"warm", std::vector<std::string>{"--temperature", "40"}, "34.70 Hz"}}) {
+    std::filesystem::create_directory(dir / folder);
+    std::vector<std::string> args = {"--design", "exponential", "Vb=50",     "Fb=30",     "Lt=300",
+                                     "As=100",   "AMax=200",    "--drawing", dir / folder};
+    args.insert(args.end(), more.begin(), more.end());
+    ASSERT_EQ(run(args).Status, 0) << folder;
+    std::ifstream svg(dir / folder + "/DEFAULT.SVG");
+    const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(std::string("accordo dei gradini dei pannelli: ") + tuning),
+              std::string::npos)
+        << folder;
+  }
 }
 
 TEST(CommandMode, HelpThatCannotBeWrittenIsAFileFailure) {

@@ -26,9 +26,9 @@ drawing::ByteSink into(std::string& text) {
 
 }  // namespace
 
-std::optional<Real> stackTuning(const record::ProjectRecord& p) {
+std::optional<Real> stackTuning(const record::ProjectRecord& p, const Conditions& air) {
   try {
-    return verificaOf(p, Woofer{}, true).Fc;
+    return verificaOf(p, Woofer{}, true, air).Fc;
   } catch (const common::NumberedError&) {
     // Values a project file may hold that the stack's model cannot take:
     // the note then gives no figure.
@@ -37,7 +37,7 @@ std::optional<Real> stackTuning(const record::ProjectRecord& p) {
 }
 
 drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string date,
-                                   const drawing::DrawingOptions& options) {
+                                   const drawing::DrawingOptions& options, const Conditions& air) {
   drawing::DuctDrawing d;
   d.Options = options;
   d.ProjectName = p.ProjectName;
@@ -47,7 +47,7 @@ drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string d
   for (const ShownPanel& panel : panelsAsShown(p))
     d.Panels.push_back({panel.Length, panel.Thickness});
   d.LawTuning = lawTuning(p);
-  d.StackTuning = stackTuning(p);
+  d.StackTuning = stackTuning(p, air);
   return d;
 }
 
@@ -130,13 +130,13 @@ void putBack(std::array<SetFile, 3>& files) noexcept {
 
 DrawingNames writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
                                const DrawingNames& names, const drawing::DrawingOptions& options,
-                               std::string* failedPath) {
+                               std::string* failedPath, const Conditions& air) {
   std::array<SetFile, 3> files;
   for (std::size_t i = 0; i < files.size(); ++i) files[i].Path = std::string(dosDir) + names[i];
   std::string failing = files[0].Path;
   try {
     // Every byte first: a drawing that cannot be made touches no file.
-    const drawing::DuctDrawing d = ductDrawingOf(p, drawingDate(), options);
+    const drawing::DuctDrawing d = ductDrawingOf(p, drawingDate(), options, air);
     drawing::writePdf(d, into(files[0].Text));
     drawing::writeSvg(d, into(files[1].Text));
     drawing::writeCsv(d, into(files[2].Text));

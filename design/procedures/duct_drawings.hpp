@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/procedures/as_built.hpp"
 #include "drawing/duct_drawing.hpp"
 #include "record/project.hpp"
 
@@ -17,11 +18,12 @@ namespace design {
 // them, dated `date`, with the tunings of its two outlines and the options
 // asked for.
 drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string date,
-                                   const drawing::DrawingOptions& options = {});
+                                   const drawing::DrawingOptions& options = {},
+                                   const Conditions& air = {});
 
 // The tuning of the stack of panels that the template's note gives: the
 // verifica's Fc of the record, as built under the conditions in force.
-std::optional<common::Real> stackTuning(const record::ProjectRecord& p);
+std::optional<common::Real> stackTuning(const record::ProjectRecord& p, const Conditions& air = {});
 
 // Why the record's flared duct cannot be drawn, its first value that
 // cannot, for the status line and the command line: "valori del progetto
@@ -46,11 +48,13 @@ DrawingNames drawingNames(std::string_view projectFile);
 // (drawing::checkDrawable) raise the illegal function call error. A
 // failure raises its numbered error, with the DOS path of the file it
 // failed on in *failedPath when given (the PDF's when no file was reached
-// yet). Returns the DOS paths of the three files.
+// yet). The template's note gives the stack's tuning under the conditions
+// `air` (the VERIFICA's, the design's own by default). Returns the DOS
+// paths of the three files.
 DrawingNames writeDuctDrawings(const record::ProjectRecord& p, std::string_view dosDir,
                                const DrawingNames& names,
                                const drawing::DrawingOptions& options = {},
-                               std::string* failedPath = nullptr);
+                               std::string* failedPath = nullptr, const Conditions& air = {});
 
 // What is said where the PDF cannot be drawn (drawing::pdfAvailable).
 inline constexpr std::string_view DrawingUnavailable =

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "design/screens/duct_drawings.hpp"
+#include "design/screens/verifica.hpp"
 
 #include <optional>
 #include <string>
@@ -114,7 +115,8 @@ void writeProjectDrawings() {
   storage::fileExists(dir + names[0]);
   std::string failed;
   try {
-    const DrawingNames written = writeDuctDrawings(Project, dir, names, options, &failed);
+    const DrawingNames written =
+        writeDuctDrawings(Project, dir, names, options, &failed, VerificaInput.Air);
     tk::statusText(std::string(Written) +
                    tk::fitPath(written[0], platform::ScreenCols - Written.size()));
     tk::Input.PendingKey = tk::readKey();
