@@ -30,13 +30,17 @@ namespace tunedport {
 const std::string_view HelpText =
     "Uso: tunedport [--help | --version]\n"
     "     tunedport --design TIPO [NOME=VALORE...] [--json] [--save FILE.CNX]\n"
-    "               [--woofer DD:XMAX] [--correct]\n"
+    "               [--woofer DD:XMAX] [--ends N] [--temperature C]\n"
+    "               [--measured FM] [--correct]\n"
     "               [--drawing DIR [--drawing-panels] [--svg-whole]]\n"
     "               [--driver Fs=..,Qes=..,Qms=..,Vas=..,Re=.. --power P\n"
     "                [--curves FILE.CSV]]\n"
     "     tunedport --design TIPO --batch [NOME=VALORE...] [--json] < progetti\n"
-    "     tunedport --report FILE.CNX [--json] [--woofer DD:XMAX] [--correct]\n"
+    "     tunedport --report FILE.CNX [--json] [--woofer DD:XMAX] [--ends N]\n"
+    "               [--temperature C] [--measured FM] [--correct]\n"
     "               [--drawing DIR [--drawing-panels] [--svg-whole]]\n"
+    "               [--driver Fs=..,Qes=..,Qms=..,Vas=..,Re=.. --power P\n"
+    "                [--curves FILE.CSV]]\n"
     "\n"
     "Progetta il condotto di accordo di una cassa bass-reflex: l'accordo di un\n"
     "condotto fino a 16 sezioni, la lunghezza di un condotto per un accordo\n"
@@ -209,7 +213,9 @@ Request parse(int argc, const char* const* argv) {
     throw UsageError(r.DesignGiven ? "--design e --report non vanno insieme"
                                    : "manca --design o --report");
   if (r.ReportGiven && (!r.Pairs.empty() || r.Batch || r.SaveGiven))
-    throw UsageError("--report vuole solo il file (con --json, --woofer, --correct, --drawing)");
+    throw UsageError(
+        "--report vuole solo il file (con --json, --woofer, --ends, --temperature, --measured, "
+        "--correct, --driver, --power, --curves, --drawing)");
   for (const auto& [given, name] : {std::pair{r.SaveGiven, "--save"},
                                     {r.DrawingGiven, "--drawing"},
                                     {r.WooferGiven, "--woofer"},

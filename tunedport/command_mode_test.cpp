@@ -59,9 +59,11 @@ TEST(CommandMode, UsageErrors) {
       {{"--json"}, "manca --design o --report"},
       {{"--design", "fb", "--report", "a.cnx"}, "--design e --report non vanno insieme"},
       {{"--report", "a.cnx", "Vb=50"},
-       "--report vuole solo il file (con --json, --woofer, --correct, --drawing)"},
+       "--report vuole solo il file (con --json, --woofer, --ends, --temperature, --measured, "
+       "--correct, --driver, --power, --curves, --drawing)"},
       {{"--report", "a.cnx", "--batch"},
-       "--report vuole solo il file (con --json, --woofer, --correct, --drawing)"},
+       "--report vuole solo il file (con --json, --woofer, --ends, --temperature, --measured, "
+       "--correct, --driver, --power, --curves, --drawing)"},
       {{"--design", "fb", "--batch", "--save", "a.cnx"}, "--save non va con --batch"},
       {{"--design", "fb", "--drawing", "."}, "--drawing vale solo per il condotto esponenziale"},
       {{"--design", "cono"},

@@ -453,7 +453,8 @@ class BadInvocationsTest(CommandModeCase):
             (["--report", "box.cnx", "--svg-whole"], 2,
              "tunedport: --svg-whole vale solo con --drawing\n(tunedport --help per l'uso)\n"),
             (["--report", "box.cnx", "--save", "b.cnx"], 2,
-             "tunedport: --report vuole solo il file (con --json, --woofer, --correct, --drawing)\n"
+             "tunedport: --report vuole solo il file (con --json, --woofer, --ends, --temperature, "
+             "--measured, --correct, --driver, --power, --curves, --drawing)\n"
              "(tunedport --help per l'uso)\n"),
         ]
         for args, status, message in cases:
