@@ -145,21 +145,7 @@ class CairoCanvas final : public Canvas {
   }
   void text(Point at, double size, std::string_view text, Anchor anchor = Anchor::Start,
             bool upright = false) override {
-    const std::string t(text);
-    Cairo->cairo_save(Cr);
-    Cairo->cairo_set_source_rgb(Cr, 0, 0, 0);
-    Cairo->cairo_select_font_face(Cr, Font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    Cairo->cairo_set_font_size(Cr, size);
-    cairo_text_extents_t e;
-    Cairo->cairo_text_extents(Cr, t.c_str(), &e);
-    const double shift = anchor == Anchor::Start    ? 0
-                         : anchor == Anchor::Middle ? -e.x_advance / 2
-                                                    : -e.x_advance;
-    Cairo->cairo_translate(Cr, at.X, at.Y);
-    if (upright) Cairo->cairo_rotate(Cr, -std::numbers::pi / 2);
-    Cairo->cairo_move_to(Cr, shift, 0);
-    Cairo->cairo_show_text(Cr, t.c_str());
-    Cairo->cairo_restore(Cr);
+    textAt(at, size, text, anchor, upright ? -std::numbers::pi / 2 : 0);
   }
 
   // Text whose baseline runs at `angle` (radians, clockwise on the sheet).
@@ -175,7 +161,7 @@ class CairoCanvas final : public Canvas {
                          : anchor == Anchor::Middle ? -e.x_advance / 2
                                                     : -e.x_advance;
     Cairo->cairo_translate(Cr, at.X, at.Y);
-    Cairo->cairo_rotate(Cr, angle);
+    if (angle != 0) Cairo->cairo_rotate(Cr, angle);
     Cairo->cairo_move_to(Cr, shift, 0);
     Cairo->cairo_show_text(Cr, t.c_str());
     Cairo->cairo_restore(Cr);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tunedport/command_mode.hpp"
+#include "tunedport/command_mode_testing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,8 @@
 namespace tunedport {
 namespace {
 
-struct Ran {
-  std::optional<int> Status;
-  std::string Out, Err;
-};
-
-Ran run(std::vector<std::string> args, const std::string& input = "") {
-  args.insert(args.begin(), "tunedport");
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const std::optional<int> status =
-      commandMode(static_cast<int>(argv.size()), argv.data(), "tunedport 1.0", in, out, err);
-  return {status, out.str(), err.str()};
-}
+using command_testing::Ran;
+using command_testing::run;
 
 TEST(CommandMode, WithoutArgumentsTheScreenOpens) {
   const Ran ran = run({});
