@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aircoil/program.hpp"
 #include "platform/command_line.hpp"
+#include "platform/language.hpp"
 #include "platform/terminal/terminal_console.hpp"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr const char* Usage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::startLanguage();
   if (const auto status = platform::commandLine(argc, argv, Usage, "aircoil 1.0")) return *status;
   return platform::runOnTerminal(aircoil::run);
 }

@@ -9,9 +9,10 @@
 # drawings of the flared duct (PDF); fonts-dejavu-core: the font of their
 # labels. Their run-time libraries come with them. libcli11-dev,
 # nlohmann-json3-dev: tunedport's command line, its arguments and its JSON
-# (header-only: nothing at run time).
+# (header-only: nothing at run time). gettext: msgfmt compiles the English
+# catalogue, xgettext extracts the texts (the C library reads the catalogue).
 SUITE_BUILD_PACKAGES=(cmake g++ ninja-build pkg-config libncurses-dev libcups2-dev libcairo2-dev
-  fonts-dejavu-core libcli11-dev nlohmann-json3-dev)
+  fonts-dejavu-core libcli11-dev nlohmann-json3-dev gettext)
 
 # The Debian package (scripts/package): dpkg-dev: dpkg-shlibdeps, which finds
 # the package's dependencies, and dpkg-buildflags; file: CPack's test for

@@ -10,6 +10,7 @@
 #include "common/numbered_error.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
+#include "platform/language.hpp"
 #include "platform/video_memory.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
@@ -81,21 +82,21 @@ constexpr int MenuTop = 3, MenuLeft = 9, MenuLast = 9;
 constexpr int QuitEntry = 10;
 
 struct Entry {
-  std::string_view Label;  // 24 characters, as the menu's width is taken from the first
-  std::string_view Hotkey;
+  const char* Label;  // 24 characters, as the menu's width is taken from the first
+  const char* Hotkey;
   bool NeedsProject;
 };
 constexpr std::array<Entry, 10> MainMenu = {{
-    {"carica...               ", "", false},
-    {"salva...                ", "", true},
-    {"visualizza              ", "v", true},
-    {"nuovo nome...           ", "", true},
-    {"condotti multipli...    ", "m", false},
-    {"sezione rettangolare... ", "r", false},
-    {"calcolo Fb...           ", "f", false},
-    {"calcolo lunghezza...    ", "l", false},
-    {"condotto esponenziale...", "e", false},
-    {"fine lavoro             ", "q", false},
+    {N_("carica...               "), "", false},
+    {N_("salva...                "), "", true},
+    {N_("visualizza              "), NC_("visualizza              ", "v"), true},
+    {N_("nuovo nome...           "), "", true},
+    {N_("condotti multipli...    "), NC_("condotti multipli...    ", "m"), false},
+    {N_("sezione rettangolare... "), NC_("sezione rettangolare... ", "r"), false},
+    {N_("calcolo Fb...           "), NC_("calcolo Fb...           ", "f"), false},
+    {N_("calcolo lunghezza...    "), NC_("calcolo lunghezza...    ", "l"), false},
+    {N_("condotto esponenziale..."), NC_("condotto esponenziale...", "e"), false},
+    {N_("fine lavoro             "), NC_("fine lavoro             ", "q"), false},
 }};
 
 // "OK ?" beside "fine lavoro". True when the program is to end: the
@@ -180,8 +181,11 @@ void fillMainMenu() {
   for (std::size_t i = 0; i < MainMenu.size(); ++i) {
     const Entry& e = MainMenu[i];
     tk::Item& item = tk::ItemTable[i];
-    item.ItemLabel = e.Label;
-    item.ItemHotkey = e.Hotkey;
+    item.ItemLabel = platform::tr(e.Label);
+    if (*e.Hotkey != '\0')
+      tk::setHotkey(item, e.Label, e.Hotkey);
+    else
+      item.ItemHotkey = item.ItemAlsoKey = "";
     if (i + 1 == QuitEntry)
       item.ItemKind = 3;  // the question opens beside it
     else

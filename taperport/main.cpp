@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/command_line.hpp"
+#include "platform/language.hpp"
 #include "platform/terminal/terminal_console.hpp"
 #include "taperport/program.hpp"
 
@@ -23,6 +24,7 @@ constexpr const char* Usage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::startLanguage();
   if (const auto status = platform::commandLine(argc, argv, Usage, "taperport 1.0")) return *status;
   return platform::runOnTerminal(taperport::run);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/numbered_error.hpp"
+#include "platform/language.hpp"
 #include "platform/video_memory.hpp"
 #include "record/configuration.hpp"
 #include "toolkit/toolkit.hpp"
@@ -170,7 +171,8 @@ int menu(int top, int left, int fg, int bg, std::string_view title, int last, in
     if (k.size() == 1) {
       const std::string lower(1, static_cast<char>(std::tolower(static_cast<unsigned char>(k[0]))));
       for (int entry = 1; entry <= last + 1; ++entry) {
-        if (enabled(entry) && ItemTable[entry - 1].ItemHotkey == lower) {
+        const Item& item = ItemTable[entry - 1];
+        if (enabled(entry) && (item.ItemHotkey == lower || item.ItemAlsoKey == lower)) {
           moveBar(current, entry);
           return choose(entry);
         }
@@ -197,14 +199,19 @@ int showMenu(int top, int left, int fg, int bg, std::string_view title, int last
   return menu(top, left, fg, bg, title, last, selected, {});
 }
 
+void setHotkey(Item& item, const char* italianLabel, const char* italianKey) {
+  item.ItemHotkey = platform::trIn(italianLabel, italianKey);
+  item.ItemAlsoKey = item.ItemHotkey == italianKey ? "" : italianKey;
+}
+
 int confirm(int top, int left, int fg, int bg, std::string_view note, int highlighted) {
-  ItemTable[0].ItemLabel = "   no   ";
-  ItemTable[0].ItemHotkey = "n";
+  ItemTable[0].ItemLabel = platform::tr("   no   ");
+  setHotkey(ItemTable[0], "   no   ", "n");
   ItemTable[0].ItemKind = 1;
-  ItemTable[1].ItemLabel = "   si   ";
-  ItemTable[1].ItemHotkey = "s";
+  ItemTable[1].ItemLabel = platform::tr("   si   ");
+  setHotkey(ItemTable[1], "   si   ", "s");
   ItemTable[1].ItemKind = 1;
-  const int n = menu(top, left, fg, bg, "OK ?", 1, highlighted, note);
+  const int n = menu(top, left, fg, bg, platform::trFixed("OK ?"), 1, highlighted, note);
   if (Input.LastKey == KeyEsc) return 0;
   return n == 2 ? 1 : 0;
 }

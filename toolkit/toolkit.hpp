@@ -126,6 +126,9 @@ struct Item {
   Real ItemValue = 0;
   Real ItemMin = 0;  // the range holds only when ItemMin and ItemMax are both non-zero
   Real ItemMax = 0;
+  // menus: a second letter that answers too (the Italian one where the
+  // language shows another), "" for none
+  std::string ItemAlsoKey = {};
 };
 inline constexpr int ItemRows = 11;
 inline std::array<Item, ItemRows> ItemTable;
@@ -206,7 +209,11 @@ void editForm(int top, int left, int last, int fg, int bg, std::string_view titl
 // Menus and the yes/no question.
 
 int showMenu(int top, int left, int fg, int bg, std::string_view title, int last, int selected);
-// "OK ?" with "no" and "si"; 1 for yes. A note, when given, stands at
+// A menu entry's key in the language in force: the letter shown, and the
+// Italian one as the letter that answers too.
+void setHotkey(Item& item, const char* italianLabel, const char* italianKey);
+
+// "OK ?" with "no" and "si" ("yes": y and s answer); 1 for yes. A note, when given, stands at
 // column 1 of the status line while the question is asked. `highlighted`
 // is the entry the bar starts on: 2 "si", 1 "no".
 int confirm(int top, int left, int fg, int bg, std::string_view note = {}, int highlighted = 2);

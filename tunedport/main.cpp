@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/language.hpp"
 #include "platform/printer/cups_printer.hpp"
 #include "platform/printer/printer.hpp"
 #include "platform/terminal/terminal_console.hpp"
@@ -7,6 +8,7 @@
 #include "tunedport/procedure_table.hpp"
 
 int main(int argc, char** argv) {
+  platform::startLanguage();
   // Arguments run the command line; without any the program opens its
   // screen.
   if (const auto status = tunedport::commandMode(argc, argv, "tunedport 1.0 (CANALIX v1.0)"))

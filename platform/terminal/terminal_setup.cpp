@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/terminal/terminal_setup.hpp"
 
+#include "platform/language.hpp"
+
 // ncurses defines macros (timeout, erase, clear, ...) that clash with C++
 // names, so it comes after the standard headers and stays in this file.
 #include <langinfo.h>
@@ -94,8 +96,13 @@ TerminalCapabilities capabilities(bool utf8) {
 
 Terminal setUp() {
   Terminal terminal;
-  // The character set only: numbers stay in the C locale's form.
-  std::setlocale(LC_CTYPE, "");
+  // The character set only: numbers stay in the C locale's form. A locale
+  // the environment names but the machine lacks keeps its character set:
+  // UTF-8 through C.UTF-8, which every system has.
+  if (std::setlocale(LC_CTYPE, "") == nullptr &&
+      platform::utf8Named([](const char* name) { return std::getenv(name); }) &&
+      std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+    std::setlocale(LC_CTYPE, "C.utf8");
   const char* codeset = nl_langinfo(CODESET);
   terminal.Utf8 = codeset != nullptr &&
                   (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);

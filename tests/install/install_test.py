@@ -33,6 +33,7 @@ def expected_files(source, with_licence):
         files[f"{doc}/{name}"] = 0o644
     files[f"{doc}/{EXAMPLE}"] = 0o644
     files.update({page: 0o644 for page in man_pages(source)})
+    files["share/locale/en/LC_MESSAGES/tunedport.mo"] = 0o644
     return files
 
 
@@ -88,6 +89,14 @@ def check_prefix(build, source):
                 dynamic = run(["readelf", "-d", program]).stdout
                 if re.search(r"R(UN)?PATH", dynamic):
                     failures.append(f"{p} keeps a run path: {dynamic}")
+
+        # The English catalogue is the one the build compiled, and it reads
+        # back through gettext from the prefix's locale folder.
+        result = run(["gettext", "-d", "tunedport", "fine lavoro             "],
+                     env=dict(env, TEXTDOMAINDIR=os.path.join(prefix, "share", "locale"),
+                              LANGUAGE="en"))
+        if result.stdout.strip() != "quit":
+            failures.append(f"the installed catalogue gives {result.stdout!r} {result.stderr!r}")
 
         with open(os.path.join(source, "packaging", "copyright"), encoding="utf-8") as f:
             copyright_text = f.read()
