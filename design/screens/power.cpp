@@ -265,6 +265,13 @@ bool atPowerShown(const Verifica& v) {
   return v.Fc.has_value() && v.Sv.has_value();
 }
 
+bool printPlotAtPower(PlotCurve curve) {
+  const std::optional<Shown> s = shownAtPower();
+  if (!s) return false;
+  printPlot(*s, PlotView{curve, CursorAtPeak});
+  return true;
+}
+
 void runAtPower() {
   const Woofer& w = VerificaInput.Typed;
   if ((w.Dd <= 0 || w.Xmax <= 0) && !editWoofer()) return;

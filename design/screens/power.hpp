@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "design/procedures/power_plot.hpp"
 #include "design/procedures/verifica.hpp"
 
 // The design at power on the screen: W on the VERIFICA asks the woofer's
@@ -18,5 +19,12 @@ bool atPowerShown(const Verifica& v);
 // other than P and G closes it. Esc in a form goes straight back. The
 // result window under it is as it was on return.
 void runAtPower();
+
+// P on the plot of `curve` as G opens it, the cursor at its peak: the plot
+// and the figures at power of the record's design, for the woofer and the
+// conditions kept for the run, printed as a result window's report. False,
+// with nothing asked or printed, where the run's values give no figures at
+// power.
+bool printPlotAtPower(PlotCurve curve);
 
 }  // namespace design

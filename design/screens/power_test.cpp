@@ -271,6 +271,16 @@ TEST_F(AtPowerScreenTest, Printing) {
   EXPECT_NE(plot.find("\r\n    40+"), std::string::npos);
   // Still on the plot after printing.
   expectTextIn(Screen, 21, 2, "      f   31.93 Hz");
+
+  // The same report without the screens, from the run's values: as P on
+  // the plot just opened prints it.
+  Console.key(dos::Enter).key(dos::Enter);
+  ASSERT_TRUE(printPlotAtPower(PlotCurve::AirSpeed));
+  ASSERT_EQ(Printer.Printed.size(), 3u);
+  EXPECT_EQ(Printer.Printed[2], Printer.Printed[1]);
+  resetVerifica();
+  EXPECT_FALSE(printPlotAtPower(PlotCurve::AirSpeed));
+  EXPECT_EQ(Printer.Printed.size(), 3u);
 }
 
 }  // namespace

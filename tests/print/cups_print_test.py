@@ -437,6 +437,83 @@ class ReportTest(SchedulerCase):
         self.assertEqual(found, sorted(found), f"out of order:\n{text}")
 
 
+class PowerPlotTest(SchedulerCase):
+    """P on the plot of the air speed: the worked flared duct with an
+    8-inch woofer at 100 W (Fs 30, Qes 0.40, Qms 4.0, Vas 50, Dd 170,
+    Re 6.0, Xmax 5), through the screen code's own print-out."""
+
+    # The plot as the printer has it: the curve's half blocks as "*", the
+    # value axis as "|" with "+" at its marks, the 5 % and 10 % of c as a
+    # row of "·"; the frequency axis and the reading at the peak under it.
+    PLOT = [
+        "    40+",
+        "      |",
+        "      |·························*****·········································",
+        "      |                          **   *",
+        "    30+                       **       *",
+        "      |                     **           *",
+        "      |                  **              **",
+        "      |               ***                  **",
+        "    20+           ***                       *",
+        "      |······*****························**··································",
+        "      | ****                                  **",
+        "      |**                                      **",
+        "    10+                                          *",
+        "      |                                            ***",
+        "      |                                                ***",
+        "      |                                                    *******",
+        "     0+                                                           ******************",
+        "   m/s 10               20                      50                100            200",
+        "        f  31.93 Hz    v    34.96 m/s",
+    ]
+    # The figures of "A POTENZA" under the plot; the accented letters
+    # print as blanks, as on every print-out of a result window.
+    FIGURES = [
+        "Progetto :",
+        "Potenza applicata                  [W] P   : 100.00",
+        "Velocit  massima dell'aria       [m/s] Vp  :  34.96",
+        "Frequenza della velocit  massima  [Hz] Fv  :  31.93",
+        "Velocit  rispetto al suono         [%] Vp/c:  10.15",
+        "condotto troppo stretto: soffio e compressione",
+        "Escursione massima sopra Fc       [mm] Xp  :   9.00",
+        "Potenza all'escursione massima     [W] Px  :  30.85",
+        "Potenza al 5 % del suono           [W] P5  :  24.28",
+        "Potenza al 10 % del suono          [W] P10 :  97.13",
+        "Frequenza a -3 dB                 [Hz] F3  :  30.75",
+        "sotto Fc il cono non   frenato: filtro passa-alto consigliato",
+    ]
+
+    @staticmethod
+    def words(line):
+        """pdftotext keeps the layout only roughly: lines are compared with
+        their runs of blanks made one."""
+        return " ".join(line.split())
+
+    def test_the_plot_and_its_figures_reach_the_pdf(self):
+        before = self.cups.pdfs()
+        result, _, done = probe(["power"], self.cups.env)
+        self.assertEqual(result, "printed", done.stderr + self.cups.logs())
+        pdf = self.wait_for_pdf(before)
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
+                              check=True).stdout
+        print(f"\nthe plot at power as printed:\n{text}", file=sys.stderr)
+        expected = ["P R O G E T T O   C O N D O T T O", "-" * 80,
+                    "VELOCITA' DELL'ARIA NEL CONDOTTO", *self.PLOT, *self.FIGURES, "=" * 80]
+        # Each line in its turn after the one before; the plot's rows one
+        # right after another.
+        lines = [self.words(line) for line in text.splitlines() if line.strip()]
+        at = 0
+        for n, wanted in enumerate(expected):
+            hits = [i for i, line in enumerate(lines[at:], at) if line == self.words(wanted)]
+            self.assertTrue(hits, f"{wanted!r} not in the PDF after line {at}:\n{text}")
+            if 3 < n < 3 + len(self.PLOT):
+                self.assertEqual(hits[0], at, f"{wanted!r} not next:\n{text}")
+            at = hits[0] + 1
+        # Every cell of the curve reached the paper, and nothing else prints
+        # as one.
+        self.assertEqual(text.count("*"), sum(row.count("*") for row in self.PLOT), text)
+
+
 class FailedJobTest(SchedulerCase):
     """The wait for a job gives up at once, with the reason, where the job
     can no longer print: here a job held on the queue, then canceled, or

@@ -9,14 +9,20 @@
 //                                       standard input before the report goes
 //                                       to the spooler ("held" on standard
 //                                       output first)
+//   print_probe [limits] power          prints the air speed's plot and the
+//                                       figures at power of the worked flared
+//                                       duct with an 8-inch woofer at 100 W,
+//                                       as P on the plot prints them
 //
 // limits: --status-timeout SECONDS and --submit-timeout SECONDS, the
 // printer's waiting limits for a status and for a job's submission, the
 // programs' own where not given.
 //
 // Standard output ends with "printed", "not ready" or "error N"; the exit
-// status is 0, 2 or 3 accordingly, 64 for a command line it does not take.
+// status is 0, 2 or 3 accordingly, 1 where the worked design gives no
+// figures at power, 64 for a command line it does not take.
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -24,11 +30,16 @@
 #include <string_view>
 
 #include "common/numbered_error.hpp"
+#include "common/real.hpp"
+#include "design/procedures/procedure_table.hpp"
+#include "design/screens/power.hpp"
+#include "design/screens/verifica.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
 #include "platform/printer/cups_printer.hpp"
 #include "platform/printer/printer.hpp"
 #include "platform/scripted_console.hpp"
+#include "record/project.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace {
@@ -66,6 +77,51 @@ int report(bool hold) {
   return 0;
 }
 
+// The CUPS printer, counting the jobs it has sent to the spooler.
+class CountingPrinter : public platform::CupsPrinter {
+ public:
+  using CupsPrinter::CupsPrinter;
+  int Sent = 0;
+
+ protected:
+  void finish() override {
+    CupsPrinter::finish();
+    ++Sent;
+  }
+};
+
+// The flared duct of the worked example as its form is typed (Vb 50, Fb 30,
+// Lt 300, Lc 1, Ac 100, AMax 200, SPan 10, EMax 1), worked out; then the
+// woofer's data (Dd 170, Xmax 5) and its parameters at 100 W as their forms
+// take them. False where the design is not made.
+bool workedDesignAtPower() {
+  record::resetProject();
+  const design::Procedure& flared = *design::procedureOf(record::ProjectType::Exponential);
+  flared.Open(record::Project);
+  const std::array<common::Real, 8> typed = {50, 30, 300, 1, 100, 200, 10, 1};
+  if (flared.Form.size() != typed.size()) return false;
+  for (std::size_t i = 0; i < typed.size(); ++i) record::Project.*flared.Form[i].Value = typed[i];
+  flared.Keep(record::Project);
+  if (flared.Run(record::Project, {}).End != design::RunEnd::Made) return false;
+  design::resetVerifica();
+  design::VerificaInput.Typed = {170, 5};
+  design::VerificaInput.Driven = {30, 0.4f, 4, 50, 6, 100};
+  return true;
+}
+
+int power(const CountingPrinter& printer) {
+  if (!workedDesignAtPower() || !design::printPlotAtPower(design::PlotCurve::AirSpeed)) {
+    std::cerr << "the worked design gives no figures at power\n";
+    return 1;
+  }
+  if (printer.Sent == 0) {
+    std::cout << "not ready" << std::endl;
+    return 2;
+  }
+  std::cout << "printed" << std::endl;
+  return 0;
+}
+
 // A number of seconds above zero from the command line.
 bool seconds(const char* text, double& value) {
   char* end = nullptr;
@@ -89,7 +145,7 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--hold" && mode == "report") {
       hold = true;
-    } else if (mode.empty() && (arg == "status" || arg == "report")) {
+    } else if (mode.empty() && (arg == "status" || arg == "report" || arg == "power")) {
       mode = arg;
     } else {
       mode = "";
@@ -100,7 +156,7 @@ int main(int argc, char** argv) {
   // The paper is aligned (two keys); a third for "errore sulla stampante".
   console.keys("xyz");
   platform::setConsole(&console);
-  platform::CupsPrinter printer("print_probe", limits);
+  CountingPrinter printer("print_probe", limits);
   platform::setPrinter(&printer);
   try {
     if (mode == "status") {
@@ -108,11 +164,12 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (mode == "report") return report(hold);
+    if (mode == "power") return power(printer);
   } catch (const common::NumberedError& e) {
     std::cout << "error " << e.number() << std::endl;
     return 3;
   }
   std::cerr << "usage: print_probe [--status-timeout S] [--submit-timeout S] status | report "
-               "[--hold]\n";
+               "[--hold] | power\n";
   return 64;
 }
