@@ -597,5 +597,36 @@ TEST_F(TunedportClockTest, OnTheChoosersScreenAndAfterIt) {
   EXPECT_EQ(clockAfterNextPoll(), "[10:01]") << dump();
 }
 
+// In English the main menu and its question stand in the Italian cells, and
+// both the English and the Italian letters answer.
+TEST_F(TunedportTest, TheMainMenuInEnglish) {
+  Console.keys("xq");
+  EXPECT_FALSE(start());
+  const platform::VideoMemory italian = Screen;
+  fresh();
+  {
+    test_support::InLanguage english(platform::Language::English);
+    Console.keys("xq");
+    EXPECT_FALSE(start());
+    EXPECT_EQ(test_support::frameDifferences(italian, Screen), "")
+        << test_support::screenText(Screen);
+    expectText(13, 10, " √ quit                     ◄──────OK ?──────┐");
+    expectText(12, 10, " √ flared duct...           (e) ");
+    expectText(15, 38, "│ √   yes    (y) │");
+  }
+  const struct {
+    const char* Keys;
+    bool Ended;
+  } cases[] = {{"y", true}, {"s", true}, {"n", false}, {"x", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Keys);
+    fresh();
+    test_support::InLanguage english(platform::Language::English);
+    Console.keys("xq");
+    Console.keys(c.Keys);
+    EXPECT_EQ(start(), c.Ended);
+  }
+}
+
 }  // namespace
 }  // namespace shell

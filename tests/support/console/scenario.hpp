@@ -18,6 +18,7 @@
 
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
+#include "platform/language.hpp"
 #include "platform/scripted_console.hpp"
 #include "platform/speaker.hpp"
 #include "platform/video_memory.hpp"
@@ -110,6 +111,26 @@ inline std::string repeat(std::string_view text, int count) {
 inline std::string dump() {
   return platform::screenDump();
 }
+
+// The cells where two screens of the same moment, one in Italian and one
+// in English, differ in their shape (frames, rules, shades, blocks), as
+// lines to read; empty when every frame cell is where the Italian one is.
+std::string frameDifferences(const platform::VideoMemory& italian,
+                             const platform::VideoMemory& english);
+// A whole screen as UTF-8 text, a row a line (for failure messages).
+std::string screenText(const platform::VideoMemory& screen);
+
+// The language put in force for a test's scope; Italian again after it
+// (the start-up state puts Italian back as well).
+class InLanguage {
+ public:
+  explicit InLanguage(platform::Language language) {
+    EXPECT_TRUE(platform::useLanguage(language)) << "no catalogue beside the test program";
+  }
+  ~InLanguage() { platform::useLanguage(platform::Language::Italian); }
+  InLanguage(const InLanguage&) = delete;
+  InLanguage& operator=(const InLanguage&) = delete;
+};
 
 // How many beeps the tones make: the calculators' one tone, or tunedport's
 // music string of two. Any other tone fails the test.
