@@ -208,6 +208,19 @@ class ScreenTest(ProbeCase):
                 self.assertNotIn(shown, lost, f"code {code}")
         self.assertEqual(rows[12][5:37], "C u e a a a a c e e e i i i A A ")
 
+    def test_a_utf8_locale_the_machine_lacks_keeps_utf8(self):
+        # A locale named but not generated (en_US.UTF-8 on a machine with
+        # C.UTF-8 only) keeps its character set: the glyphs in UTF-8, as
+        # under C.UTF-8, not the line-drawing set and a "V" for the root.
+        for locale in ["en_US.UTF-8", "xx_YY.utf8"]:
+            with self.subTest(locale=locale):
+                self.t.close()
+                self.t = Tmux()
+                self.start(80, 25, locale=locale)
+                rows = self.wait_whole()
+                self.check_glyphs(rows)
+                self.assertEqual(rows[23][:70], "▄" * 70)
+
     def test_line_drawing_only_where_the_terminal_has_the_glyph(self):
         # xterm's and the vt100's line-drawing sets have the frames, the
         # shade and the degree sign, but neither the block nor the arrows:
