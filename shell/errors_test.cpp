@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "common/numbered_error.hpp"
+#include "platform/language.hpp"
 #include "platform/scripted_console.hpp"
 #include "record/project.hpp"
 #include "shell/shell_testing.hpp"
+#include "storage/error_messages.hpp"
 #include "tests/support/console/scenario.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -202,6 +204,67 @@ TEST_F(ErrorsTest, AReasonTheErrorCarriesIsSaid) {
   }
   EXPECT_EQ(Errors.Reason, "");
   EXPECT_EQ(errorMessage(70), "disco C: protetto dalla scrittura");
+}
+
+// In English every numbered error says the same, its path, drive and device
+// where English puts them; a long path is cut to the line as in Italian.
+// The design values' failure stays Italian where it is asked for in Italian
+// (the command line's JSON and batch table).
+TEST_F(ErrorsTest, TheMessagesInEnglish) {
+  test_support::InLanguage english(platform::Language::English);
+  Errors.DeviceName = "LPT1";
+  const std::vector<std::pair<int, std::string>> table = {
+      {7, "OUT OF MEMORY"},
+      {25, "hardware device error LPT1"},
+      {27, "printer disconnected"},
+      {53, "file C:\\PROG\\BOX.CNX not found"},
+      {57, "i/o error"},
+      {61, "not enough space on disk C:"},
+      {62, "file C:\\PROG\\BOX.CNX incompatible with Canalix"},
+      {64, "bad file name"},
+      {67, "too many files in the current folder"},
+      {68, "device LPT1 not present"},
+      {70, "disk C: write-protected"},
+      {71, "drive C: not accessible"},
+      {76, "path C:\\PROG\\BOX.CNX does not exist"},
+      {5, ""},
+      {24, ""},
+  };
+  for (const auto& [number, message] : table) EXPECT_EQ(errorMessage(number), message) << number;
+
+  Project.ProjectPath = "C:\\HOME\\" + std::string(90, 'D') + "\\BOX.CNX";
+  for (int number : {53, 62, 76}) {
+    const std::string message = errorMessage(number);
+    EXPECT_EQ(message.size(), 80u) << message;
+    EXPECT_NE(message.find("...DDD"), std::string::npos) << message;
+    EXPECT_NE(message.find("\\BOX.CNX "), std::string::npos) << message;
+  }
+  EXPECT_EQ(errorMessage(53).substr(80 - 10), " not found");
+  Project.ProjectPath = "C:\\" + repeat("DDDDDDDD\\", 27) + "BOXES1.CNX";
+  // English leaves the path 66 cells: 63 of its end behind "...".
+  EXPECT_EQ(errorMessage(64),
+            "path too long ...DDDDDDD\\" + repeat("DDDDDDDD\\", 5) + "BOXES1.CNX");
+  EXPECT_EQ(errorMessage(64).size(), 80u);
+
+  EXPECT_EQ(storage::valueErrorMessage(6), "error 6 (overflow) in the project's values");
+  EXPECT_EQ(storage::valueErrorMessage(11), "error 11 (division by zero) in the project's values");
+  EXPECT_EQ(storage::valueErrorMessage(6, platform::Language::Italian),
+            "errore 6 (overflow) nei valori del progetto");
+  EXPECT_EQ(storage::valueErrorMessage(5, platform::Language::Italian),
+            "errore 5 (funzione non valida) nei valori del progetto");
+  EXPECT_EQ(storage::valueErrorMessage(24), "");
+
+  // The report: the message blinks on the status line, the screen comes back.
+  Project.ProjectPath = "C:\\PROG\\BOX.CNX";
+  drawSomething();
+  const platform::VideoMemory before = Screen;
+  Project.ErrorCode = 53;
+  Console.keys("x");
+  reportError();
+  EXPECT_EQ(test_support::textAt(Console.LastPresented, 25, 1, 80),
+            "file C:\\PROG\\BOX.CNX not found" + std::string(80 - 30, ' '));
+  EXPECT_EQ(Console.LastPresented.attrAt(25, 1), toolkit::textAttr(23, 0));
+  EXPECT_TRUE(Screen == before);
 }
 
 // A keyboard that fails once while the first message waits for its key.

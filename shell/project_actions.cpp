@@ -8,6 +8,7 @@
 #include "common/numbered_error.hpp"
 #include "platform/console.hpp"
 #include "platform/disk/disk.hpp"
+#include "platform/language.hpp"
 #include "platform/video_memory.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
@@ -107,7 +108,7 @@ void loadProject() {
     EscAllowed esc;
     try {
       tk::chooseFile(path, Extension, record::Config.WinFg, record::Config.WinBg,
-                     "CARICA PROGETTO");
+                     platform::tr("CARICA PROGETTO"));
     } catch (const common::NumberedError&) {
       // A listing that fails (a folder that is not there, a pattern that
       // matches nothing, a drive that does not answer) is reported by the
@@ -160,7 +161,7 @@ void saveProject() {
   record::ProjectRecord& p = Project;
   if (!p.ProjectName.empty() && p.ProjectModified == 1) {
     tk::clearStatusLine();
-    tk::printAt(25, 1, "ATTENZIONE :il progetto e' stato variato", 23, 0);
+    tk::printAt(25, 1, platform::tr("ATTENZIONE :il progetto e' stato variato"), 23, 0);
     tk::showEscHint(1);
     const double shownAt = platform::console().secondsSinceMidnight();
     tk::beep();
@@ -180,7 +181,7 @@ void saveProject() {
     bool ask = false;
     shell::underFileHandler([&ask] { ask = replacesAnotherFile(Project.ProjectPath); });
     if (ask && tk::confirm(ReplaceTop, ReplaceLeft, record::Config.WinFg, record::Config.WinBg,
-                           "file esistente: sostituire ?") == 0) {
+                           platform::tr("file esistente: sostituire ?")) == 0) {
       // Nothing written, and nothing named either: the project is where
       // it was, unsaved.
       p.ProjectName = oldName;
@@ -189,7 +190,7 @@ void saveProject() {
       tk::clearStatusLine();
       shell::returnToMenu();
     }
-    tk::statusText("Registrazione |" + p.ProjectPath);
+    tk::statusText(platform::tr("Registrazione |") + p.ProjectPath);
     shell::underFileHandler([] {
       storage::writeProjectFile(Project.ProjectPath);
       ProjectFiles.OwnFile = platform::disk::hostPath(Project.ProjectPath);

@@ -782,5 +782,85 @@ TEST_F(ProjectProgram, AMissingFileTakesTheProjectEntriesAway) {
   EXPECT_EQ(Project.Dt, 80);  // the values of the project loaded before
 }
 
+// In English the title screen, the main menu, the chooser, a missing file's
+// message and the question before a file is replaced stand in the Italian
+// cells: every screen the same keys show has its frames where the Italian
+// one has them, and the English texts stand at the Italian places.
+TEST_F(ProjectProgram, TheScreensInEnglish) {
+  struct Text {
+    int Row, Col;
+    std::string Text;
+  };
+  struct Case {
+    const char* What;
+    std::function<void()> Keys;
+    std::vector<Text> English;
+  };
+  const Case cases[] = {
+      {"the title screen",
+       [] {},
+       {{1, 44, "        CANALIX v1.0 - tuning ducts "},
+        {12, 6, "Design of the tuning duct of vented boxes"},
+        {15, 6, "A program for those who build their own loudspeakers:"},
+        {20, 6, "Happy building and happy listening !"},
+        {25, 25, "press a key to begin"}}},
+      {"the main menu",
+       [this] { Console.keys("x"); },
+       {{3, 9, "┌──────    TUNING DUCT    ───────┐"},
+        {4, 10, " √ load...                      "},
+        {25, 1, " ↑  previous    ↓  next                       Enter  select"}}},
+      {"the chooser",
+       [this] { Console.keys("x\r"); },
+       {{2, 1, "LOAD PROJECT |C:\\PROG\\"}, {25, 1, "File name |C:\\PROG\\*.* "}}},
+      {"a missing file",
+       [this] {
+         Console.keys("x\r");
+         enter("none");
+       },
+       {{25, 1, "file C:\\PROG\\NONE.CNX not found "}}},
+      {"a file replaced",
+       [this] {
+         Console.keys("x\r");
+         enter("p1");
+         Console.key(dos::Down).keys("\r");  // "salva..."
+         enter("other");
+       },
+       {{25, 1, "file exists: replace it ?"}, {13, 32, "│ √   yes    (y) │"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<platform::VideoMemory> italian;
+    for (const bool english : {false, true}) {
+      again();
+      Drive.makeDir("prog");
+      Drive.makeFile("prog/P1.CNX", WorkedExample);
+      Drive.makeFile("prog/OTHER.CNX", WorkedExample);
+      Drive.enter("prog");
+      std::optional<test_support::InLanguage> language;
+      if (english) language.emplace(platform::Language::English);
+      c.Keys();
+      EXPECT_FALSE(start());
+      if (!english) {
+        italian = Console.Shown;
+        continue;
+      }
+      ASSERT_EQ(Console.Shown.size(), italian.size());
+      for (std::size_t i = 0; i < italian.size(); ++i)
+        EXPECT_EQ(test_support::frameDifferences(italian[i], Console.Shown[i]), "")
+            << i << "\n"
+            << test_support::screenText(Console.Shown[i]);
+      // Each text on a screen shown (a message is gone once its key has
+      // been read).
+      for (const Text& t : c.English) {
+        const int cells = static_cast<int>(platform::cp437(t.Text).size());
+        bool found = false;
+        for (const platform::VideoMemory& screen : Console.Shown)
+          found = found || textAt(screen, t.Row, t.Col, cells) == t.Text;
+        EXPECT_TRUE(found) << t.Text << "\n" << dump();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace shell

@@ -56,21 +56,29 @@ std::string nameRow(int row) {
   return text;
 }
 
-// The credits under the name (UTF-8 here), by row of the box; the first and
-// the last in the banner colour.
+// The credits under the name, by row of the box; the first and the last in
+// the banner colour. Each may take the box's inner width from its column
+// (69 cells).
 struct Credit {
   int Row;
-  std::string_view Text;
+  const char* Text;
   bool Banner;
 };
 constexpr std::array<Credit, 7> Credits = {{
-    {9, "Progetto del condotto di accordo delle casse reflex", true},
-    {10, "Fb, lunghezza, condotto esponenziale, sezione rettangolare, multipli", false},
-    {12, "Un programma per chi costruisce da sé i propri diffusori:", false},
-    {13, "il condotto è calcolato sezione per sezione, in millimetri,", false},
-    {14, "litri ed hertz; ogni risultato si può stampare e ogni progetto", false},
-    {15, "conservare in un file .CNX per riprenderlo in seguito.", false},
-    {17, "Buon lavoro e buon ascolto !", true},
+    // TRANSLATORS: width 69
+    {9, N_("Progetto del condotto di accordo delle casse reflex"), true},
+    // TRANSLATORS: width 69
+    {10, N_("Fb, lunghezza, condotto esponenziale, sezione rettangolare, multipli"), false},
+    // TRANSLATORS: width 69
+    {12, N_("Un programma per chi costruisce da sé i propri diffusori:"), false},
+    // TRANSLATORS: width 69
+    {13, N_("il condotto è calcolato sezione per sezione, in millimetri,"), false},
+    // TRANSLATORS: width 69
+    {14, N_("litri ed hertz; ogni risultato si può stampare e ogni progetto"), false},
+    // TRANSLATORS: width 69
+    {15, N_("conservare in un file .CNX per riprenderlo in seguito."), false},
+    // TRANSLATORS: width 69
+    {17, N_("Buon lavoro e buon ascolto !"), true},
 }};
 
 constexpr int TitleTop = 3, TitleLeft = 4, TitleHeight = 19, TitleWidth = 72;
@@ -104,7 +112,8 @@ constexpr std::array<Entry, 10> MainMenu = {{
 // stay.
 bool quit() {
   // Unsaved changes are lost by quitting: the question says so beside it.
-  const std::string_view note = Project.ProjectModified == 1 ? "progetto non salvato" : "";
+  const std::string_view note =
+      Project.ProjectModified == 1 ? std::string_view(platform::tr("progetto non salvato")) : "";
   if (tk::confirm(tk::Menu.SubmenuTop, tk::Menu.SubmenuLeft, Config.WinFg, Config.WinBg, note) == 0)
     return false;
   const bool companion = Project.FromCompanion == 1;
@@ -141,8 +150,8 @@ bool menuPass(bool& chosen) {
   tk::Input.ExitAllowed = 0;
   fillMainMenu();
   Project.MenuChoice = static_cast<common::Integer>(
-      tk::showMenu(MenuTop, MenuLeft, Config.WinFg, Config.WinBg, "CONDOTTO DI ACCORDO", MenuLast,
-                   Project.MenuChoice));
+      tk::showMenu(MenuTop, MenuLeft, Config.WinFg, Config.WinBg,
+                   platform::trFixed("CONDOTTO DI ACCORDO"), MenuLast, Project.MenuChoice));
   chosen = true;
   if (tk::Input.LastKey == tk::KeyEsc) return false;
   tk::Input.ExitAllowed = 1;
@@ -168,10 +177,10 @@ void titleScreen() {
   for (int row = 1; row <= LetterRows; ++row) tk::printInWindow(row, TextCol, nameRow(row), fg, bg);
   tk::printInWindow(LetterRows, VersionCol, "v1.0", fg, bg);
   for (const Credit& credit : Credits)
-    tk::printInWindow(credit.Row, TextCol, platform::cp437(credit.Text),
-                      credit.Banner ? bannerFg : fg, bg);
+    tk::printInWindow(credit.Row, TextCol, platform::tr(credit.Text), credit.Banner ? bannerFg : fg,
+                      bg);
   if (Project.FromCompanion == 0)
-    tk::statusMessage(25, "premere un tasto  per iniziare");
+    tk::statusMessage(25, platform::tr("premere un tasto  per iniziare"));
   else
     platform::wait(CompanionTitleSeconds);  // the companion's user is not asked for a key
   tk::closeWindow();
@@ -213,7 +222,7 @@ void mainLoop() {
 }
 
 void run() {
-  tk::Texts.BannerText = std::string(Identification);
+  tk::Texts.BannerText = platform::trFixed(Identification.data());
   tk::Texts.NumPicture = "####.##";
   Project.MenuChoice = 1;
   Project.FromCompanion = 0;

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/language.hpp"
+
 // tunedport itself: start-up, the title screen, the main menu and what its
 // entries run, the common ending of every result screen and its printed
 // report, quitting. Everything runs on platform::console() and
@@ -14,7 +16,7 @@ namespace shell {
 
 // The program's identification, which start-up makes the BannerText of the
 // title bar.
-inline constexpr std::string_view Identification = " CANALIX v1.0 - condotti di accordo ";
+inline constexpr std::string_view Identification = N_(" CANALIX v1.0 - condotti di accordo ");
 
 // The whole program: the start-up steps in their order, then the main loop
 // until the user quits. The console is finished on the way out.

@@ -2,6 +2,8 @@
 #include "storage/error_messages.hpp"
 
 #include "common/numbered_error.hpp"
+#include "platform/cp437.hpp"
+#include "platform/language.hpp"
 #include "platform/video_memory.hpp"
 #include "toolkit/paths.hpp"
 
@@ -11,43 +13,52 @@ namespace {
 
 namespace Err = common::Err;
 
-// "file " + path + " non trovato" and its kind, on the one row of the status
-// line: a path too long for it loses its start, so that what the message
-// says about the file stays readable.
-std::string aboutPath(std::string_view before, std::string_view path, std::string_view after) {
-  const std::size_t room = platform::ScreenCols - before.size() - after.size();
-  return std::string(before) + toolkit::fitPath(path, room) + std::string(after);
+// A message about a file ("file %s non trovato", in the language in force)
+// on the one row of the status line: a path too long for it loses its
+// start, so that what the message says about the file stays readable.
+std::string aboutPath(const char* message, std::string_view path) {
+  const std::string& text = platform::tr(message);
+  const std::size_t around = platform::fill(text, {""}).size();
+  const std::size_t room = platform::ScreenCols > around ? platform::ScreenCols - around : 0;
+  return platform::fill(text, {toolkit::fitPath(path, room)});
 }
 
 // A bad file name, or a path longer than a path may be (which the disk and
 // the project file both refuse as a bad name): then the message says so.
 std::string badName(std::string_view path) {
   if (path.size() > static_cast<std::size_t>(toolkit::LongestPath))
-    return aboutPath("percorso troppo lungo ", path, "");
-  return "nome del file errato";
+    return aboutPath(N_("percorso troppo lungo %s"), path);
+  return platform::tr("nome del file errato");
 }
 
 // The arithmetic failures a design's values can raise, by name.
 const char* valueErrorName(int number) {
   switch (number) {
     case Err::IllegalFunctionCall:
-      return "funzione non valida";
+      return N_("funzione non valida");
     case Err::Overflow:
-      return "overflow";
+      return N_("overflow");
     case Err::SubscriptOutOfRange:
-      return "indice fuori dei limiti";
+      return N_("indice fuori dei limiti");
     case Err::DivisionByZero:
-      return "divisione per zero";
+      return N_("divisione per zero");
   }
   return nullptr;
 }
 
+// A text in the language asked for: Italian as it is written, whatever the
+// language in force.
+std::string inLanguage(const char* italian, platform::Language language) {
+  return language == platform::Language::Italian ? platform::cp437(italian) : platform::tr(italian);
+}
+
 }  // namespace
 
-std::string valueErrorMessage(int number) {
+std::string valueErrorMessage(int number, platform::Language language) {
   const char* name = valueErrorName(number);
   if (name == nullptr) return "";
-  return "errore " + std::to_string(number) + " (" + name + ") nei valori del progetto";
+  return platform::fill(inLanguage(N_("errore %s (%s) nei valori del progetto"), language),
+                        {std::to_string(number), inLanguage(name, language)});
 }
 
 std::string errorMessage(int number, const ErrorSubject& subject) {
@@ -55,35 +66,37 @@ std::string errorMessage(int number, const ErrorSubject& subject) {
   // A bad name's reason names the path, as a path too long for the disk.
   if (!subject.Reason.empty())
     return number == Err::BadFileName
-               ? aboutPath(std::string(subject.Reason) + " ", subject.Path, "")
+               ? std::string(subject.Reason) + " " +
+                     toolkit::fitPath(subject.Path,
+                                      platform::ScreenCols - subject.Reason.size() - 1)
                : std::string(subject.Reason);
   switch (number) {
     case Err::OutOfMemory:
-      return "MEMORIA INSUFFICIENTE";
+      return platform::tr("MEMORIA INSUFFICIENTE");
     case Err::DeviceFault:
-      return "errore su dispositivo hardware " + device;
+      return platform::fill(platform::tr("errore su dispositivo hardware %s"), {device});
     case Err::OutOfPaper:
-      return "stampante scollegata";
+      return platform::tr("stampante scollegata");
     case Err::FileNotFound:
-      return aboutPath("file ", subject.Path, " non trovato");
+      return aboutPath(N_("file %s non trovato"), subject.Path);
     case Err::DeviceIo:
-      return "errore di i/o";
+      return platform::tr("errore di i/o");
     case Err::DiskFull:
-      return "spazio su disco " + drive + " insufficiente";
+      return platform::fill(platform::tr("spazio su disco %s insufficiente"), {drive});
     case Err::InputPastEnd:
-      return aboutPath("file ", subject.Path, " incompatibile con Canalix");
+      return aboutPath(N_("file %s incompatibile con Canalix"), subject.Path);
     case Err::BadFileName:
       return badName(subject.Path);
     case Err::TooManyFiles:
-      return "troppi file nella directory corrente";
+      return platform::tr("troppi file nella directory corrente");
     case Err::DeviceUnavailable:
-      return "dispositivo " + device + " assente";
+      return platform::fill(platform::tr("dispositivo %s assente"), {device});
     case Err::WriteProtected:
-      return "disco " + drive + " protetto dalla scrittura";
+      return platform::fill(platform::tr("disco %s protetto dalla scrittura"), {drive});
     case Err::DriveNotReady:
-      return "drive " + drive + " non accessibile";
+      return platform::fill(platform::tr("drive %s non accessibile"), {drive});
     case Err::PathNotFound:
-      return aboutPath("percorso ", subject.Path, " non esistente");
+      return aboutPath(N_("percorso %s non esistente"), subject.Path);
     default:
       return "";
   }

@@ -11,6 +11,7 @@
 #include "common/numbered_error.hpp"
 #include "common/picture.hpp"
 #include "platform/console.hpp"
+#include "platform/language.hpp"
 #include "record/configuration.hpp"
 #include "toolkit/detail.hpp"
 #include "toolkit/toolkit.hpp"
@@ -146,7 +147,8 @@ std::string openingText(Real value, std::size_t width) {
 // least the user can type.
 std::string rangeText(Real min, Real max, int allowMinus, std::size_t width) {
   if (allowMinus != 1 && min < 0) min = 0;
-  return "valori ammessi da " + openingText(min, width) + " a " + openingText(max, width);
+  return platform::fill(platform::tr("valori ammessi da %s a %s"),
+                        {openingText(min, width), openingText(max, width)});
 }
 
 bool outOfRange(Real value, Real min, Real max) {
@@ -415,7 +417,7 @@ void editForm(int top, int left, int last, int fg, int bg, std::string_view titl
 
   if (last > 0) showKeyHints(0);
   printAt(25, 46, " ENTER ", 0, 7);
-  printAt(0, 0, " conferma ", 7, 0);
+  printAt(0, 0, platform::trFixed(" conferma "), 7, 0);
   showEscHint(1);
   // " ENTER conferma" took the action place: a later hint there draws again.
   KeyHints.Select = KeyHints.Print = false;

@@ -8,6 +8,7 @@
 
 #include "common/error_testing.hpp"
 #include "platform/keys.hpp"
+#include "platform/language.hpp"
 #include "record/configuration.hpp"
 #include "tests/support/console/scenario.hpp"
 #include "toolkit/toolkit.hpp"
@@ -530,6 +531,42 @@ TEST_F(ToolkitFormTest, SingleFieldHasNoNavigationHints) {
   EXPECT_EQ(cells(25, 1, 45), std::string(45, ' '));
   EXPECT_EQ(cells(25, 46, 17), " ENTER  conferma ");
   EXPECT_EQ(cells(25, 64, 16), std::string(16, ' '));  // ExitAllowed 0
+}
+
+// In English the form's hints and a refused value's range stand in the
+// Italian cells, every frame cell where the Italian one is, the limits the
+// same.
+TEST_F(ToolkitFormTest, TheHintsAndTheRangeInEnglish) {
+  const auto refused = [&] {
+    Input.ExitAllowed = 1;
+    ItemTable[1].ItemMin = 1;
+    ItemTable[1].ItemMax = 100;
+    ItemTable[1].ItemValue = 200;
+    Console.keys("\r");
+    runScript([&] { form(); });
+  };
+  refused();
+  const platform::VideoMemory italian = Screen;
+  ASSERT_EQ(cells(25, 1, 26), "valori ammessi da 1 a 100 ") << dump();
+  fresh();
+  {
+    test_support::InLanguage english(platform::Language::English);
+    refused();
+    EXPECT_EQ(test_support::frameDifferences(italian, Screen), "") << dump();
+    EXPECT_EQ(cells(25, 1, 80), "values allowed: 1 to 100" + std::string(56, ' ')) << dump();
+    EXPECT_EQ(Screen.attrAt(25, 1), textAttr(23, 0));
+    EXPECT_EQ(fieldOfCursor(), 1);
+  }
+
+  fresh();
+  test_support::InLanguage english(platform::Language::English);
+  Input.ExitAllowed = 1;
+  runScript([&] { form(); });
+  EXPECT_EQ(cells(25, 1, 80), std::string(" ↑  previous    ↓  next") + std::string(22, ' ') +
+                                  " ENTER  confirm " + "  " + "     ESC  exit" + "   ")
+      << dump();
+  EXPECT_TRUE(attrs(25, 46, 7, 0x70));
+  EXPECT_TRUE(attrs(25, 68, 5, 0x70));
 }
 
 TEST_F(ToolkitFormTest, UpAndDownWrap) {

@@ -12,6 +12,7 @@
 #include "common/numbered_error.hpp"
 #include "platform/cp437.hpp"
 #include "platform/disk/disk.hpp"
+#include "platform/language.hpp"
 #include "record/configuration.hpp"
 #include "toolkit/detail.hpp"
 #include "toolkit/paths.hpp"
@@ -148,7 +149,7 @@ void drawChooser(const std::string& path, std::string_view title) {
 
 std::string enterFileName(std::string_view proposed, std::string_view extension) {
   clearStatusLine();
-  statusText("Nome file |");
+  statusText(platform::tr("Nome file |"));
   // "/" is typed as the separator of the host's own paths, and taken as the
   // separator of ours.
   static const std::string typing = std::string(FileNameChars) + "/";
@@ -223,7 +224,7 @@ void chooseFile(std::string& path, std::string_view extension, int /*fg*/, int /
   }
   giveBack();
   clearStatusLine();
-  statusText("Ricerca |" + path);
+  statusText(platform::tr("Ricerca |") + path);
 }
 
 }  // namespace toolkit

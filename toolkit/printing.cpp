@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/real.hpp"
+#include "platform/language.hpp"
 #include "platform/printer/printer.hpp"
 #include "platform/video_memory.hpp"
 #include "toolkit/toolkit.hpp"
@@ -38,14 +39,14 @@ int preparePrinter() {
   // A printer whose library is missing cannot print whatever the paper:
   // the user learns so at once, not after aligning it.
   if (!platform::printer().present()) {
-    statusMessage(1, "stampa non disponibile: libreria CUPS assente");
+    statusMessage(1, platform::tr("stampa non disponibile: libreria CUPS assente"));
     return 255;
   }
-  statusMessage(1, "allineare la carta");
+  statusMessage(1, platform::tr("allineare la carta"));
   if (readKey() == KeyEsc) return 0;
   clearStatusLine();
   if (platform::printer().status() != platform::PrinterStatus::Ready) {
-    statusMessage(1, "errore sulla stampante");
+    statusMessage(1, platform::tr("errore sulla stampante"));
     return 255;
   }
   return 0;
@@ -53,7 +54,7 @@ int preparePrinter() {
 
 void printScreenRect(int top, int left, int bottom, int right) {
   clearStatusLine();
-  printAt(25, 1, "stampa in corso", 7, 0);
+  printAt(25, 1, platform::tr("stampa in corso"), 7, 0);
   printAt(0, 0, "....", 23, 0);
   const int width = right - left + 1;
   for (int row = top; row <= bottom; ++row) {

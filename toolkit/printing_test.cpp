@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/numbered_error.hpp"
 #include "platform/cp437.hpp"
+#include "platform/language.hpp"
 #include "platform/printer/printer.hpp"
 #include "platform/video_memory.hpp"
 #include "record/configuration.hpp"
@@ -202,6 +204,62 @@ TEST_F(ToolkitPrintingTest, TwoKeysAfterAligningThePaper) {
     }
     EXPECT_TRUE(Printer.Bytes.empty());
   }
+}
+
+// In English each message of a report stands where the Italian one does, on
+// a line of its own, and the report prints the window's cells as they are.
+TEST_F(ToolkitPrintingTest, TheReportAndItsMessagesInEnglish) {
+  resultWindow();
+  Console.keys("xy");
+  printReport();
+  ASSERT_EQ(Printer.Printed.size(), 1u);
+  const std::string italian = Printer.Printed[0];
+
+  struct Case {
+    const char* What;
+    bool Present;
+    std::uint8_t Status;
+    const char* Keys;
+    std::string Message;
+  };
+  const Case cases[] = {
+      {"the paper", true, platform::PrinterStatus::Ready, "", "align the paper"},
+      {"a printer not ready", true, 0xD0, "xy", "printer error"},
+      {"no library", false, platform::PrinterStatus::Ready, "",
+       "printing not available: CUPS library missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fresh();
+    test_support::InLanguage english(platform::Language::English);
+    Printer.Present = c.Present;
+    Printer.Status = c.Status;
+    Console.keys(c.Keys);
+    runScript([] { preparePrinter(); });
+    EXPECT_EQ(test_support::textAt(Console.LastPresented, 25, 1, 80),
+              c.Message + std::string(80 - c.Message.size(), ' '));
+    EXPECT_EQ(Console.LastPresented.attrAt(25, 1), textAttr(23, 0));
+  }
+
+  {
+    fresh();
+    test_support::InLanguage english(platform::Language::English);
+    resultWindow();
+    Console.keys("xy");
+    printReport();
+    ASSERT_EQ(Printer.Printed.size(), 1u);
+    EXPECT_EQ(Printer.Printed[0], italian);
+  }
+
+  // While the rows go to the printer: "printing", its dots blinking.
+  fresh();
+  test_support::InLanguage english(platform::Language::English);
+  Printer.failAt(1, platform::PrinterFault::OutOfPaper);
+  platform::writeText(9, 1, "abc", 7);
+  EXPECT_THROW(printScreenRect(9, 1, 9, 3), common::NumberedError);
+  expectTextIn(Screen, 25, 1, "printing....");
+  EXPECT_TRUE(test_support::blank(25, 13, 68)) << dump();
+  EXPECT_TRUE(test_support::attrs(25, 9, 4, textAttr(23, 0)));
 }
 
 TEST_F(ToolkitPrintingTest, OnlyStatus90HexIsReady) {

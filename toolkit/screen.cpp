@@ -9,6 +9,7 @@
 #include "common/real.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
+#include "platform/language.hpp"
 #include "platform/speaker.hpp"
 #include "record/configuration.hpp"
 #include "toolkit/detail.hpp"
@@ -291,8 +292,8 @@ void showKeyHints(int kind) {
       if (!shown) {
         const char back = kind == 0 ? 24 : 27;  // arrows up and left
         const char next = kind == 0 ? 25 : 26;  // arrows down and right
-        hint(1, std::string{' ', back, ' '}, " precedente ");
-        hint(16, std::string{' ', next, ' '}, " successivo                ");
+        hint(1, std::string{' ', back, ' '}, platform::trFixed(" precedente "));
+        hint(16, std::string{' ', next, ' '}, platform::trFixed(" successivo                "));
         KeyHints.UpDown = kind == 0;
         KeyHints.LeftRight = kind == 1;
       }
@@ -301,14 +302,14 @@ void showKeyHints(int kind) {
     }
     case 2:
       if (!KeyHints.Select) {
-        hint(46, " Enter ", " seleziona");
+        hint(46, " Enter ", platform::trFixed(" seleziona"));
         KeyHints.Select = true;
         KeyHints.Print = false;
       }
       break;
     case 3:
       if (!KeyHints.Print) {
-        hint(46, " P ", " stampa       ");
+        hint(46, " P ", platform::trFixed(" stampa       "));
         KeyHints.Print = true;
         KeyHints.Select = false;
       }
@@ -326,12 +327,15 @@ void showEscHint(int kind, unsigned char extraKey) {
   } else if (kind == 1 && !KeyHints.Esc) {
     printAt(25, 64, "    ", 7, 0);
     printAt(0, 0, " ESC ", 0, 7);
-    printAt(0, 0, " uscita", 7, 0);
+    printAt(0, 0, platform::trFixed(" uscita"), 7, 0);
     KeyHints.Esc = true;
     KeyHints.EscExtra = false;
   } else if (kind == 2 && !KeyHints.EscExtra) {
-    printAt(25, 64, std::string(" ESC o ") + static_cast<char>(extraKey) + " ", 0, 7);
-    printAt(0, 0, " uscita", 7, 0);
+    printAt(
+        25, 64,
+        platform::fill(platform::tr(" ESC o %s "), {std::string(1, static_cast<char>(extraKey))}),
+        0, 7);
+    printAt(0, 0, platform::trFixed(" uscita"), 7, 0);
     KeyHints.EscExtra = true;
     KeyHints.Esc = false;
   }

@@ -10,7 +10,8 @@
 namespace tunedport {
 
 std::string valueFailure(int number) {
-  const std::string message = storage::valueErrorMessage(number);
+  // The JSON's and the batch table's reason: Italian in every language.
+  const std::string message = storage::valueErrorMessage(number, platform::Language::Italian);
   return message.empty() ? "errore " + std::to_string(number) : message;
 }
 

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "drawing/duct_drawing.hpp"
+#include "platform/language.hpp"
+#include "tunedport/command_design.hpp"
 
 namespace tunedport {
 namespace {
@@ -173,6 +175,18 @@ TEST(CommandMode, ValuesBeyondWhatTheDesignTakes) {
     EXPECT_EQ(ran.Out, "") << c.Args[1];
     EXPECT_EQ(dir.entries(), files) << c.Args[1];
   }
+}
+
+// The reason of values the design cannot take goes into the JSON and the
+// batch table: Italian whatever language the screens speak.
+TEST(CommandMode, TheReasonOfValuesStaysItalianInEnglish) {
+  struct Italian {
+    ~Italian() { platform::useLanguage(platform::Language::Italian); }
+  } back;
+  ASSERT_TRUE(platform::useLanguage(platform::Language::English));
+  EXPECT_EQ(valueFailure(6), "errore 6 (overflow) nei valori del progetto");
+  EXPECT_EQ(valueFailure(11), "errore 11 (divisione per zero) nei valori del progetto");
+  EXPECT_EQ(valueFailure(24), "errore 24");
 }
 
 // Cases a change of the command line could lose without a word.
