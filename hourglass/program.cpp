@@ -176,7 +176,7 @@ void run() {
     else
       platform::writeText(19, 3, calculator::noResultText(r.Stopped, r.Failed, MaxPasses), Grey);
     // R starts again in every language; the hint names it.
-    platform::writeText(22, 20, tr("[Premi un tasto per uscire o R per ricominciare]"), Grey);
+    platform::writeText(22, 20, trFixed("[Premi un tasto per uscire o R per ricominciare]"), Grey);
     std::string key;
     while (key.empty()) key = platform::pollKey(platform::WaitForever);
     if (key != "R" && key != "r") break;
