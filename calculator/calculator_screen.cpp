@@ -8,6 +8,7 @@
 #include "common/picture.hpp"
 #include "platform/console.hpp"
 #include "platform/keys.hpp"
+#include "platform/language.hpp"
 #include "platform/line_entry.hpp"
 #include "platform/speaker.hpp"
 #include "platform/video_memory.hpp"
@@ -54,46 +55,60 @@ void writeBlanks(int row, int col, int count, unsigned char attr) {
   platform::writeText(row, col, std::string(static_cast<std::size_t>(count), ' '), attr);
 }
 
-std::optional<Refusal> mustBePositive(Real& value) {
-  if (value > 0) return std::nullopt;
-  return Refusal{std::string(NotPositiveMessage)};
+Refusal message(std::string_view italian) {
+  // The messages are literals, so their views end where the text does.
+  return Refusal{platform::tr(italian.data())};
 }
 
-std::string noResultText(SearchStop why, Failure failed, long maxPasses) {
-  std::string text = "Nessun risultato: ";
+std::optional<Refusal> mustBePositive(Real& value) {
+  if (value > 0) return std::nullopt;
+  return message(NotPositiveMessage);
+}
+
+namespace {
+
+// Why the search found nothing, after "Nessun risultato: ".
+std::string noResultReason(SearchStop why, Failure failed, long maxPasses) {
+  using platform::tr;
   switch (why) {
     case SearchStop::DminNotPositive:
-      return text + "il diametro minimo scende a zero";
+      return tr("il diametro minimo scende a zero");
     case SearchStop::AngleLimit:
-      return text + "l'angolo di apertura arriverebbe a 90 gradi";
+      return tr("l'angolo di apertura arriverebbe a 90 gradi");
     case SearchStop::AngleTooWide:
-      return text + "angolo di apertura troppo grande per questo condotto";
+      return tr("angolo di apertura troppo grande per questo condotto");
     case SearchStop::Repeats:
-      return text + "il diametro oscilla senza entrare nella tolleranza";
+      return tr("il diametro oscilla senza entrare nella tolleranza");
     case SearchStop::TooManyPasses:
-      return text + "ricerca interrotta dopo " + std::to_string(maxPasses) + " passi";
-    case SearchStop::Interrupted:
-      return "Ricerca interrotta con Esc";
+      return platform::fill(tr("ricerca interrotta dopo %s passi"), {std::to_string(maxPasses)});
     case SearchStop::OutOfLimits:
-      return text + "ricerca interrotta: nessuna soluzione entro i limiti";
+      return tr("ricerca interrotta: nessuna soluzione entro i limiti");
     case SearchStop::ArithmeticFailure:
       switch (failed) {
         case Failure::Tuning:
-          return text + "volume troppo piccolo o diametro troppo grande";
+          return tr("volume troppo piccolo o diametro troppo grande");
         case Failure::Diameter:
-          return text + "il diametro del condotto diventa troppo grande";
+          return tr("il diametro del condotto diventa troppo grande");
         case Failure::Widths:
-          return text + "altezza rettangolare troppo piccola";
+          return tr("altezza rettangolare troppo piccola");
         case Failure::AreaRatio:
-          return text + "il diametro minimo diventa troppo piccolo";
+          return tr("il diametro minimo diventa troppo piccolo");
         case Failure::None:
           break;
       }
-      return text + "un valore calcolato diventa troppo grande";
+      return tr("un valore calcolato diventa troppo grande");
+    case SearchStop::Interrupted:
     case SearchStop::Found:
       break;
   }
-  return text;
+  return "";
+}
+
+}  // namespace
+
+std::string noResultText(SearchStop why, Failure failed, long maxPasses) {
+  if (why == SearchStop::Interrupted) return platform::tr("Ricerca interrotta con Esc");
+  return platform::tr("Nessun risultato: ") + noResultReason(why, failed, maxPasses);
 }
 
 bool escDuringSearch() {
@@ -122,7 +137,7 @@ bool SearchWatch::stopAsked() {
     if (ran < 0) ran += SecondsPerDay;  // the search went past midnight
     if (ran >= HintAfter) {
       platform::QSAVE(HintRow, HintCol, 1, HintCols, Under);
-      platform::writeText(HintRow, HintCol, SearchHint, Attr);
+      platform::writeText(HintRow, HintCol, platform::trFixed(SearchHint.data()), Attr);
       Shown = true;
     }
   }
@@ -136,7 +151,8 @@ void SearchWatch::end() {
 }
 
 std::string tooWideText(const ResultLine& line) {
-  return "Risultato troppo grande per lo schermo: " + std::string(line.Name);
+  return platform::fill(platform::tr("Risultato troppo grande per lo schermo: %s"),
+                        {platform::tr(std::string(line.Name).c_str())});
 }
 
 namespace {

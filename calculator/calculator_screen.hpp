@@ -13,6 +13,7 @@
 
 #include "calculator/search_guard.hpp"
 #include "common/real.hpp"
+#include "platform/language.hpp"
 #include "platform/video_memory.hpp"
 
 // What the three calculators share on their one screen: the title block,
@@ -25,7 +26,8 @@ using common::Real;
 inline constexpr unsigned char TitleAttr = 0x4F;  // bright white on red
 
 // Clears the screen in `attr`, then draws rows 1 to 3 in TitleAttr: a frame
-// of columns 1 to 79 around `title`, centred on row 2.
+// of columns 1 to 79 around `title`, centred on row 2. The programs give
+// their title through platform::trFixed, so that it keeps its cells.
 void drawTitleBlock(std::string_view title, unsigned char attr);
 
 // A text with one numeric field ("####.##"), the value right-aligned in it.
@@ -43,12 +45,16 @@ struct Refusal {
 // Looks at a typed value; may replace it (a default for 0, a rounding).
 using ValueCheck = std::function<std::optional<Refusal>(Real& value)>;
 
-inline constexpr std::string_view TooLargeMessage = "Valore troppo grande";
+// The messages below are the Italian texts, marked for the catalogue:
+// message() gives one in the language in force.
+inline constexpr std::string_view TooLargeMessage = N_("Valore troppo grande");
 
 // What the duct calculators refuse, and why a duct search ends with no result.
-inline constexpr std::string_view NotPositiveMessage = "Il valore deve essere maggiore di zero";
+inline constexpr std::string_view NotPositiveMessage = N_("Il valore deve essere maggiore di zero");
 inline constexpr std::string_view NoOptimalDuctMessage =
-    "Nessun condotto ottimale con questi valori";
+    N_("Nessun condotto ottimale con questi valori");
+// One of the messages above, marked texts of a program, in the language in force.
+Refusal message(std::string_view italian);
 std::optional<Refusal> mustBePositive(Real& value);
 // The line that says why a search ended without a result, in the user's words.
 std::string noResultText(SearchStop why, Failure failed, long maxPasses);
@@ -64,7 +70,8 @@ void dropTypedKeys();
 // HintAfter seconds, SearchHint stands at row 25, column 1, until end()
 // (or the destructor) gives the cells under it back. stopAsked() is the
 // searches' StopAsked: escDuringSearch(), with the hint put up when due.
-inline constexpr std::string_view SearchHint = "Esc interrompe la ricerca";
+// The hint is in the language in force, in the cells of the Italian one.
+inline constexpr std::string_view SearchHint = N_("Esc interrompe la ricerca");
 class SearchWatch {
  public:
   static constexpr double HintAfter = 1.0;  // seconds
@@ -85,10 +92,13 @@ class SearchWatch {
 };
 
 // A result text with its numeric field, at its place, and the room it has
-// there: up to the next text on its row, or the end of the row.
+// there: up to the next text on its row, or the end of the row. The picture
+// is the one shown (the programs translate it with platform::trFixed, so
+// that its field keeps its columns); the name is an Italian text marked
+// with N_, translated where the message shows it.
 struct ResultLine {
   int Row, Col;
-  std::string_view Picture;
+  std::string Picture;
   Real Value;
   int Room;
   std::string_view Name;  // what the value is, for the message when it does not fit

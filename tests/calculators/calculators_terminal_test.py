@@ -25,12 +25,13 @@ CLOSING = "[Premi un tasto per uscire o R per ricominciare]"
 
 
 class CalculatorCase(unittest.TestCase):
-    def start(self, name, height):
+    def start(self, name, height, locale="C.UTF-8"):
         self.t = Tmux()
         self.addCleanup(self.t.close)
         # The exit status and a stand-in for the shell's prompt after the program.
         wrapper = "{command}; echo \"FINE $?\"; printf 'PROMPT> '; exec sleep 1000"
-        self.t.start([program(name)], width=80, height=height, shell_wrapper=wrapper)
+        self.t.start([program(name)], width=80, height=height, locale=locale,
+                     term="xterm-256color" if locale != "C.UTF-8" else None, shell_wrapper=wrapper)
         # Each beep rings the terminal's bell once; the bells are counted here.
         self.bells = os.path.join(self.t.dir, "bells")
         self.t.tmux("set-hook", "-g", "alert-bell", f"run-shell 'echo bell >> {self.bells}'")
