@@ -79,8 +79,12 @@ void editConditions() {
                       air.Temperature,
                       LowestTemperature,
                       HighestTemperature};
+  // Each line as wide as the Italian one: the longest sets the form's
+  // width.
+  std::array<std::string, EndsLegend.size()> lines;
   std::array<std::string_view, EndsLegend.size()> legend;
-  for (std::size_t i = 0; i < legend.size(); ++i) legend[i] = platform::tr(EndsLegend[i]);
+  for (std::size_t i = 0; i < legend.size(); ++i)
+    legend[i] = lines[i] = platform::trFixed(EndsLegend[i]);
   tk::editForm(ConditionsTop, ConditionsLeft, 1, Config.WinFg, Config.WinBg,
                platform::trFixed("CONDIZIONI"), {}, legend);
   if (tk::Input.LastKey == tk::KeyEsc) return;
