@@ -146,7 +146,8 @@ Json verificaJson(const design::Verifica& v) {
     if (line.Part != VerificaPart::Figures) continue;
     const std::string key = verificaKey(line.Name);
     if (line.Name == "verdict") {
-      if (!line.Label.empty()) shown[key] = platform::cp437ToUtf8(line.Label);
+      // The data keep the Italian words, whatever the window shows.
+      if (v.Verdict) shown[key] = platform::cp437ToUtf8(design::verdictText(*v.Verdict));
       continue;
     }
     shown[key] = shownOrNull(line.Value);

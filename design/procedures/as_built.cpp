@@ -9,6 +9,7 @@
 
 #include "common/numbered_error.hpp"
 #include "model/tuning.hpp"
+#include "platform/language.hpp"
 
 namespace design {
 
@@ -137,8 +138,8 @@ double speedOfSoundIn(const Conditions& c) {
 }
 
 std::string conditionsLine(const Conditions& c) {
-  return "Condizioni: estremit\x85 " + std::to_string(c.Ends) + ", " +
-         temperatureText(celsiusOf(c)) + " \xf8" + "C";
+  return platform::fill(platform::tr("Condizioni: estremità %s, %s °C"),
+                        {std::to_string(c.Ends), temperatureText(celsiusOf(c))});
 }
 
 std::optional<StackedDuct> stackedDuct(Real lt, Real as, Real aMax, Real pi,

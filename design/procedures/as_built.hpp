@@ -37,7 +37,7 @@ double celsiusOf(const Conditions& c);
 model::EndCoefficients endsOf(const Conditions& c);
 // c, m/s.
 double speedOfSoundIn(const Conditions& c);
-// "Condizioni: estremità 2, 30 °C", code page 437.
+// "Condizioni: estremità 2, 30 °C", code page 437, in the language in force.
 std::string conditionsLine(const Conditions& c);
 
 // The flared duct as its stack of panels builds it, from one mouth to the

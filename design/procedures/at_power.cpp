@@ -6,6 +6,8 @@
 #include <complex>
 #include <numbers>
 
+#include "platform/language.hpp"
+
 namespace design {
 
 namespace {
@@ -139,19 +141,27 @@ std::optional<PowerInputs> powerInputsOf(const Verifica& v, Real vb, const Woofe
 }
 
 std::vector<VerificaLine> powerLines(const AtPower& r, Real p) {
-  std::vector<VerificaLine> lines = {
-      {labelOf("Potenza applicata", "[W]", "P"), "P", p},
-      {labelOf("Velocit\x85 massima dell'aria", "[m/s]", "Vp"), "Vp", r.Vp},
-      {labelOf("Frequenza della velocit\x85 massima", "[Hz]", "Fv"), "Fv", r.Fv},
-      {labelOf("Velocit\x85 rispetto al suono", "[%]", "Vp/c"), "Vp/c", r.VpPct},
-      {std::string(verdictText(r.Verdict)), "verdict", std::nullopt},
-      {labelOf("Escursione massima sopra Fc", "[mm]", "Xp"), "Xp", r.Xp},
-      {labelOf("Potenza all'escursione massima", "[W]", "Px"), "Px", r.Px},
-      {labelOf("Potenza al 5 % del suono", "[W]", "P5"), "P5", r.P5},
-      {labelOf("Potenza al 10 % del suono", "[W]", "P10"), "P10", r.P10},
-      {labelOf("Frequenza a -3 dB", "[Hz]", "F3"), "F3", r.F3},
+  auto label = [](const char* description, std::string_view unit, std::string_view name) {
+    return labelOf(platform::tr(description), unit, name);
   };
-  if (r.Unbraked) lines.push_back({std::string(UnbrakedNote), "note", std::nullopt});
+  std::vector<VerificaLine> lines = {
+      {label(N_("Potenza applicata"), "[W]", "P"), "P", p},
+      {label(N_("Velocità massima dell'aria"), "[m/s]", "Vp"), "Vp", r.Vp},
+      {label(N_("Frequenza della velocità massima"), "[Hz]", "Fv"), "Fv", r.Fv},
+      {label(N_("Velocità rispetto al suono"), "[%]", "Vp/c"), "Vp/c", r.VpPct},
+      {shownVerdict(r.Verdict), "verdict", std::nullopt},
+      {label(N_("Escursione massima sopra Fc"), "[mm]", "Xp"), "Xp", r.Xp},
+      {label(N_("Potenza all'escursione massima"), "[W]", "Px"), "Px", r.Px},
+      // xgettext:no-c-format
+      {label(N_("Potenza al 5 % del suono"), "[W]", "P5"), "P5", r.P5},
+      // xgettext:no-c-format
+      {label(N_("Potenza al 10 % del suono"), "[W]", "P10"), "P10", r.P10},
+      {label(N_("Frequenza a -3 dB"), "[Hz]", "F3"), "F3", r.F3},
+  };
+  // The words of UnbrakedNote, which the data hold in Italian.
+  if (r.Unbraked)
+    lines.push_back({platform::tr("sotto Fc il cono non è frenato: filtro passa-alto consigliato"),
+                     "note", std::nullopt});
   return lines;
 }
 

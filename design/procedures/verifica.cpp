@@ -8,6 +8,8 @@
 #include "common/picture.hpp"
 #include "design/procedures/procedure_table.hpp"
 #include "model/tuning.hpp"
+#include "platform/cp437.hpp"
+#include "platform/language.hpp"
 
 namespace design {
 
@@ -17,23 +19,29 @@ using common::toReal;
 using record::ProjectRecord;
 using record::ProjectType;
 
-constexpr std::string_view LabelFd = "Accordo del condotto              [Hz] Fd  :";
-constexpr std::string_view LabelSv = "Sezione minima del condotto      [cm\xfd] Sv  :";
-constexpr std::string_view LabelVa = "Velocit\x85 massima dell'aria       [m/s] Va  :";
-constexpr std::string_view LabelVaPct = "Velocit\x85 rispetto al suono         [%] Va/c:";
-constexpr std::string_view LabelF1 = "Prima risonanza del condotto      [Hz] F1  :";
-constexpr std::string_view LabelFc = "Accordo del condotto costruito    [Hz] Fc  :";
-constexpr std::string_view LabelEc = "Errore del condotto costruito      [%] Ec  :";
-constexpr std::string_view LabelVd = "Volume occupato dal condotto     [dmc] Vd  :";
-constexpr std::string_view LabelFn = "Accordo se Vb include il condotto [Hz] Fn  :";
-constexpr std::string_view LabelFm = "Accordo misurato                  [Hz] Fm  :";
-constexpr std::string_view LabelAMin = "Larghezza minima corretta         [mm] AMin:";
-constexpr std::string_view LabelPanels = "Numero dei pannelli                    NPan:";
+constexpr const char* LabelFd = N_("Accordo del condotto              [Hz] Fd  :");
+constexpr const char* LabelSv = N_("Sezione minima del condotto      [cm²] Sv  :");
+constexpr const char* LabelVa = N_("Velocità massima dell'aria       [m/s] Va  :");
+constexpr const char* LabelVaPct = N_("Velocità rispetto al suono         [%] Va/c:");
+constexpr const char* LabelF1 = N_("Prima risonanza del condotto      [Hz] F1  :");
+constexpr const char* LabelFc = N_("Accordo del condotto costruito    [Hz] Fc  :");
+constexpr const char* LabelEc = N_("Errore del condotto costruito      [%] Ec  :");
+constexpr const char* LabelVd = N_("Volume occupato dal condotto     [dmc] Vd  :");
+constexpr const char* LabelFn = N_("Accordo se Vb include il condotto [Hz] Fn  :");
+constexpr const char* LabelFm = N_("Accordo misurato                  [Hz] Fm  :");
+constexpr const char* LabelAMin = N_("Larghezza minima corretta         [mm] AMin:");
+constexpr const char* LabelPanels = N_("Numero dei pannelli                    NPan:");
 constexpr std::string_view CountPicture = "####   ";
 
-// "Nuova lunghezza sezione N° 2", "Lunghezza corretta sezione N° 2".
-std::string rowLabel(std::string_view description, std::size_t row) {
-  return labelOf(std::string(description) + " N\xf8 " + std::to_string(row), "[mm]", "L");
+// "Nuova lunghezza sezione N° 2", "Lunghezza corretta sezione N° 2": the
+// description with "%s" where the row's number stands.
+std::string rowLabel(const char* description, std::size_t row) {
+  return labelOf(platform::fill(platform::tr(description), {std::to_string(row)}), "[mm]", "L");
+}
+
+// A label of the window as the language in force writes it.
+std::string shown(const char* label) {
+  return platform::tr(label);
 }
 
 // A value as "####.##" shows it, without the blanks in front.
@@ -81,25 +89,25 @@ void envelope(Verifica& v, const ProjectRecord& p, const DuctFigures& d, const C
 
 void addTrimLines(std::vector<VerificaLine>& lines, const Verifica& v) {
   if (!v.Measured) return;
-  lines.push_back({std::string(LabelFm), "Fm", v.Measured, VerificaPart::Trim});
+  lines.push_back({shown(LabelFm), "Fm", v.Measured, VerificaPart::Trim});
   if (!v.Trimmed) return;
   const Trim& t = *v.Trimmed;
-  lines.push_back({trimText(t), "trim", std::nullopt, VerificaPart::Trim});
+  lines.push_back({shownTrimText(t), "trim", std::nullopt, VerificaPart::Trim});
   if (!t.Length) return;
   switch (t.Type) {
     case ProjectType::Exponential:
-      lines.push_back({labelOf("Nuova lunghezza sezione centrale", "[mm]", "Lc"), "Lc", t.Length,
-                       VerificaPart::Trim});
-      lines.push_back({labelOf("Nuova lunghezza totale condotto", "[mm]", "Lt"), "Lt", t.Lt,
-                       VerificaPart::Trim});
+      lines.push_back({labelOf(shown(N_("Nuova lunghezza sezione centrale")), "[mm]", "Lc"), "Lc",
+                       t.Length, VerificaPart::Trim});
+      lines.push_back({labelOf(shown(N_("Nuova lunghezza totale condotto")), "[mm]", "Lt"), "Lt",
+                       t.Lt, VerificaPart::Trim});
       break;
     case ProjectType::MultipleDucts:
-      lines.push_back({labelOf("Nuova lunghezza dei condotti", "[mm]", "Lv"), "Lv", t.Length,
-                       VerificaPart::Trim});
+      lines.push_back({labelOf(shown(N_("Nuova lunghezza dei condotti")), "[mm]", "Lv"), "Lv",
+                       t.Length, VerificaPart::Trim});
       break;
     default:
-      lines.push_back(
-          {rowLabel("Nuova lunghezza sezione", t.Row), "L", t.Length, VerificaPart::Trim});
+      lines.push_back({rowLabel(N_("Nuova lunghezza sezione N° %s"), t.Row), "L", t.Length,
+                       VerificaPart::Trim});
   }
 }
 
@@ -134,21 +142,33 @@ std::string_view verdictText(AirVerdict verdict) {
   return "";
 }
 
+std::string shownVerdict(AirVerdict verdict) {
+  switch (verdict) {
+    case AirVerdict::Acceptable:
+      return platform::tr("velocità accettabile");
+    case AirVerdict::Hiss:
+      return platform::tr("rischio di soffio nel condotto");
+    case AirVerdict::TooNarrow:
+      return platform::tr("condotto troppo stretto: soffio e compressione");
+  }
+  return "";
+}
+
 std::vector<VerificaLine> verificaLines(const Verifica& v) {
   std::vector<VerificaLine> lines;
   if (!designConditions(v.Air))
     lines.push_back({conditionsLine(v.Air), "conditions", std::nullopt, VerificaPart::Conditions});
-  lines.push_back({std::string(LabelFd), "Fd", v.Fd});
-  lines.push_back({std::string(LabelSv), "Sv", v.Sv});
-  lines.push_back({std::string(LabelVa), "Va", v.Va});
-  lines.push_back({std::string(LabelVaPct), "Va/c", v.VaPct});
-  lines.push_back({v.Verdict ? std::string(verdictText(*v.Verdict)) : "", "verdict", std::nullopt});
-  lines.push_back({std::string(LabelF1), "F1", v.F1});
-  if (v.Tunes) lines.push_back({std::string(LabelFc), "Fc", v.Fc});
-  if (v.Wants) lines.push_back({std::string(LabelEc), "Ec", v.Ec});
+  lines.push_back({shown(LabelFd), "Fd", v.Fd});
+  lines.push_back({shown(LabelSv), "Sv", v.Sv});
+  lines.push_back({shown(LabelVa), "Va", v.Va});
+  lines.push_back({shown(LabelVaPct), "Va/c", v.VaPct});
+  lines.push_back({v.Verdict ? shownVerdict(*v.Verdict) : "", "verdict", std::nullopt});
+  lines.push_back({shown(LabelF1), "F1", v.F1});
+  if (v.Tunes) lines.push_back({shown(LabelFc), "Fc", v.Fc});
+  if (v.Wants) lines.push_back({shown(LabelEc), "Ec", v.Ec});
   if (v.AsBuilt) {
-    lines.push_back({std::string(LabelVd), "Vd", v.Vd});
-    lines.push_back({std::string(LabelFn), "Fn", v.Fn});
+    lines.push_back({shown(LabelVd), "Vd", v.Vd});
+    lines.push_back({shown(LabelFn), "Fn", v.Fn});
   }
   addTrimLines(lines, v);
   return lines;
@@ -177,14 +197,35 @@ Verifica verificaOf(const ProjectRecord& p, const Woofer& woofer, bool computedH
   return v;
 }
 
+namespace {
+
+// What the trim asks, its words looked up by `words` (Italian, or the
+// language in force).
+template <class Words>
+std::string trimIn(const Trim& t, Words words) {
+  if (!t.Length)
+    return platform::fill(words(N_("sezione troppo corta: al massimo %s mm")),
+                          {shownNumber(t.MostCut)});
+  return platform::fill(words(t.Change < 0 ? N_("accorciare di %s mm") : N_("allungare di %s mm")),
+                        {shownNumber(std::fabs(t.Change))});
+}
+
+}  // namespace
+
 std::string trimText(const Trim& t) {
-  if (!t.Length) return "sezione troppo corta: al massimo " + shownNumber(t.MostCut) + " mm";
-  return std::string(t.Change < 0 ? "accorciare di " : "allungare di ") +
-         shownNumber(std::fabs(t.Change)) + " mm";
+  return trimIn(t, [](const char* italian) { return platform::cp437(italian); });
+}
+
+std::string shownTrimText(const Trim& t) {
+  return trimIn(t, [](const char* italian) { return platform::tr(italian); });
 }
 
 std::string noCorrection() {
   return impossible(": correzione non trovata").Message;
+}
+
+std::string shownNoCorrection() {
+  return platform::tr("accordo impossibile: correzione non trovata");
 }
 
 std::optional<CheckedCorrection> checkCorrection(const ProjectRecord& p, bool computedHere,
@@ -204,26 +245,29 @@ std::vector<VerificaLine> correctionLines(const CheckedCorrection& c) {
   std::vector<VerificaLine> lines;
   switch (f.Type) {
     case ProjectType::Exponential:
-      lines.push_back({std::string(LabelAMin), "AMin", f.AMin});
+      lines.push_back({shown(LabelAMin), "AMin", f.AMin});
       lines.push_back(
-          {std::string(LabelPanels), "NPan", Real(f.Panels), VerificaPart::Figures, CountPicture});
+          {shown(LabelPanels), "NPan", Real(f.Panels), VerificaPart::Figures, CountPicture});
       break;
     case ProjectType::MultipleDucts:
-      lines.push_back({labelOf("Lunghezza dei condotti corretta", "[mm]", "Lv"), "Lv", f.Length});
+      lines.push_back(
+          {labelOf(shown(N_("Lunghezza dei condotti corretta")), "[mm]", "Lv"), "Lv", f.Length});
       break;
     default:
-      lines.push_back({rowLabel("Lunghezza corretta sezione", f.Row), "L", f.Length});
-      lines.push_back({labelOf("Lunghezza totale corretta", "[mm]", "Lt"), "Lt", f.Lt});
+      lines.push_back({rowLabel(N_("Lunghezza corretta sezione N° %s"), f.Row), "L", f.Length});
+      lines.push_back({labelOf(shown(N_("Lunghezza totale corretta")), "[mm]", "Lt"), "Lt", f.Lt});
   }
-  lines.push_back({std::string(LabelFc), "Fc", f.Fc});
-  lines.push_back({std::string(LabelEc), "Ec", f.Ec});
+  lines.push_back({shown(LabelFc), "Fc", f.Fc});
+  lines.push_back({shown(LabelEc), "Ec", f.Ec});
   if (!c.Verdict) {
-    lines.push_back({std::string(SpeedNotChecked), "verdict", std::nullopt});
+    // The words of SpeedNotChecked.
+    lines.push_back(
+        {shown(N_("velocità non verificata: mancano Dd e Xmax")), "verdict", std::nullopt});
     return lines;
   }
-  lines.push_back({std::string(LabelVa), "Va", c.Va});
-  lines.push_back({std::string(LabelVaPct), "Va/c", c.VaPct});
-  lines.push_back({std::string(verdictText(*c.Verdict)), "verdict", std::nullopt});
+  lines.push_back({shown(LabelVa), "Va", c.Va});
+  lines.push_back({shown(LabelVaPct), "Va/c", c.VaPct});
+  lines.push_back({shownVerdict(*c.Verdict), "verdict", std::nullopt});
   return lines;
 }
 
@@ -232,6 +276,12 @@ std::string refusalText(ProjectType type) {
   // A longer duct lets its centre open wider for the same tuning.
   if (type == ProjectType::Exponential) text += ", allungare il condotto";
   return text;
+}
+
+std::string shownRefusal(ProjectType type) {
+  if (type == ProjectType::Exponential)
+    return platform::tr("correzione rifiutata: condotto troppo stretto, allungare il condotto");
+  return platform::tr("correzione rifiutata: condotto troppo stretto");
 }
 
 }  // namespace design

@@ -39,8 +39,10 @@ inline constexpr double HissFrom = 5, TooNarrowFrom = 10;
 // The verdict on an air speed of pct % of c, from the figure as a window
 // shows it (two decimals), so that the verdict never contradicts it.
 AirVerdict verdictOf(Real pct);
-// The verdict's line as the window shows it.
+// The verdict's words in Italian, as the data (JSON) hold them.
 std::string_view verdictText(AirVerdict verdict);
+// The verdict's line as the window shows it, in the language in force.
+std::string shownVerdict(AirVerdict verdict);
 
 // Every line of the verifica; a value the record cannot give is empty.
 struct Verifica {
@@ -94,12 +96,16 @@ Verifica verificaOf(const record::ProjectRecord& p, const Woofer& woofer, bool c
                     const Conditions& air = {}, std::optional<Real> measured = std::nullopt);
 
 // What the trim's line says: "allungare di 12.34 mm", "accorciare di
-// 3.10 mm", or "sezione troppo corta: al massimo 48.00 mm".
+// 3.10 mm", or "sezione troppo corta: al massimo 48.00 mm"; in Italian,
+// as the data hold it, and as the window shows it in the language in force.
 std::string trimText(const Trim& t);
+std::string shownTrimText(const Trim& t);
 
 // What the status line says when no correction is found: "accordo
-// impossibile: correzione non trovata".
+// impossibile: correzione non trovata" (the command line's Italian), and
+// the same in the language in force.
 std::string noCorrection();
+std::string shownNoCorrection();
 
 // A correction with the air speed it brings: Va at its Fc through its
 // narrowest section, Va/c with the conditions' c, and the verdict, where
@@ -120,5 +126,7 @@ std::vector<VerificaLine> correctionLines(const CheckedCorrection& c);
 // "correzione rifiutata: condotto troppo stretto", and for the flared duct
 // what to do instead.
 std::string refusalText(record::ProjectType type);
+// The same on the status line, in the language in force.
+std::string shownRefusal(record::ProjectType type);
 
 }  // namespace design

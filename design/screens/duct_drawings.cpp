@@ -10,6 +10,7 @@
 #include "drawing/duct_drawing.hpp"
 #include "platform/disk/disk.hpp"
 #include "platform/disk/host_files.hpp"
+#include "platform/language.hpp"
 #include "platform/video_memory.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
@@ -28,8 +29,8 @@ namespace Err = common::Err;
 using record::Config;
 using record::Project;
 
-constexpr std::string_view Written = "disegno scritto: ";
-constexpr std::string_view PanelsNote = "pannelli in scala 1:1 ?";
+constexpr const char* Written = N_("disegno scritto: ");
+constexpr const char* PanelsNote = N_("pannelli in scala 1:1 ?");
 // Where the correction asks its question, over the result windows.
 constexpr int QuestionTop = 13, QuestionLeft = 31;
 
@@ -58,30 +59,33 @@ std::string failureMessage(const common::NumberedError& e, const std::string& do
   } catch (const common::NumberedError&) {
   }
   const Kind kind = host.empty() ? Kind::Missing : platform::host::kindOf(host);
-  auto around = [&](std::string_view before, std::string_view after) {
-    const std::size_t room = platform::ScreenCols - before.size() - after.size();
-    return std::string(before) + tk::fitPath(dosPath, room) + std::string(after);
+  // The sentence with "%s" where the path stands, in the language in force.
+  auto around = [&](const char* sentence, std::string_view why = {}) {
+    const std::string text = platform::tr(sentence);
+    const std::size_t room = platform::ScreenCols - (text.size() - 2) - why.size();
+    return platform::fill(text, {tk::fitPath(dosPath, room)}) + std::string(why);
   };
-  if (!e.reason().empty()) return around("", ": " + e.reason());
+  if (!e.reason().empty()) return around("%s: ", e.reason());
   switch (e.number()) {
     case Err::BadFileName:
-      if (kind == Kind::Folder) return around("", " \x8a una cartella");
+      if (kind == Kind::Folder) return around(N_("%s è una cartella"));
       break;
     case Err::WriteProtected:
-      return around("", platform::host::readOnly(host) ? ": disco protetto dalla scrittura"
-                                                       : ": permesso negato");
+      if (platform::host::readOnly(host)) return around(N_("%s: disco protetto dalla scrittura"));
+      // TRANSLATORS: width 40 (the path gives way to it on the status line)
+      return around(N_("%s: permesso negato"));
     case Err::DiskFull:
-      return around("", ": spazio su disco insufficiente");
+      return around(N_("%s: spazio su disco insufficiente"));
     case Err::PathNotFound:
-      return around("percorso ", " non esistente");
+      return around(N_("percorso %s non esistente"));
     case Err::FileNotFound:
-      return around("file ", " non trovato");
+      return around(N_("file %s non trovato"));
     default:
       break;
   }
   std::string why = storage::errorMessage(e.number(), {"", Project.CurrentDrive, ""});
-  if (why.empty()) why = "errore " + std::to_string(e.number());
-  return around("", ": " + why);
+  if (why.empty()) why = platform::fill(platform::tr("errore %s"), {std::to_string(e.number())});
+  return around("%s: ", why);
 }
 
 }  // namespace
@@ -90,7 +94,8 @@ void writeProjectDrawings() {
   // Without cairo there is no PDF: the user learns so at once, and the
   // window stays as it is, nothing written.
   if (!drawing::pdfAvailable()) {
-    tk::statusMessage(1, DrawingUnavailable);
+    // The words of DrawingUnavailable, which the command line keeps in Italian.
+    tk::statusMessage(1, platform::tr("disegno non disponibile: libreria cairo assente"));
     return;
   }
   // Values that cannot be drawn are named, and the window stays too.
@@ -101,8 +106,8 @@ void writeProjectDrawings() {
   // The panels at full size only when asked: the cut list gives them.
   tk::clearStatusLine();
   drawing::DrawingOptions options;
-  options.Panels =
-      tk::confirm(QuestionTop, QuestionLeft, Config.WinFg, Config.WinBg, PanelsNote, 1) == 1;
+  options.Panels = tk::confirm(QuestionTop, QuestionLeft, Config.WinFg, Config.WinBg,
+                               platform::tr(PanelsNote), 1) == 1;
   const bool cancelled = tk::Input.LastKey == tk::KeyEsc;
   tk::clearStatusLine();
   if (cancelled) return;
@@ -117,8 +122,8 @@ void writeProjectDrawings() {
   try {
     const DrawingNames written =
         writeDuctDrawings(Project, dir, names, options, &failed, VerificaInput.Air);
-    tk::statusText(std::string(Written) +
-                   tk::fitPath(written[0], platform::ScreenCols - Written.size()));
+    const std::string& label = platform::tr(Written);
+    tk::statusText(label + tk::fitPath(written[0], platform::ScreenCols - label.size()));
     tk::Input.PendingKey = tk::readKey();
   } catch (...) {
     // The set is as it was: the message names the file and why, and the

@@ -18,6 +18,7 @@
 #include "design/procedures/power_plot.hpp"
 #include "design/screens/procedure_screens.hpp"
 #include "design/screens/verifica.hpp"
+#include "platform/language.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
 #include "shell/tunedport.hpp"
@@ -35,14 +36,14 @@ using record::Project;
 constexpr int FormTop = 6, FormLeft = 14;
 constexpr int PositiveNumber = 2;
 // Each field's label, in the order of DriverFields.
-constexpr std::array<std::string_view, 6> DriverLabels = {
-    "Frequenza di risonanza        [Hz] Fs  :", "Fattore di merito elettrico        Qes :",
-    "Fattore di merito meccanico        Qms :", "Volume acustico equivalente  [dmc] Vas :",
-    "Resistenza della bobina      [ohm] Re  :", "Potenza applicata              [W] P   :",
+constexpr std::array<const char*, 6> DriverLabels = {
+    N_("Frequenza di risonanza        [Hz] Fs  :"), N_("Fattore di merito elettrico        Qes :"),
+    N_("Fattore di merito meccanico        Qms :"), N_("Volume acustico equivalente  [dmc] Vas :"),
+    N_("Resistenza della bobina      [ohm] Re  :"), N_("Potenza applicata              [W] P   :"),
 };
 
 // "A POTENZA" where the VERIFICA stands, wide enough for the note below Fc.
-constexpr std::string_view Title = "A POTENZA";
+constexpr const char* Title = N_("A POTENZA");
 constexpr int WindowTop = 4, WindowLeft = 8, WindowWidth = 65;
 constexpr int TextCol = 2;
 
@@ -50,17 +51,18 @@ constexpr int TextCol = 2;
 constexpr int PlotTop = 2, PlotLeft = 1, PlotHeight = 21, PlotWidth = 79;
 constexpr int PlotInsideWidth = PlotWidth - 2, PlotInsideHeight = PlotHeight - 2;
 
-constexpr std::string_view NotKnown = "potenza non calcolata: mancano Dd e Xmax";
+constexpr const char* NotKnown = N_("potenza non calcolata: mancano Dd e Xmax");
 
 // "PARAMETRI DEL WOOFER" on the run's values; false when left with Esc.
 bool editDriver() {
   Driver& d = VerificaInput.Driven;
   for (std::size_t i = 0; i < DriverFields.size(); ++i) {
     const DriverField& f = DriverFields[i];
-    tk::ItemTable[i] = {std::string(DriverLabels[i]), "", PositiveNumber, d.*f.Value, f.Min, f.Max};
+    tk::ItemTable[i] = {
+        platform::tr(DriverLabels[i]), "", PositiveNumber, d.*f.Value, f.Min, f.Max};
   }
   tk::editForm(FormTop, FormLeft, static_cast<int>(DriverFields.size()) - 1, Config.WinFg,
-               Config.WinBg, "PARAMETRI DEL WOOFER");
+               Config.WinBg, platform::trFixed("PARAMETRI DEL WOOFER"));
   if (tk::Input.LastKey == tk::KeyEsc) return false;
   for (std::size_t i = 0; i < DriverFields.size(); ++i)
     d.*DriverFields[i].Value = tk::ItemTable[i].ItemValue;
@@ -98,7 +100,7 @@ std::optional<Shown> shownAtPower() {
 
 void openFigures(const Shown& s) {
   tk::openWindow(WindowTop, WindowLeft, static_cast<int>(s.Lines.size()) + 3, WindowWidth,
-                 Config.WinFg, Config.WinBg, Title);
+                 Config.WinFg, Config.WinBg, platform::trFixed(Title));
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   shell::printProjectLine(1, TextCol, fg, bg);
   int row = 2;
@@ -115,14 +117,15 @@ struct PlotView {
   int Cursor = CursorAtPeak;
 };
 
-std::string_view curveTitle(PlotCurve curve) {
+// The curve's title in Italian, the catalogue's key.
+const char* curveTitle(PlotCurve curve) {
   switch (curve) {
     case PlotCurve::AirSpeed:
-      return "VELOCITA' DELL'ARIA NEL CONDOTTO";
+      return N_("VELOCITA' DELL'ARIA NEL CONDOTTO");
     case PlotCurve::Excursion:
-      return "ESCURSIONE DEL CONO";
+      return N_("ESCURSIONE DEL CONO");
     case PlotCurve::Spl:
-      return "PRESSIONE SONORA A 1 m";
+      return N_("PRESSIONE SONORA A 1 m");
   }
   return "";
 }
@@ -154,27 +157,27 @@ void drawPlot(const Plot& plot) {
   const int col = plot.Left + plot.Cursor;
   for (std::size_t r = 0; r + 2 < plot.Rows.size(); ++r)
     tk::printInWindow(static_cast<int>(r) + 1, col + 1,
-                      std::string_view(plot.Rows[r]).substr(static_cast<std::size_t>(col), 1),
-                      bg, fg & 7);
+                      std::string_view(plot.Rows[r]).substr(static_cast<std::size_t>(col), 1), bg,
+                      fg & 7);
 }
 
 void openPlot(const Shown& s, PlotView& view) {
   const Plot plot = plotFor(s, view);
   view.Cursor = plot.Cursor;
   tk::openWindow(PlotTop, PlotLeft, PlotHeight, PlotWidth, Config.WinFg, Config.WinBg,
-                 curveTitle(view.Curve));
+                 platform::trFixed(curveTitle(view.Curve)));
   drawPlot(plot);
 }
 
 // The plot's own keys beside P and Esc.
 void showPlotHints() {
   tk::clearStatusLine();
-  const shell::ResultKey keys[] = {{'V', 1, " V velocit\x85", nullptr},
-                                   {'X', 13, " X escursione", nullptr},
-                                   {'S', 27, " S suono", nullptr}};
+  const shell::ResultKey keys[] = {{'V', 1, platform::tr(" V velocità"), nullptr},
+                                   {'X', 13, platform::tr(" X escursione"), nullptr},
+                                   {'S', 27, platform::tr(" S suono"), nullptr}};
   shell::drawResultKeyHints(keys);
   tk::printAt(25, 35, " \x1b\x1a ", 0, 7);
-  tk::printAt(0, 0, "cursore", 7, 0);
+  tk::printAt(0, 0, platform::tr("cursore"), 7, 0);
   tk::showKeyHints(3);
   tk::showEscHint(1);
 }
@@ -200,16 +203,19 @@ void printPlot(const Shown& s, const PlotView& view) {
   const Plot plot = plotFor(s, view);
   shell::printReport([&] {
     tk::clearStatusLine();
-    tk::printAt(25, 1, "stampa in corso", 7, 0);
+    tk::printAt(25, 1, platform::tr("stampa in corso"), 7, 0);
     tk::printAt(0, 0, "....", 23, 0);
-    tk::printCells(curveTitle(view.Curve), PlotInsideWidth);
+    // The title centred on the page, without the blanks that centre it
+    // on the window's frame.
+    const std::string& title = platform::tr(curveTitle(view.Curve));
+    tk::printCells(std::string_view(title).substr(title.find_first_not_of(' ')), PlotInsideWidth);
     tk::printCells("", PlotInsideWidth);
     for (const std::string& row : plot.Rows) tk::printCells(printedRow(row), PlotInsideWidth);
     tk::printCells("", PlotInsideWidth);
-    constexpr std::string_view ProjectLabel = "Progetto :";
-    tk::printCells(std::string(ProjectLabel) +
-                       tk::fitPath(Project.ProjectPath, PlotInsideWidth - ProjectLabel.size()),
-                   PlotInsideWidth);
+    const std::string& ProjectLabel = platform::tr("Progetto :");
+    tk::printCells(
+        ProjectLabel + tk::fitPath(Project.ProjectPath, PlotInsideWidth - ProjectLabel.size()),
+        PlotInsideWidth);
     for (const VerificaLine& line : s.Lines) tk::printCells(lineText(line), PlotInsideWidth);
     tk::clearStatusLine();
   });
@@ -276,14 +282,14 @@ void runAtPower() {
   const Woofer& w = VerificaInput.Typed;
   if ((w.Dd <= 0 || w.Xmax <= 0) && !editWoofer()) return;
   if (w.Dd <= 0 || w.Xmax <= 0) {
-    tk::statusMessage(1, NotKnown);
+    tk::statusMessage(1, platform::tr(NotKnown));
     return;
   }
   if (!editDriver()) return;
   const std::optional<Shown> s = shownAtPower();
   if (!s) return;
   openFigures(*s);
-  const std::vector<shell::ResultKey> keys = {{'G', 1, " G grafico", [&s] {
+  const std::vector<shell::ResultKey> keys = {{'G', 1, platform::tr(" G grafico"), [&s] {
                                                  tk::closeWindow();
                                                  runPlot(*s);
                                                  openFigures(*s);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "design/screens/procedure_test.hpp"
 #include "design/screens/verifica.hpp"
 #include "platform/cp437.hpp"
+#include "platform/language.hpp"
 #include "platform/video_memory.hpp"
 #include "tests/support/console/scenario.hpp"
 
@@ -281,6 +284,134 @@ TEST_F(AtPowerScreenTest, Printing) {
   resetVerifica();
   EXPECT_FALSE(printPlotAtPower(PlotCurve::AirSpeed));
   EXPECT_EQ(Printer.Printed.size(), 3u);
+}
+
+// The numbers of each row of a screen, in order ("30.00", "2", "-3"):
+// what a translation must leave as it is.
+std::vector<std::vector<std::string>> numbersOf(const VideoMemory& s) {
+  static const std::regex Number("-?[0-9]+(\\.[0-9]+)?");
+  std::vector<std::vector<std::string>> rows;
+  for (int row = 1; row <= platform::ScreenRows; ++row) {
+    const std::string text = textAt(s, row, 1, platform::ScreenCols);
+    std::vector<std::string> found;
+    for (std::sregex_iterator it(text.begin(), text.end(), Number), end; it != end; ++it)
+      found.push_back(it->str());
+    rows.push_back(found);
+  }
+  return rows;
+}
+
+// The verifica of the worked flared duct, its forms and windows, the
+// figures at power and the plot, each run in Italian and in English: every
+// frame cell where the Italian one is, the same numbers on each row, and
+// the English texts at their places.
+TEST_F(AtPowerScreenTest, InEnglish) {
+  struct Place {
+    int Row, Col;
+    const char* Text;
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Keys;
+    std::vector<Place> English;
+  } cases[] = {
+      {"woofer's form",
+       [this] { typeForm(FlaredTyped, 2), Console.keys("v"); },
+       {{9, 14, "┌─────────────────  WOOFER DATA  ─────────────────┐"},
+        {11, 16, "Effective cone diameter       [mm] Dd  :0 "},
+        {13, 16, "Maximum linear excursion      [mm] Xmax:   0.00"}}},
+      {"VERIFICA",
+       [this] { typeForm(FlaredTyped, 2), Console.keys("v"), typeForm(Woofer170); },
+       {{4, 12, "┌─────────────────────── CHECK  ───────────────────────┐"},
+        {6, 14, "Duct tuning                       [Hz] Fd  :  30.00"},
+        {7, 14, "Narrowest duct section           [cm²] Sv  :  41.50"},
+        {9, 14, "Air speed / speed of sound         [%] Va/c:"},
+        {25, 1, " C correct  T conditions M trim   W power "}}},
+      {"CONDIZIONI",
+       [this] {
+         typeForm(FlaredTyped, 2), Console.keys("v"), typeForm(Woofer170);
+         Console.keys("t");
+       },
+       {{10, 9, "Duct ends                    (1-4) N   :1 "},
+        {12, 9, "Air temperature               [°C] T   :  22.40"},
+        {16, 9, "3 one flanged (the first section), one free: 0.41 D and 0.31 D"}}},
+      {"conditions and a tuning measured",
+       [this] {
+         typeForm(FlaredTyped, 2), Console.keys("v"), typeForm(Woofer170);
+         Console.keys("t"), typeForm({"4", "-5"}), Console.keys("m"), typeForm({"29"});
+       },
+       {{6, 14, "Conditions: ends 4, -5 °C"},
+        {17, 14, "Measured tuning                   [Hz] Fm  :  29.00"}}},
+      {"MEASURED TUNING",
+       [this] {
+         typeForm(FlaredTyped, 2), Console.keys("v"), typeForm(Woofer170);
+         Console.keys("m");
+       },
+       {{11, 16, "Measured tuning               [Hz] Fm  :0 "}}},
+      {"correction",
+       [this] {
+         typeForm(FlaredTyped, 2), Console.keys("v"), typeForm(Woofer170);
+         Console.keys("c");
+       },
+       {{7, 14, "Corrected minimum width           [mm] AMin:"}, {25, 1, "replace the project ?"}}},
+      {"PARAMETRI DEL WOOFER",
+       [this] { toPowerForm(); },
+       {{8, 16, "Resonance frequency           [Hz] Fs  :"},
+        {18, 16, "Applied power                  [W] P   :"}}},
+      {"A POTENZA",
+       [this] { toPowerForm(), typeForm(EightInch); },
+       {{6, 10, "Applied power                      [W] P   : 100.00"},
+        {10, 10, "duct too narrow: chuffing and compression"},
+        {13, 10, "Power at Vp/c = 5 %                [W] P5  :  24.28"},
+        {15, 10, "-3 dB frequency                   [Hz] F3  :  30.75"},
+        {16, 10, "below Fc the cone is unloaded: a high-pass filter is advised"},
+        {25, 1, " G plot"}}},
+      {"plot V",
+       [this] { toPowerForm(), typeForm(EightInch), Console.keys("g"); },
+       {{21, 2, "      f   31.93 Hz   v   34.96 m/s"},
+        {25, 1, " V speed     X excursion   S sound ←→ cursor "}}},
+      {"plot X",
+       [this] { toPowerForm(), typeForm(EightInch), Console.keys("g").keys("x"); },
+       {{20, 2, "   mm 10"}}},
+      {"plot S",
+       [this] { toPowerForm(), typeForm(EightInch), Console.keys("g").keys("s"); },
+       {{2, 1, "┌────────────────────────────SOUND PRESSURE AT 1 m ──────"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fresh();
+    c.Keys();
+    EXPECT_FALSE(toMenu([] { exponentialDuct(); }));
+    const VideoMemory italian = Screen;
+    fresh();
+    test_support::InLanguage english(platform::Language::English);
+    c.Keys();
+    EXPECT_FALSE(toMenu([] { exponentialDuct(); }));
+    EXPECT_EQ(test_support::frameDifferences(italian, Screen), "")
+        << test_support::screenText(Screen);
+    EXPECT_EQ(numbersOf(Screen), numbersOf(italian)) << test_support::screenText(Screen);
+    for (const Place& place : c.English) expectTextIn(Screen, place.Row, place.Col, place.Text);
+  }
+}
+
+// The plot's print-out in English: the title, the reading and the figures
+// as the English window has them, the numbers as in Italian.
+TEST_F(AtPowerScreenTest, PrintingInEnglish) {
+  test_support::InLanguage english(platform::Language::English);
+  toPowerForm();
+  typeForm(EightInch);
+  Console.keys("g").keys("x").keys("p").key(dos::Enter).key(dos::Enter);
+  EXPECT_FALSE(toMenu([] { exponentialDuct(); }));
+  ASSERT_EQ(Printer.Printed.size(), 1u);
+  const std::string& plot = Printer.Printed[0];
+  // Where the Italian title stands, without the blanks that centre it on
+  // the window's frame.
+  EXPECT_NE(plot.find("\r\n CONE EXCURSION "), std::string::npos) << plot;
+  EXPECT_NE(plot.find("f   31.93 Hz   x "), std::string::npos);
+  EXPECT_NE(plot.find("Project  :"), std::string::npos);
+  EXPECT_NE(plot.find("Power at Vp/c = 5 %                [W] P5  :  24.28"), std::string::npos);
+  EXPECT_NE(plot.find("below Fc the cone is unloaded"), std::string::npos);
+  EXPECT_EQ(plot.find("Potenza"), std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "design/procedures/procedure_table.hpp"
 #include "design/screens/power.hpp"
 #include "design/screens/procedure_screens.hpp"
+#include "platform/language.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"
@@ -29,8 +30,8 @@ using record::Config;
 using record::Project;
 using record::ProjectType;
 
-constexpr std::string_view Title = "VERIFICA";
-constexpr std::string_view ReplaceNote = "sostituire il progetto ?";
+constexpr const char* Title = N_("VERIFICA");
+constexpr const char* ReplaceNote = N_("sostituire il progetto ?");
 constexpr int FormTop = 9, FormLeft = 14, FormLast = 1;
 // Over the result windows (rows 5 or 7 on, column 10), a little to the
 // right and up, so that the one under it still shows.
@@ -40,13 +41,13 @@ constexpr int QuestionLeft = 31;
 constexpr int TextCol = 2;
 
 struct Field {
-  std::string_view Label;
+  const char* Label;
   Real Woofer::*Value;
   Real Max;
 };
 constexpr std::array<Field, 2> Fields = {{
-    {"Diametro effettivo del cono   [mm] Dd  :", &Woofer::Dd, MostConeDiameter},
-    {"Escursione lineare massima    [mm] Xmax:", &Woofer::Xmax, MostExcursion},
+    {N_("Diametro effettivo del cono   [mm] Dd  :"), &Woofer::Dd, MostConeDiameter},
+    {N_("Escursione lineare massima    [mm] Xmax:"), &Woofer::Xmax, MostExcursion},
 }};
 // 0 is "not known", yet a value above the maximum is refused: a lower
 // limit below 0 in a field without the minus sign stands for 0 or more.
@@ -55,33 +56,37 @@ constexpr Real AnyFromZero = -1;
 // The conditions' form: the ends a whole number, the temperature with its
 // sign, and what each end type stands for.
 constexpr int ConditionsTop = 8, ConditionsLeft = 7;
-constexpr std::string_view EndsLabel = "Estremit\x85 del condotto       (1-4) N   :";
-constexpr std::string_view TemperatureLabel =
-    "Temperatura dell'aria         [\xf8"
-    "C] T   :";
-constexpr std::array<std::string_view, 4> EndsLegend = {
-    "1 come il progetto: 0.425 D a ogni estremit\x85",
-    "2 flangiate: 0.41 D",
-    "3 una flangiata (la prima sezione), una libera: 0.41 D e 0.31 D",
-    "4 libere: 0.31 D",
+constexpr const char* EndsLabel = N_("Estremità del condotto       (1-4) N   :");
+constexpr const char* TemperatureLabel = N_("Temperatura dell'aria         [°C] T   :");
+constexpr std::array<const char*, 4> EndsLegend = {
+    N_("1 come il progetto: 0.425 D a ogni estremità"),
+    N_("2 flangiate: 0.41 D"),
+    N_("3 una flangiata (la prima sezione), una libera: 0.41 D e 0.31 D"),
+    N_("4 libere: 0.31 D"),
 };
 constexpr int WholeNumber = 3, SignedNumber = 1, PositiveNumber = 2;
 
-constexpr std::string_view MeasuredLabel = "Accordo misurato              [Hz] Fm  :";
+constexpr const char* MeasuredLabel = N_("Accordo misurato              [Hz] Fm  :");
 
 // "CONDIZIONI" on the run's conditions; Esc keeps them.
 void editConditions() {
   Conditions& air = VerificaInput.Air;
-  tk::ItemTable[0] = {std::string(EndsLabel), "", WholeNumber, Real(air.Ends), model::FirstEnds,
+  tk::ItemTable[0] = {platform::tr(EndsLabel), "", WholeNumber, Real(air.Ends), model::FirstEnds,
                       model::LastEnds};
-  tk::ItemTable[1] = {std::string(TemperatureLabel),
+  tk::ItemTable[1] = {platform::tr(TemperatureLabel),
                       "",
                       SignedNumber,
                       air.Temperature,
                       LowestTemperature,
                       HighestTemperature};
-  tk::editForm(ConditionsTop, ConditionsLeft, 1, Config.WinFg, Config.WinBg, "CONDIZIONI", {},
-               EndsLegend);
+  // Each line as wide as the Italian one: the longest sets the form's
+  // width.
+  std::array<std::string, EndsLegend.size()> lines;
+  std::array<std::string_view, EndsLegend.size()> legend;
+  for (std::size_t i = 0; i < legend.size(); ++i)
+    legend[i] = lines[i] = platform::trFixed(EndsLegend[i]);
+  tk::editForm(ConditionsTop, ConditionsLeft, 1, Config.WinFg, Config.WinBg,
+               platform::trFixed("CONDIZIONI"), {}, legend);
   if (tk::Input.LastKey == tk::KeyEsc) return;
   air.Ends = common::roundCount(tk::ItemTable[0].ItemValue);
   air.Temperature = tk::ItemTable[1].ItemValue;
@@ -89,13 +94,14 @@ void editConditions() {
 
 // The tuning measured on the built box; Esc keeps what was there.
 void editMeasured(std::optional<Real>& measured) {
-  tk::ItemTable[0] = {std::string(MeasuredLabel),
+  tk::ItemTable[0] = {platform::tr(MeasuredLabel),
                       "",
                       PositiveNumber,
                       measured.value_or(0),
                       LowestMeasured,
                       HighestMeasured};
-  tk::editForm(FormTop, FormLeft, 0, Config.WinFg, Config.WinBg, "ACCORDO MISURATO");
+  tk::editForm(FormTop, FormLeft, 0, Config.WinFg, Config.WinBg,
+               platform::trFixed("ACCORDO MISURATO"));
   if (tk::Input.LastKey == tk::KeyEsc) return;
   measured = tk::ItemTable[0].ItemValue;
 }
@@ -109,7 +115,7 @@ void printLine(int row, const VerificaLine& line) {
 // The window with "Progetto :" and the lines below it, one a row.
 void openLines(int top, int left, const std::vector<VerificaLine>& lines) {
   tk::openWindow(top, left, static_cast<int>(lines.size()) + 3, WindowWidth, Config.WinFg,
-                 Config.WinBg, Title);
+                 Config.WinBg, platform::trFixed(Title));
   shell::printProjectLine(1, TextCol, tk::Windows.CurrentWindow.Fg, tk::Windows.CurrentWindow.Bg);
   int row = 2;
   for (const VerificaLine& line : lines) printLine(row++, line);
@@ -141,7 +147,7 @@ void keepCorrected(ProjectType type) {
   const std::optional<CheckedCorrection> c =
       checkCorrection(Project, multipleDuctsShown(), VerificaInput.Typed, VerificaInput.Air);
   if (!c) {
-    tk::statusMessage(1, noCorrection());
+    tk::statusMessage(1, shownNoCorrection());
   } else {
     // The verifica and the result window under it.
     tk::closeWindow();
@@ -155,8 +161,9 @@ void keepCorrected(ProjectType type) {
     // The question right below the window, its last line the verdict.
     const int questionTop = CorrectionTop + static_cast<int>(lines.size()) + 3;
     if (c->refused())
-      tk::statusMessage(1, refusalText(type));
-    else if (tk::confirm(questionTop, QuestionLeft, Config.WinFg, Config.WinBg, ReplaceNote) == 1) {
+      tk::statusMessage(1, shownRefusal(type));
+    else if (tk::confirm(questionTop, QuestionLeft, Config.WinFg, Config.WinBg,
+                         platform::tr(ReplaceNote)) == 1) {
       applyCorrection(Project, c->Fix);
       keepCorrected(type);
     }
@@ -184,13 +191,15 @@ std::vector<shell::ResultKey> verificaKeys(Session& s) {
   };
   std::vector<shell::ResultKey> keys;
   if (built && correctable(static_cast<ProjectType>(Project.ProjectType)))
-    keys.push_back({'C', 1, " C corregge", correctDesign});
-  keys.push_back({'T', ConditionsCol, " T condizioni", reopen([](Session&) { editConditions(); })});
+    keys.push_back({'C', 1, platform::tr(" C corregge"), correctDesign});
+  keys.push_back({'T', ConditionsCol, platform::tr(" T condizioni"),
+                  reopen([](Session&) { editConditions(); })});
   if (built)
-    keys.push_back(
-        {'M', MeasureCol, " M misura", reopen([](Session& on) { editMeasured(on.Measured); })});
+    keys.push_back({'M', MeasureCol, platform::tr(" M misura"),
+                    reopen([](Session& on) { editMeasured(on.Measured); })});
   if (atPowerShown(verificaOf(Project, VerificaInput.Typed, multipleDuctsShown())))
-    keys.push_back({'W', PowerCol, " W potenza", reopen([](Session&) { runAtPower(); })});
+    keys.push_back(
+        {'W', PowerCol, platform::tr(" W potenza"), reopen([](Session&) { runAtPower(); })});
   return keys;
 }
 
@@ -198,9 +207,10 @@ std::vector<shell::ResultKey> verificaKeys(Session& s) {
 
 bool editWoofer() {
   for (std::size_t i = 0; i < Fields.size(); ++i)
-    tk::ItemTable[i] = {std::string(Fields[i].Label),         "",          PositiveNumber,
+    tk::ItemTable[i] = {platform::tr(Fields[i].Label),        "",          PositiveNumber,
                         VerificaInput.Typed.*Fields[i].Value, AnyFromZero, Fields[i].Max};
-  tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg, "DATI DEL WOOFER");
+  tk::editForm(FormTop, FormLeft, FormLast, Config.WinFg, Config.WinBg,
+               platform::trFixed("DATI DEL WOOFER"));
   if (tk::Input.LastKey == tk::KeyEsc) return false;
   for (std::size_t i = 0; i < Fields.size(); ++i)
     VerificaInput.Typed.*Fields[i].Value = tk::ItemTable[i].ItemValue;
@@ -208,7 +218,7 @@ bool editWoofer() {
 }
 
 shell::ResultKey verificaKey() {
-  return {'V', 1, " V  verifica", runVerifica};
+  return {'V', 1, platform::tr(" V  verifica"), runVerifica};
 }
 
 shell::ResultKey verificaLabelKey(int hintCol) {
