@@ -36,6 +36,7 @@
 #include "design/screens/verifica.hpp"
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
+#include "platform/language.hpp"
 #include "platform/printer/cups_printer.hpp"
 #include "platform/printer/printer.hpp"
 #include "platform/scripted_console.hpp"
@@ -132,6 +133,8 @@ bool seconds(const char* text, double& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // In the language the environment names, as the programs start.
+  platform::startLanguage();
   platform::CupsTimeLimits limits;
   std::string_view mode;
   bool hold = false;
