@@ -13,6 +13,7 @@
 
 #include "common/numbered_error.hpp"
 #include "common/picture.hpp"
+#include "platform/language.hpp"
 
 namespace drawing {
 
@@ -37,8 +38,11 @@ std::string text(double v) {
 // The reason a value lies outside lo..hi, or nullopt.
 std::optional<std::string> outside(std::string_view name, double v, double lo, double hi) {
   const std::string named = std::string(name) + " " + text(v);
-  if (!(v >= lo)) return named + (std::isnan(v) ? " oltre " + text(hi) : " sotto " + text(lo));
-  if (!(v <= hi) || !std::isfinite(v)) return named + " oltre " + text(hi);
+  const std::string& above = platform::trUtf8("%s oltre %s");
+  if (!(v >= lo))
+    return std::isnan(v) ? platform::fill(above, {named, text(hi)})
+                         : platform::fill(platform::trUtf8("%s sotto %s"), {named, text(lo)});
+  if (!(v <= hi) || !std::isfinite(v)) return platform::fill(above, {named, text(hi)});
   return std::nullopt;
 }
 
@@ -56,7 +60,8 @@ std::optional<std::string> undrawableReason(const DuctDrawing& d) {
   for (const std::optional<std::string>& reason : first)
     if (reason) return reason;
   if (d.Panels.size() > MostPanels)
-    return "NPan " + std::to_string(d.Panels.size()) + " oltre " + std::to_string(MostPanels);
+    return platform::fill(platform::trUtf8("%s oltre %s"),
+                          {"NPan " + std::to_string(d.Panels.size()), std::to_string(MostPanels)});
   for (std::size_t i = 0; i < d.Panels.size(); ++i) {
     const std::string number = std::to_string(i + 1);
     if (auto r = outside("PanL " + number, d.Panels[i].Length, 0, LongestDuct)) return r;
@@ -248,9 +253,10 @@ int FullSizePage::pageOf(int row, int column) const {
 std::string tileLabel(const FullSizePage& page, int row, int column) {
   const int printed = page.printedCount();
   if (printed <= 1) return {};
-  return "pagina " + std::to_string(page.pageOf(row, column)) + "/" + std::to_string(printed) +
-         " - riga " + std::to_string(row + 1) + "/" + std::to_string(page.Tiles.Rows) +
-         ", colonna " + std::to_string(column + 1) + "/" + std::to_string(page.Tiles.Columns);
+  return platform::fill(platform::trUtf8("pagina %s/%s - riga %s/%s, colonna %s/%s"),
+                        {std::to_string(page.pageOf(row, column)), std::to_string(printed),
+                         std::to_string(row + 1), std::to_string(page.Tiles.Rows),
+                         std::to_string(column + 1), std::to_string(page.Tiles.Columns)});
 }
 
 namespace {

@@ -24,6 +24,7 @@
 #include "drawing/duct_drawing.hpp"
 #include "drawing/duct_layout.hpp"
 #include "drawing/figures.hpp"
+#include "platform/language.hpp"
 
 // fontconfig, under cairo's text, keeps the fonts it has matched for the
 // life of the process and frees them never: LeakSanitizer is told so, in
@@ -57,7 +58,11 @@ Point operator+(Point a, Point b) {
 
 constexpr double PointsPerMm = 72 / 25.4;
 constexpr const char* Font = "DejaVu Sans";
-constexpr std::string_view CalibrationLabel = "100 mm: verificare la scala di stampa";
+using platform::fill;
+using platform::trUtf8;
+
+// The calibration bar's words, on every sheet (the SVG's too).
+constexpr const char* CalibrationLabel = N_("100 mm: verificare la scala di stampa");
 
 // The foot of a sheet, from the top of the paper: the caption and the
 // tile's place on its first line, the calibration bar and the sheet's
@@ -400,8 +405,9 @@ class PdfWriter {
     for (const FullSizePage& p : Panels) Sheets += p.printedCount();
     Surface = Cairo->cairo_pdf_surface_create_for_stream(
         &PdfWriter::write, this, SheetWidth * PointsPerMm, SheetHeight * PointsPerMm);
-    Cairo->cairo_pdf_surface_set_metadata(Surface, CAIRO_PDF_METADATA_TITLE,
-                                          (d.ProjectName + ": condotto esponenziale").c_str());
+    Cairo->cairo_pdf_surface_set_metadata(
+        Surface, CAIRO_PDF_METADATA_TITLE,
+        fill(trUtf8("%s: condotto esponenziale"), {d.ProjectName}).c_str());
     Cairo->cairo_pdf_surface_set_metadata(Surface, CAIRO_PDF_METADATA_CREATOR, "tunedport");
     Cr = Cairo->cairo_create(Surface);
     Cairo->cairo_scale(Cr, PointsPerMm, PointsPerMm);
@@ -423,10 +429,10 @@ class PdfWriter {
       drawTemplate(r, D);
     });
     plan();
-    tiles(Template, outline, "sagoma del condotto in scala 1:1");
+    tiles(Template, outline, trUtf8("sagoma del condotto in scala 1:1"));
     for (const FullSizePage& page : Panels)
       tiles(page, record(page.Tiles, [this, &page](Recording& r) { drawPanels(r, page); }),
-            "pannelli in scala 1:1");
+            trUtf8("pannelli in scala 1:1"));
     Cairo->cairo_surface_finish(Surface);
     if (Failure) std::rethrow_exception(Failure);
     switch (Cairo->cairo_surface_status(Surface)) {
@@ -502,10 +508,11 @@ class PdfWriter {
     for (int k = 0; k <= 10; ++k)
       c.line({left + 10.0 * k, BarTop + CalibrationThickness},
              {left + 10.0 * k, BarTop + CalibrationThickness + 1.5}, Stroke::Thin);
-    c.text({left + CalibrationLength + 4, BarLabelBaseline}, CaptionSize, CalibrationLabel,
+    c.text({left + CalibrationLength + 4, BarLabelBaseline}, CaptionSize, trUtf8(CalibrationLabel),
            Anchor::Start, false);
     c.text({right, BarLabelBaseline}, CaptionSize,
-           "foglio " + std::to_string(Sheet) + "/" + std::to_string(Sheets), Anchor::End, false);
+           fill(trUtf8("foglio %s/%s"), {std::to_string(Sheet), std::to_string(Sheets)}),
+           Anchor::End, false);
   }
 
   // `what` is the sheet's caption, which the project's name follows.
@@ -574,11 +581,12 @@ class PdfWriter {
     Cairo->cairo_set_font_size(Cr, 5);
     Cairo->cairo_set_source_rgb(Cr, 0, 0, 0);
     Cairo->cairo_move_to(Cr, SheetMargin, SheetMargin + 6);
-    Cairo->cairo_show_text(Cr, "CONDOTTO ESPONENZIALE");
+    Cairo->cairo_show_text(Cr, trUtf8("CONDOTTO ESPONENZIALE").c_str());
 
     const double top = SheetMargin + 13, line = 4.6, size = 3.2;
-    const std::string left[] = {fitted(canvas, "Progetto: ", D.ProjectName, size, 60),
-                                "Data: " + D.Date, "Scala del disegno " + scaleText};
+    const std::string left[] = {fitted(canvas, trUtf8("Progetto: "), D.ProjectName, size, 60),
+                                fill(trUtf8("Data: %s"), {D.Date}),
+                                fill(trUtf8("Scala del disegno %s"), {scaleText})};
     std::vector<std::string> middle = {"Vb = " + number(D.Vb, 2) + " dm\u00b3",
                                        "Fb = " + number(D.Fb, 2) + " Hz",
                                        "Fcal = " + number(D.Fcal, 2) + " Hz"};
@@ -598,7 +606,7 @@ class PdfWriter {
     sideView(canvas, labels, scale, scaleText);
     endView(canvas, labels, scale);
     table(labels);
-    endSheet("disegno d'insieme in scala " + scaleText);
+    endSheet(fill(trUtf8("disegno d'insieme in scala %s"), {scaleText}));
   }
 
   // The template's tiles as they go together over its outline in small,
@@ -609,7 +617,7 @@ class PdfWriter {
     const double width = tileLeft(t.Columns - 1) + TileWidth;
     const double height = tileTop(t.Rows - 1) + TileHeight;
     const double s = std::min(Width / width, Height / height);
-    labels.write({{{Left, Top - 2.2}}}, 2.5, "fogli della sagoma (pagine)");
+    labels.write({{{Left, Top - 2.2}}}, 2.5, trUtf8("fogli della sagoma (pagine)"));
     auto toMap = [&](double u, double w) {
       Point p = templatePoint(D, u, w);
       if (t.Turned) p = {t.Width - p.Y, p.X};
@@ -646,8 +654,9 @@ class PdfWriter {
     constexpr double Top = 50;
     constexpr double Aside = 6;  // the numbers left of the middle, AMin right of it
     labels.write({{{SheetMargin, Top}}}, 3,
-                 "vista laterale in scala " + scaleText +
-                     ": pannelli numerati e larghezza w(x) della legge esponenziale (in rosso)");
+                 fill(trUtf8("vista laterale in scala %s: pannelli numerati e larghezza w(x) "
+                             "della legge esponenziale (in rosso)"),
+                      {scaleText}));
     const double lt = D.Lt / scale, widest = std::max(D.AMax, D.AMin) / scale;
     const double x0 = SheetMargin + 10 + (PlanLength - lt) / 2;
     const double wall = Top + 12 + widest;
@@ -735,7 +744,7 @@ class PdfWriter {
   // panels' thicknesses stacked against the outer wall.
   void endView(CairoCanvas& c, PlanLabels& labels, double scale) {
     constexpr double Left = SheetMargin + 95, Top = 178;
-    labels.write({{{Left, Top - 12}}}, 3, "sezione centrale (pannelli in sezione)");
+    labels.write({{{Left, Top - 12}}}, 3, trUtf8("sezione centrale (pannelli in sezione)"));
     const double height = D.As / scale, widest = std::max(D.AMax, D.AMin) / scale;
     double outer = widest;
     for (const Panel& p : D.Panels) {
@@ -767,10 +776,12 @@ class PdfWriter {
     constexpr double Top = 172, Row = 4.4, Size = 3;
     const double x = SheetMargin;
     CairoCanvas c(Cr);
-    labels.write({{{x, Top - 6}}}, 3, "Altezza pannelli As = " + number(D.As, 0) + " mm");
-    labels.write({{{x, Top}}}, Size, "pannello");
-    labels.write({{{x + 45, Top}, Anchor::End}}, Size, "lunghezza [mm]");
-    labels.write({{{x + 75, Top}, Anchor::End}}, Size, "spessore [mm]");
+    labels.write({{{x, Top - 6}}}, 3,
+                 fill(trUtf8("Altezza pannelli As = %s mm"), {number(D.As, 0)}));
+    labels.write({{{x, Top}}}, Size, trUtf8("pannello"));
+    labels.write({{{x + 45, Top}, Anchor::End}}, Size, trUtf8("lunghezza [mm]"));
+    // TRANSLATORS: width 16 (the column's heading has 30 mm, the Italian takes 20)
+    labels.write({{{x + 75, Top}, Anchor::End}}, Size, trUtf8("spessore [mm]"));
     c.line({x, Top + 1.2}, {x + 76, Top + 1.2}, Stroke::Thin);
     for (std::size_t i = 0; i < D.Panels.size(); ++i) {
       const double y = Top + (static_cast<double>(i) + 1) * Row + 0.6;

@@ -15,6 +15,7 @@
 #include "drawing/duct_drawing.hpp"
 #include "drawing/duct_layout.hpp"
 #include "drawing/figures.hpp"
+#include "platform/language.hpp"
 
 namespace drawing {
 
@@ -170,8 +171,12 @@ std::string wholeDrawing(const DuctDrawing& d) {
       corners.empty() ? 2 * Border + templateWidth(d) : panelsTop + y + panelBoxWidth(d) + Border;
 
   std::string text = header(width, height);
-  text += "<title>" + escaped(d.ProjectName) + ": sagoma" + (corners.empty() ? "" : " e pannelli") +
-          " in scala 1:1 (mm)</title>\n";
+  text += "<title>" +
+          escaped(platform::fill(corners.empty()
+                                     ? platform::trUtf8("%s: sagoma in scala 1:1 (mm)")
+                                     : platform::trUtf8("%s: sagoma e pannelli in scala 1:1 (mm)"),
+                                 {d.ProjectName})) +
+          "</title>\n";
   text += "<g id=\"sagoma\">\n";
   SvgCanvas outline(text, {Border, Border});
   drawTemplate(outline, d);
@@ -204,9 +209,11 @@ void foot(std::string& text, const DuctDrawing& d, Point sheet, const std::strin
     c.line({left + 10.0 * k, top + 8 + CalibrationThickness},
            {left + 10.0 * k, top + 8 + CalibrationThickness + 1.5}, Stroke::Thin);
   c.text({left + CalibrationLength + 4, top + 8 + CalibrationThickness}, 3,
-         "100 mm: verificare la scala di stampa");
+         platform::trUtf8("100 mm: verificare la scala di stampa"));
   c.text({right, top + 8 + CalibrationThickness}, 3,
-         "foglio " + std::to_string(number) + "/" + std::to_string(sheets), Anchor::End);
+         platform::fill(platform::trUtf8("foglio %s/%s"),
+                        {std::to_string(number), std::to_string(sheets)}),
+         Anchor::End);
 }
 
 // The sheets' form: the PDF's full-size sheets, the plan's apart, side by
@@ -219,7 +226,10 @@ std::string sheetsDrawing(const DuctDrawing& d) {
   const double width = (sheets - 1) * SheetWidth + (sheets - 2) * Between;
 
   std::string text = header(width, SheetHeight);
-  text += "<title>" + escaped(d.ProjectName) + ": fogli in scala 1:1 (mm)</title>\n<defs>\n";
+  text +=
+      "<title>" +
+      escaped(platform::fill(platform::trUtf8("%s: fogli in scala 1:1 (mm)"), {d.ProjectName})) +
+      "</title>\n<defs>\n";
   text += "<clipPath id=\"finestra\"><rect x=\"0\" y=\"0\" width=\"" + mm(TileWidth) +
           "\" height=\"" + mm(TileHeight) + "\"/></clipPath>\n";
   // Each figure over several tiles once, in its tiling's frame.
@@ -261,7 +271,9 @@ std::string sheetsDrawing(const DuctDrawing& d) {
                   std::to_string(i) + "\" x=\"" + mm(-tileLeft(column)) + "\" y=\"" +
                   mm(-tileTop(row)) + "\"/></g>\n";
         }
-        foot(text, d, sheet, i == 0 ? "sagoma del condotto in scala 1:1" : "pannelli in scala 1:1",
+        foot(text, d, sheet,
+             i == 0 ? platform::trUtf8("sagoma del condotto in scala 1:1")
+                    : platform::trUtf8("pannelli in scala 1:1"),
              tileLabel(page, row, column), number, sheets);
         text += "</g>\n";
         ++number;

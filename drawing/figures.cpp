@@ -8,6 +8,7 @@
 #include <string>
 
 #include "drawing/duct_layout.hpp"
+#include "platform/language.hpp"
 
 namespace drawing {
 
@@ -125,7 +126,8 @@ void panelEnds(Canvas& c, Labels& labels, const DuctDrawing& d) {
 // first flare, from the middle outwards: the air's below the curve, the
 // panels' above the stack.
 void sides(Labels& labels, const DuctDrawing& d) {
-  constexpr std::string_view Air = "parete curva (lato aria)", Panels = "pannelli";
+  const std::string& Air = platform::trUtf8("parete curva (lato aria)");
+  const std::string& Panels = platform::trUtf8("pannelli");
   const double lf = flareLength(d), length = textLength(Air, NoteSize);
   bool air = false, panels = false;
   for (double u = std::max(lf - length - 2, 0.5); u >= 0.5 && !(air && panels); u -= 2) {
@@ -147,8 +149,11 @@ void sides(Labels& labels, const DuctDrawing& d) {
 // Which tuning each outline gives, with a sample of its line, in the air
 // along the straight wall, as near the first mouth as it finds room.
 void tuningNote(Canvas& c, Labels& labels, const DuctDrawing& d) {
-  const std::string lines[] = {"accordo della curva esponenziale: " + hertz(d.LawTuning),
-                               "accordo dei gradini dei pannelli: " + hertz(d.StackTuning)};
+  const std::string lines[] = {
+      platform::fill(platform::trUtf8("accordo della curva esponenziale: %s"),
+                     {hertz(d.LawTuning)}),
+      platform::fill(platform::trUtf8("accordo dei gradini dei pannelli: %s"),
+                     {hertz(d.StackTuning)})};
   constexpr double Sample = 7, Pitch = 3.6, Bottom = 1.2;
   const double length =
       Sample + 1.5 + std::max(textLength(lines[0], NoteSize), textLength(lines[1], NoteSize));
@@ -216,14 +221,16 @@ void drawTemplate(Canvas& c, const DuctDrawing& d) {
   // The mouths, along each in its end's room.
   const double mouth = widthAt(d, 0);
   const double size = std::min(NoteSize, mouth / 4);
-  labels.write({TemplateEndRoom - 0.8, wall - mouth / 2}, size, "bocca", Anchor::Middle, true,
+  const std::string& mouthLabel = platform::trUtf8("bocca");
+  labels.write({TemplateEndRoom - 0.8, wall - mouth / 2}, size, mouthLabel, Anchor::Middle, true,
                true);
-  labels.write({TemplateEndRoom + lt + 0.8 + Ascent * size, wall - mouth / 2}, size, "bocca",
+  labels.write({TemplateEndRoom + lt + 0.8 + Ascent * size, wall - mouth / 2}, size, mouthLabel,
                Anchor::Middle, true, true);
   // The centre line, named upwards beside it past the steps around it, or
   // in the air when the panels leave no room for it.
   {
-    constexpr std::string_view Centre = "mezzeria";
+    // TRANSLATORS: width 11 (the label is placed only where its length finds room)
+    const std::string& Centre = platform::trUtf8("mezzeria");
     const double length = textLength(Centre, NoteSize);
     const double past = widestStack(d, lt / 2 - 4, lt / 2 + 4) + 2;
     if (past + length <= std::max(d.AMax, d.AMin) + TemplateCurveRoom - 0.5)
@@ -240,8 +247,11 @@ void drawPanel(Canvas& c, const DuctDrawing& d, int panel, const std::vector<dou
   const Panel& p = d.Panels[static_cast<std::size_t>(panel)];
   const std::string index = std::to_string(panel + 1);
   c.rect({PanelRoom, PanelRoom}, p.Length, d.As, Stroke::Outline, false, "pannello-" + index);
-  const std::string lines[] = {"pannello " + index, "lunghezza " + number(p.Length, 0) + " mm",
-                               "spessore " + number(p.Thickness, 1) + " mm"};
+  const std::string lines[] = {
+      platform::fill(platform::trUtf8("pannello %s"), {index}),
+      platform::fill(platform::trUtf8("lunghezza %s mm"), {number(p.Length, 0)}),
+      // TRANSLATORS: width 14 (a label too long for the panel goes beside it)
+      platform::fill(platform::trUtf8("spessore %s mm"), {number(p.Thickness, 1)})};
   const double spacing = LabelSize * 1.35;
   const bool inside = panelBoxLength(d, panel) <= p.Length + 2 * PanelRoom + 1e-9;
   if (inside) {

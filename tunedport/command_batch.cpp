@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/numbered_error.hpp"
+#include "platform/language.hpp"
 #include "record/project.hpp"
 #include "tunedport/command_design.hpp"
 #include "tunedport/command_output.hpp"
@@ -26,6 +27,9 @@ std::vector<std::string> batchPairs(const std::string& line) {
 }
 
 namespace {
+
+using platform::fill;
+using platform::trUtf8;
 
 // The longest line a batch takes: what is beyond it is read and dropped,
 // so that memory stays bounded whatever comes in.
@@ -104,13 +108,13 @@ std::vector<std::string> takeWooferPairs(const std::vector<std::string>& pairs, 
     }
     const std::string_view text = std::string_view(pair).substr(equals + 1);
     const std::optional<Real> v = readNumber(text);
-    if (!v) throw ValueError(std::string(own->Name) + ": " + quoted(text) + " non è un numero");
+    if (!v) throw ValueError(fill(trUtf8("%s: %s non è un numero"), {own->Name, quoted(text)}));
     if (*v <= own->Min && own->Min == 0)
-      throw ValueError(std::string(own->Name) + ": valori ammessi da più di 0 a " +
-                       shortestText(own->Max));
+      throw ValueError(
+          fill(trUtf8("%s: valori ammessi da più di 0 a %s"), {own->Name, shortestText(own->Max)}));
     if (*v < own->Min || *v > own->Max)
-      throw ValueError(std::string(own->Name) + ": valori ammessi da " + shortestText(own->Min) +
-                       " a " + shortestText(own->Max));
+      throw ValueError(fill(trUtf8("%s: valori ammessi da %s a %s"),
+                            {own->Name, shortestText(own->Min), shortestText(own->Max)}));
     line.Values[static_cast<std::size_t>(own - WooferPairs.begin())] = *v;
   }
   return rest;
@@ -124,8 +128,9 @@ void checkComplete(const PowerLine& line) {
     if (!line.Values[i])
       missing += (missing.empty() ? "" : ", ") + std::string(WooferPairs[i].Name);
   if (!missing.empty())
-    throw ValueError("la verifica a potenza vuole Dd, Xmax, Fs, Qes, Qms, Vas, Re e P: manca " +
-                     missing);
+    throw ValueError(
+        fill(trUtf8("la verifica a potenza vuole Dd, Xmax, Fs, Qes, Qms, Vas, Re e P: manca %s"),
+             {missing}));
 }
 
 // The verifica and the design at power of the record's design, as the
@@ -164,7 +169,9 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
   bool tooLong = false;
   for (long number = 1; nextLine(in, line, tooLong); ++number) {
     if (tooLong) {
-      err << "riga " << number << ": più lunga di " << LongestLine << " byte\n";
+      err << fill(trUtf8("riga %s: più lunga di %s byte"),
+                  {std::to_string(number), std::to_string(LongestLine)})
+          << '\n';
       status = std::max(status, 2);
       continue;
     }
@@ -180,10 +187,10 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
       pairs = takeWooferPairs(pairs, power);
       checkComplete(power);
       if (power.any() && !json)
-        throw ValueError("Dd, Xmax, Fs, Qes, Qms, Vas, Re e P solo con --json");
+        throw ValueError(trUtf8("Dd, Xmax, Fs, Qes, Qms, Vas, Re e P solo con --json"));
       if (power.any() && procedureFor(type).Duct == nullptr)
-        throw ValueError("Dd, Xmax, Fs, Qes, Qms, Vas, Re e P non valgono per " +
-                         std::string(procedureFor(type).CommandName));
+        throw ValueError(fill(trUtf8("Dd, Xmax, Fs, Qes, Qms, Vas, Re e P non valgono per %s"),
+                              {procedureFor(type).CommandName}));
       const DesignValues values = readPairs(type, pairs, base);
       record::resetProject();
       p.CurrentDrive = "C:";
@@ -191,7 +198,7 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
       inputs = formInputs(type, p);
       outcome = runDesign(type, p);
     } catch (const ValueError& refused) {
-      err << "riga " << number << ": " << refused.what() << '\n';
+      err << fill(trUtf8("riga %s: %s"), {std::to_string(number), refused.what()}) << '\n';
       status = std::max(status, 2);
       continue;
     }

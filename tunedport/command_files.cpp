@@ -6,6 +6,7 @@
 #include "platform/cp437.hpp"
 #include "platform/disk/disk.hpp"
 #include "platform/disk/host_files.hpp"
+#include "platform/language.hpp"
 #include "storage/error_messages.hpp"
 
 namespace tunedport {
@@ -13,6 +14,8 @@ namespace tunedport {
 namespace {
 
 namespace Err = common::Err;
+using platform::fill;
+using platform::trUtf8;
 using platform::host::Kind;
 
 // The nearest folder of the path (itself not included) that is a file:
@@ -33,35 +36,43 @@ bool endsInFolder(const std::string& host) {
 }  // namespace
 
 // The message of a file's failure: the host path as the user gave it and
-// the real reason, in the program's words. `folder`: a folder was asked
-// for (--drawing), else a file. A reason the error carries is said as it
-// stands: "PATH: collegamento di un altro utente: non seguito".
+// the real reason, in the program's words and the language in force.
+// `folder`: a folder was asked for (--drawing), else a file. A reason the
+// error carries is said as it stands, translated where the catalogue has
+// it: "PATH: collegamento di un altro utente: non seguito".
 std::string fileMessage(int number, const std::string& host, bool folder,
                         const std::string& reason) {
-  if (!reason.empty()) return host.empty() ? reason : host + ": " + reason;
+  if (!reason.empty()) {
+    const std::string& said = trUtf8(reason.c_str());
+    return host.empty() ? said : host + ": " + said;
+  }
   const Kind kind = host.empty() ? Kind::Missing : platform::host::kindOf(host);
-  if (!folder && !host.empty() && endsInFolder(host)) return host + ": manca il nome del file";
-  if (!folder && kind == Kind::Folder) return host + " è una cartella";
-  if (folder && (kind == Kind::File || kind == Kind::Other)) return host + " non è una cartella";
+  if (!folder && !host.empty() && endsInFolder(host))
+    return fill(trUtf8("%s: manca il nome del file"), {host});
+  if (!folder && kind == Kind::Folder) return fill(trUtf8("%s è una cartella"), {host});
+  if (folder && (kind == Kind::File || kind == Kind::Other))
+    return fill(trUtf8("%s non è una cartella"), {host});
   switch (number) {
     case Err::FileNotFound:
-      return "file " + host + " non trovato";
+      return fill(trUtf8("file %s non trovato"), {host});
     case Err::PathNotFound:
       if (const std::optional<std::string> file = fileAbove(host))
-        return *file + " non è una cartella";
-      return "percorso " + host + " non esistente";
+        return fill(trUtf8("%s non è una cartella"), {*file});
+      return fill(trUtf8("percorso %s non esistente"), {host});
     case Err::WriteProtected:
-      return host + (platform::host::readOnly(host) ? ": disco protetto dalla scrittura"
-                                                    : ": permesso negato");
+      if (platform::host::readOnly(host))
+        return fill(trUtf8("%s: disco protetto dalla scrittura"), {host});
+      // TRANSLATORS: width 30 (a message on standard error, in no cells)
+      return fill(trUtf8("%s: permesso negato"), {host});
     case Err::DiskFull:
-      return host + ": spazio su disco insufficiente";
+      return fill(trUtf8("%s: spazio su disco insufficiente"), {host});
     case Err::InputPastEnd:
-      return "file " + host + " incompatibile con Canalix";
+      return fill(trUtf8("file %s incompatibile con Canalix"), {host});
     default:
       break;
   }
   std::string text = platform::cp437ToUtf8(storage::errorMessage(number, {"", "C:", ""}));
-  if (text.empty()) text = "errore " + std::to_string(number);
+  if (text.empty()) text = fill(trUtf8("errore %s"), {std::to_string(number)});
   return host.empty() ? text : host + ": " + text;
 }
 
@@ -96,8 +107,9 @@ void refuseOtherCase(const std::string& host, const std::string& reach) {
     return;
   }
   if (platform::host::kindOf(there) == Kind::Missing) return;
-  throw common::NumberedError(Err::WriteProtected, "",
-                              "c'è già " + fileName(there) + " (maiuscole a parte): non scritto");
+  throw common::NumberedError(
+      Err::WriteProtected, "",
+      fill(trUtf8("c'è già %s (maiuscole a parte): non scritto"), {fileName(there)}));
 }
 
 std::string fileName(const std::string& host) {

@@ -12,9 +12,10 @@
 namespace tunedport {
 
 // The message of a file's failure: the host path as the user gave it and
-// the real reason, in the program's words ("file PATH non trovato", "PATH:
-// permesso negato"...). `folder`: a folder was asked for (--drawing), else
-// a file. A reason the error carries is said as it stands: "PATH:
+// the real reason, in the program's words and the language in force
+// ("file PATH non trovato", "PATH: permesso negato"...). `folder`: a folder
+// was asked for (--drawing), else a file. A reason the error carries is
+// said as it stands, translated where the catalogue has it: "PATH:
 // collegamento di un altro utente: non seguito".
 std::string fileMessage(int number, const std::string& host, bool folder = false,
                         const std::string& reason = "");

@@ -13,6 +13,7 @@
 #include "platform/cp437.hpp"
 #include "platform/disk/disk.hpp"
 #include "platform/disk/host_files.hpp"
+#include "platform/language.hpp"
 #include "record/project.hpp"
 #include "storage/error_messages.hpp"
 #include "storage/items.hpp"
@@ -28,104 +29,113 @@
 namespace tunedport {
 
 const std::string_view HelpText =
-    "Uso: tunedport [--help | --version]\n"
-    "     tunedport --design TIPO [NOME=VALORE...] [--json] [--save FILE.CNX]\n"
-    "               [--woofer DD:XMAX] [--ends N] [--temperature C]\n"
-    "               [--measured FM] [--correct]\n"
-    "               [--drawing DIR [--drawing-panels] [--svg-whole]]\n"
-    "               [--driver Fs=..,Qes=..,Qms=..,Vas=..,Re=.. --power P\n"
-    "                [--curves FILE.CSV]]\n"
-    "     tunedport --design TIPO --batch [NOME=VALORE...] [--json] < progetti\n"
-    "     tunedport --report FILE.CNX [--json] [--woofer DD:XMAX] [--ends N]\n"
-    "               [--temperature C] [--measured FM] [--correct]\n"
-    "               [--drawing DIR [--drawing-panels] [--svg-whole]]\n"
-    "               [--driver Fs=..,Qes=..,Qms=..,Vas=..,Re=.. --power P\n"
-    "                [--curves FILE.CSV]]\n"
-    "\n"
-    "Progetta il condotto di accordo di una cassa bass-reflex: l'accordo di un\n"
-    "condotto fino a 16 sezioni, la lunghezza di un condotto per un accordo\n"
-    "voluto, un condotto esponenziale a sezione rettangolare e i pannelli che lo\n"
-    "costruiscono, la sezione rettangolare equivalente a un condotto tondo, più\n"
-    "condotti al posto di uno. I progetti si salvano in file .CNX; le\n"
-    "impostazioni si leggono dalla directory di avvio (WOOF30.DEF o CANA10.DEF).\n"
-    "\n"
-    "Senza file di definizione gli schermi sono monocromatici. Per i colori si\n"
-    "copia nella directory di avvio il CANA10.DEF di esempio installato con il\n"
-    "programma (man tunedport, COLORI):\n"
-    "  cp /usr/share/doc/tunedport/examples/CANA10.DEF .\n"
-    "(in /usr/local/share/doc/tunedport/examples/ se installato con cmake).\n"
-    "\n"
-    "Per uscire: \"fine lavoro\" nel menu principale (tasto q), poi \"si\";\n"
-    "Ctrl+C in qualsiasi momento.\n"
-    "\n"
-    "Senza argomenti il programma si apre sul suo schermo. Dalla riga di comando:\n"
-    "  --design TIPO    un progetto senza schermo; TIPO: fb (calcolo Fb),\n"
-    "                   length (calcolo lunghezza), exponential (condotto\n"
-    "                   esponenziale), rectangular (sezione rettangolare),\n"
-    "                   multiple (condotti multipli)\n"
-    "  NOME=VALORE      i campi della maschera: Vb Fb Ns Lt DMin DMax EMax Lc As\n"
-    "                   AMax SPan Dt Ls Dm (maiuscole o minuscole), il punto come\n"
-    "                   separatore decimale; per fb le sezioni come\n"
-    "                   sections=D:L,D:L,... Un campo non dato vale quanto la\n"
-    "                   maschera propone all'avvio; i limiti sono quelli della\n"
-    "                   maschera\n"
-    "  --report FILE    il progetto del file, come lo mostrano le finestre dei\n"
-    "                   risultati\n"
-    "  --save FILE      con --design: registra il progetto nel file (.cnx se il\n"
-    "                   nome non ha estensione)\n"
-    "  --drawing DIR    condotto esponenziale, con --design o --report: disegni\n"
-    "                   PDF e SVG e distinta CSV dei pannelli nella directory DIR,\n"
-    "                   col nome del file del progetto (DEFAULT senza --save):\n"
-    "                   il PDF con la pianta e la sagoma 1:1, l'SVG con gli\n"
-    "                   stessi fogli affiancati\n"
-    "  --drawing-panels con --drawing: anche ogni pannello in scala 1:1, nel PDF\n"
-    "                   e nell'SVG\n"
-    "  --svg-whole      con --drawing: l'SVG come un solo disegno in scala 1:1\n"
-    "                   (per plotter e macchine da taglio), non a fogli\n"
-    "  --woofer DD:XMAX con --design o --report, tranne rectangular: le figure\n"
-    "                   della verifica (Va, Va/c, il giudizio, F1, Fc, Ec; per il\n"
-    "                   condotto esponenziale Vd, Fn) per il woofer di diametro DD\n"
-    "                   (da 0 a 1000) ed escursione XMAX (da 0 a 100) in mm; 0\n"
-    "                   vale non noto\n"
-    "  --correct        condotto esponenziale, condotti multipli, calcolo\n"
-    "                   lunghezza: la correzione del condotto come sarà costruito\n"
-    "                   (rifiutata se con --woofer il condotto soffoca)\n"
-    "  --ends N         le estremità del condotto costruito: 1 come il progetto\n"
-    "                   (0.425 D a ogni estremità), 2 flangiate, 3 una flangiata\n"
-    "                   (la prima sezione) e una libera, 4 libere\n"
-    "  --temperature C  la temperatura dell'aria, da -20 a 50 °C (22.4)\n"
-    "  --measured FM    l'accordo misurato della cassa costruita (da 1 a 1000 Hz):\n"
-    "                   di quanto allungare o accorciare il condotto\n"
-    "  --driver Fs=..,Qes=..,Qms=..,Vas=..,Re=..\n"
-    "                   con --power e con --woofer (Dd e Xmax dati): il woofer\n"
-    "                   a potenza nella cassa, Fs da 1 a 500 Hz, Qes da 0.05 a 5,\n"
-    "                   Qms da 0.5 a 50, Vas da 0.1 a 5000 dmc, Re da 0.5 a 100\n"
-    "                   ohm: Vp, Fv, Vp/c, il giudizio, Xp, Px, P5, P10, F3\n"
-    "  --power P        la potenza del seno su Re, da 0.1 a 5000 W\n"
-    "  --curves FILE    con --driver e --power: le curve da 10 a 200 Hz in CSV\n"
-    "                   (f_hz,excursion_mm,air_speed_m_s,spl_db)\n"
-    "  --batch          con --design: un progetto per riga dallo standard input\n"
-    "                   (coppie NOME=VALORE separate da spazi, # commento); una\n"
-    "                   riga di risultato per progetto, col numero della sua\n"
-    "                   riga (line), una tabella separata da tabulazioni con i\n"
-    "                   nomi in testa; righe di 1048576 byte al massimo\n"
-    "                   Con --json una riga può dare anche Dd Xmax Fs Qes Qms Vas\n"
-    "                   Re P (tutti e otto): la verifica e le figure a potenza\n"
-    "  --json           un oggetto JSON per progetto (JSON Lines con --batch)\n"
-    "  -h, --help       mostra questo testo\n"
-    "  --version        mostra la versione\n"
-    "\n"
-    "I percorsi sono quelli del sistema (/home/anna/casse/box.cnx, o relativi\n"
-    "alla directory di lavoro), e i messaggi li nominano come dati; ogni file\n"
-    "scritto è nominato sullo standard error (scritto: PERCORSO) e, con --json,\n"
-    "nell'elenco \"files\". Esempio:\n"
-    "  tunedport --design exponential Vb=50 Fb=30 Lt=300 As=100 AMax=200\n"
-    "\n"
-    "Stato di uscita: 0 fatto; 1 progetto impossibile (accordo impossibile);\n"
-    "2 argomenti errati, opzione sconosciuta o valore fuori dai limiti; 3 file\n"
-    "che non si legge o non si scrive.";
+    N_("Uso: tunedport [--help | --version]\n"
+       "     tunedport --design TIPO [NOME=VALORE...] [--json] [--save FILE.CNX]\n"
+       "               [--woofer DD:XMAX] [--ends N] [--temperature C]\n"
+       "               [--measured FM] [--correct]\n"
+       "               [--drawing DIR [--drawing-panels] [--svg-whole]]\n"
+       "               [--driver Fs=..,Qes=..,Qms=..,Vas=..,Re=.. --power P\n"
+       "                [--curves FILE.CSV]]\n"
+       "     tunedport --design TIPO --batch [NOME=VALORE...] [--json] < progetti\n"
+       "     tunedport --report FILE.CNX [--json] [--woofer DD:XMAX] [--ends N]\n"
+       "               [--temperature C] [--measured FM] [--correct]\n"
+       "               [--drawing DIR [--drawing-panels] [--svg-whole]]\n"
+       "               [--driver Fs=..,Qes=..,Qms=..,Vas=..,Re=.. --power P\n"
+       "                [--curves FILE.CSV]]\n"
+       "\n"
+       "Progetta il condotto di accordo di una cassa bass-reflex: l'accordo di un\n"
+       "condotto fino a 16 sezioni, la lunghezza di un condotto per un accordo\n"
+       "voluto, un condotto esponenziale a sezione rettangolare e i pannelli che lo\n"
+       "costruiscono, la sezione rettangolare equivalente a un condotto tondo, più\n"
+       "condotti al posto di uno. I progetti si salvano in file .CNX; le\n"
+       "impostazioni si leggono dalla directory di avvio (WOOF30.DEF o CANA10.DEF).\n"
+       "\n"
+       "Senza file di definizione gli schermi sono monocromatici. Per i colori si\n"
+       "copia nella directory di avvio il CANA10.DEF di esempio installato con il\n"
+       "programma (man tunedport, COLORI):\n"
+       "  cp /usr/share/doc/tunedport/examples/CANA10.DEF .\n"
+       "(in /usr/local/share/doc/tunedport/examples/ se installato con cmake).\n"
+       "\n"
+       "Per uscire: \"fine lavoro\" nel menu principale (tasto q), poi \"si\";\n"
+       "Ctrl+C in qualsiasi momento.\n"
+       "\n"
+       "Senza argomenti il programma si apre sul suo schermo. Dalla riga di comando:\n"
+       "  --design TIPO    un progetto senza schermo; TIPO: fb (calcolo Fb),\n"
+       "                   length (calcolo lunghezza), exponential (condotto\n"
+       "                   esponenziale), rectangular (sezione rettangolare),\n"
+       "                   multiple (condotti multipli)\n"
+       "  NOME=VALORE      i campi della maschera: Vb Fb Ns Lt DMin DMax EMax Lc As\n"
+       "                   AMax SPan Dt Ls Dm (maiuscole o minuscole), il punto come\n"
+       "                   separatore decimale; per fb le sezioni come\n"
+       "                   sections=D:L,D:L,... Un campo non dato vale quanto la\n"
+       "                   maschera propone all'avvio; i limiti sono quelli della\n"
+       "                   maschera\n"
+       "  --report FILE    il progetto del file, come lo mostrano le finestre dei\n"
+       "                   risultati\n"
+       "  --save FILE      con --design: registra il progetto nel file (.cnx se il\n"
+       "                   nome non ha estensione)\n"
+       "  --drawing DIR    condotto esponenziale, con --design o --report: disegni\n"
+       "                   PDF e SVG e distinta CSV dei pannelli nella directory DIR,\n"
+       "                   col nome del file del progetto (DEFAULT senza --save):\n"
+       "                   il PDF con la pianta e la sagoma 1:1, l'SVG con gli\n"
+       "                   stessi fogli affiancati\n"
+       "  --drawing-panels con --drawing: anche ogni pannello in scala 1:1, nel PDF\n"
+       "                   e nell'SVG\n"
+       "  --svg-whole      con --drawing: l'SVG come un solo disegno in scala 1:1\n"
+       "                   (per plotter e macchine da taglio), non a fogli\n"
+       "  --woofer DD:XMAX con --design o --report, tranne rectangular: le figure\n"
+       "                   della verifica (Va, Va/c, il giudizio, F1, Fc, Ec; per il\n"
+       "                   condotto esponenziale Vd, Fn) per il woofer di diametro DD\n"
+       "                   (da 0 a 1000) ed escursione XMAX (da 0 a 100) in mm; 0\n"
+       "                   vale non noto\n"
+       "  --correct        condotto esponenziale, condotti multipli, calcolo\n"
+       "                   lunghezza: la correzione del condotto come sarà costruito\n"
+       "                   (rifiutata se con --woofer il condotto soffoca)\n"
+       "  --ends N         le estremità del condotto costruito: 1 come il progetto\n"
+       "                   (0.425 D a ogni estremità), 2 flangiate, 3 una flangiata\n"
+       "                   (la prima sezione) e una libera, 4 libere\n"
+       "  --temperature C  la temperatura dell'aria, da -20 a 50 °C (22.4)\n"
+       "  --measured FM    l'accordo misurato della cassa costruita (da 1 a 1000 Hz):\n"
+       "                   di quanto allungare o accorciare il condotto\n"
+       "  --driver Fs=..,Qes=..,Qms=..,Vas=..,Re=..\n"
+       "                   con --power e con --woofer (Dd e Xmax dati): il woofer\n"
+       "                   a potenza nella cassa, Fs da 1 a 500 Hz, Qes da 0.05 a 5,\n"
+       "                   Qms da 0.5 a 50, Vas da 0.1 a 5000 dmc, Re da 0.5 a 100\n"
+       "                   ohm: Vp, Fv, Vp/c, il giudizio, Xp, Px, P5, P10, F3\n"
+       "  --power P        la potenza del seno su Re, da 0.1 a 5000 W\n"
+       "  --curves FILE    con --driver e --power: le curve da 10 a 200 Hz in CSV\n"
+       "                   (f_hz,excursion_mm,air_speed_m_s,spl_db)\n"
+       "  --batch          con --design: un progetto per riga dallo standard input\n"
+       "                   (coppie NOME=VALORE separate da spazi, # commento); una\n"
+       "                   riga di risultato per progetto, col numero della sua\n"
+       "                   riga (line), una tabella separata da tabulazioni con i\n"
+       "                   nomi in testa; righe di 1048576 byte al massimo\n"
+       "                   Con --json una riga può dare anche Dd Xmax Fs Qes Qms Vas\n"
+       "                   Re P (tutti e otto): la verifica e le figure a potenza\n"
+       "  --json           un oggetto JSON per progetto (JSON Lines con --batch)\n"
+       "  -h, --help       mostra questo testo\n"
+       "  --version        mostra la versione\n"
+       "\n"
+       "I percorsi sono quelli del sistema (/home/anna/casse/box.cnx, o relativi\n"
+       "alla directory di lavoro), e i messaggi li nominano come dati; ogni file\n"
+       "scritto è nominato sullo standard error (scritto: PERCORSO) e, con --json,\n"
+       "nell'elenco \"files\". Esempio:\n"
+       "  tunedport --design exponential Vb=50 Fb=30 Lt=300 As=100 AMax=200\n"
+       "\n"
+       "Stato di uscita: 0 fatto; 1 progetto impossibile (accordo impossibile);\n"
+       "2 argomenti errati, opzione sconosciuta o valore fuori dai limiti; 3 file\n"
+       "che non si legge o non si scrive.");
 
 namespace {
+
+using platform::fill;
+using platform::trUtf8;
+
+// A reason the JSON gives in the program's own words (a design not made,
+// a correction refused), said on standard error in the language in force.
+const std::string& said(const std::string& reason) {
+  return trUtf8(reason.c_str());
+}
 
 constexpr int Done = 0, NotMade = 1, Usage = 2, FileFailure = 3;
 
@@ -150,21 +160,23 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The message of a parse error, Italian. CLI11 names the option first.
+// The message of a parse error, in the program's words. CLI11 names the
+// option first.
 std::string parseMessage(const CLI::ParseError& e) {
   const std::string what = e.what();
   const std::string option = what.substr(0, what.find(':'));
   if (e.get_name() == "ArgumentMismatch") {
-    if (what.find("missing") != std::string::npos) return "manca il valore di " + option;
-    return option + " va dato una volta sola";
+    if (what.find("missing") != std::string::npos)
+      return fill(trUtf8("manca il valore di %s"), {option});
+    return fill(trUtf8("%s va dato una volta sola"), {option});
   }
-  return "argomenti errati (" + what + ")";
+  return fill(trUtf8("argomenti errati (%s)"), {what});
 }
 
 Request parse(int argc, const char* const* argv) {
   Request r;
   CLI::App app("tunedport");
-  // The help is the program's own, Italian; unknown arguments are refused
+  // The help is the program's own, in its language; unknown arguments are refused
   // below, with a message of ours.
   app.set_help_flag();
   app.allow_extras();
@@ -194,7 +206,8 @@ Request parse(int argc, const char* const* argv) {
   }
   if (r.Help || r.Version) return r;
   const std::vector<std::string> unknown = app.remaining();
-  if (!unknown.empty()) throw UsageError("opzione sconosciuta: " + echoed(unknown.front()));
+  if (!unknown.empty())
+    throw UsageError(fill(trUtf8("opzione sconosciuta: %s"), {echoed(unknown.front())}));
   r.DesignGiven = design->count() > 0;
   r.SaveGiven = save->count() > 0;
   r.ReportGiven = report->count() > 0;
@@ -208,14 +221,15 @@ Request parse(int argc, const char* const* argv) {
   r.CurvesGiven = curves->count() > 0;
   for (const auto& [given, name] :
        {std::pair{r.DrawingPanels, "--drawing-panels"}, {r.SvgWhole, "--svg-whole"}})
-    if (given && !r.DrawingGiven) throw UsageError(std::string(name) + " vale solo con --drawing");
+    if (given && !r.DrawingGiven)
+      throw UsageError(fill(trUtf8("%s vale solo con --drawing"), {name}));
   if (r.DesignGiven == r.ReportGiven)
-    throw UsageError(r.DesignGiven ? "--design e --report non vanno insieme"
-                                   : "manca --design o --report");
+    throw UsageError(r.DesignGiven ? trUtf8("--design e --report non vanno insieme")
+                                   : trUtf8("manca --design o --report"));
   if (r.ReportGiven && (!r.Pairs.empty() || r.Batch || r.SaveGiven))
     throw UsageError(
-        "--report vuole solo il file (con --json, --woofer, --ends, --temperature, --measured, "
-        "--correct, --driver, --power, --curves, --drawing)");
+        trUtf8("--report vuole solo il file (con --json, --woofer, --ends, --temperature, "
+               "--measured, --correct, --driver, --power, --curves, --drawing)"));
   for (const auto& [given, name] : {std::pair{r.SaveGiven, "--save"},
                                     {r.DrawingGiven, "--drawing"},
                                     {r.WooferGiven, "--woofer"},
@@ -226,7 +240,7 @@ Request parse(int argc, const char* const* argv) {
                                     {r.DriverGiven, "--driver"},
                                     {r.PowerGiven, "--power"},
                                     {r.CurvesGiven, "--curves"}})
-    if (r.Batch && given) throw UsageError(std::string(name) + " non va con --batch");
+    if (r.Batch && given) throw UsageError(fill(trUtf8("%s non va con --batch"), {name}));
   return r;
 }
 
@@ -273,17 +287,18 @@ VerificaAsked verificaAsked(const Request& r) {
 // --curves with them. The driver and the power as given, or nothing asked.
 std::optional<design::Driver> powerAsked(const Request& r) {
   if (r.CurvesGiven && !(r.DriverGiven && r.PowerGiven))
-    throw UsageError("--curves vuole --driver e --power");
+    throw UsageError(trUtf8("--curves vuole --driver e --power"));
   if (!r.DriverGiven && !r.PowerGiven) return std::nullopt;
-  if (!r.DriverGiven) throw UsageError("--power vuole --driver Fs=..,Qes=..,Qms=..,Vas=..,Re=..");
-  if (!r.PowerGiven) throw UsageError("--driver vuole --power P");
-  if (!r.WooferGiven) throw UsageError("--driver e --power vogliono --woofer DD:XMAX");
+  if (!r.DriverGiven)
+    throw UsageError(trUtf8("--power vuole --driver Fs=..,Qes=..,Qms=..,Vas=..,Re=.."));
+  if (!r.PowerGiven) throw UsageError(trUtf8("--driver vuole --power P"));
+  if (!r.WooferGiven) throw UsageError(trUtf8("--driver e --power vogliono --woofer DD:XMAX"));
   const design::Woofer w = readWoofer(r.Woofer);
   if (w.Dd <= 0 || w.Xmax <= 0)
-    throw UsageError(std::string("--driver e --power vogliono --woofer con Dd e Xmax: manca ") +
-                     (w.Dd <= 0 && w.Xmax <= 0 ? "Dd e Xmax"
-                      : w.Dd <= 0              ? "Dd"
-                                               : "Xmax"));
+    throw UsageError(fill(trUtf8("--driver e --power vogliono --woofer con Dd e Xmax: manca %s"),
+                          {w.Dd <= 0 && w.Xmax <= 0 ? trUtf8("Dd e Xmax")
+                           : w.Dd <= 0              ? "Dd"
+                                                    : "Xmax"}));
   design::Driver d = readDriver(r.Driver);
   d.P = readPower(r.Power);
   return d;
@@ -347,7 +362,7 @@ void write(std::ostream& out, const ShownDesign& shown, bool json, const Additio
 
 // Each file written, on the error stream.
 void tellWritten(std::ostream& err, const Additions& add) {
-  for (const std::string& file : add.Files) err << "scritto: " << file << '\n';
+  for (const std::string& file : add.Files) err << fill(trUtf8("scritto: %s"), {file}) << '\n';
 }
 
 // The drawings of the record's flared duct in the host folder `dir`, named
@@ -359,7 +374,7 @@ struct Drawn {
 };
 Drawn drawDuct(const std::string& dir, const std::string& project,
                const drawing::DrawingOptions& options, const design::Conditions& air) {
-  if (!drawing::pdfAvailable()) return {{}, std::string(design::DrawingUnavailable)};
+  if (!drawing::pdfAvailable()) return {{}, trUtf8(design::DrawingUnavailable.data())};
   const std::string folder = dir.ends_with('/') ? dir : dir + "/";
   std::string dosDir, failed;
   try {
@@ -397,13 +412,13 @@ void checkExponentialOnly(const Request& r, ProjectType type) {
     for (const design::Procedure& procedure : design::procedures())
       if (procedure.Duct != nullptr)
         kinds += (kinds.empty() ? "" : ", ") + std::string(procedure.CommandName);
-    throw UsageError("--woofer vale per " + kinds);
+    throw UsageError(fill(trUtf8("--woofer vale per %s"), {kinds}));
   }
   if (const std::optional<std::string> why =
           verificaUsage(type, r.EndsGiven || r.TemperatureGiven || r.MeasuredGiven, r.Correct))
     throw UsageError(*why);
   if (type == ProjectType::Exponential) return;
-  if (r.DrawingGiven) throw UsageError("--drawing vale solo per il condotto esponenziale");
+  if (r.DrawingGiven) throw UsageError(trUtf8("--drawing vale solo per il condotto esponenziale"));
 }
 
 // The project file through the atomic writer, the path shown written into
@@ -478,8 +493,10 @@ int drawAndWrite(const Request& r, const std::string& project, const ShownDesign
 int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& err) {
   const design::Procedure* procedure = design::procedureNamed(r.Kind);
   if (!procedure)
-    throw UsageError("tipo di progetto sconosciuto: " + echoed(r.Kind) +
-                     " (fb, length, exponential, rectangular, multiple)");
+    throw UsageError(
+        fill(trUtf8("tipo di progetto sconosciuto: %s (fb, length, exponential, rectangular, "
+                    "multiple)"),
+             {echoed(r.Kind)}));
   const ProjectType type = procedure->Type;
   checkExponentialOnly(r, type);
   powerAsked(r);
@@ -513,7 +530,7 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
       w.endObject();
       out << text << '\n';
     }
-    err << "tunedport: " << *notMade << '\n';
+    err << "tunedport: " << said(*notMade) << '\n';
     return NotMade;
   }
   // Everything is worked out before anything is written: values the
@@ -581,7 +598,7 @@ int report(const Request& r, std::ostream& out, std::ostream& err) {
         (type == ProjectType::MultipleDucts && in.Name == "Dm"))
       in.Value.reset();
   if (const std::optional<std::string> notMade = corrected(r, false)) {
-    err << "tunedport: " << *notMade << '\n';
+    err << "tunedport: " << said(*notMade) << '\n';
     return NotMade;
   }
   Additions add;
@@ -605,7 +622,7 @@ std::optional<int> commandMode(int argc, const char* const* argv, std::string_vi
   try {
     const Request r = parse(argc, argv);
     if (r.Help || r.Version) {
-      out << (r.Help ? HelpText : version) << '\n';
+      out << (r.Help ? std::string_view(trUtf8(HelpText.data())) : version) << '\n';
       out.flush();
       // A text that never arrived (a closed pipe, a full disk) is a file
       // that could not be written.
@@ -615,7 +632,7 @@ std::optional<int> commandMode(int argc, const char* const* argv, std::string_vi
     }
     status = r.DesignGiven ? design(r, in, out, err) : report(r, out, err);
   } catch (const UsageError& e) {
-    err << "tunedport: " << e.what() << "\n(tunedport --help per l'uso)\n";
+    err << "tunedport: " << e.what() << '\n' << trUtf8("(tunedport --help per l'uso)") << '\n';
     return Usage;
   } catch (const ValueError& e) {
     err << "tunedport: " << e.what() << '\n';
@@ -623,7 +640,7 @@ std::optional<int> commandMode(int argc, const char* const* argv, std::string_vi
   } catch (const common::NumberedError& e) {
     // Values the design cannot take, found past its run (the verifica, the
     // correction, the windows' lines): nothing has been written yet.
-    err << "tunedport: " << valueFailure(e.number()) << '\n';
+    err << "tunedport: " << said(valueFailure(e.number())) << '\n';
     return NotMade;
   }
   out.flush();

@@ -38,6 +38,45 @@ TEST(CommandMode, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(run({"--design", "fb", "--version"}).Out, "tunedport 1.0\n");
 }
 
+// The help and the messages in English where English is in force; the
+// JSON of the same design byte for byte as in Italian.
+TEST(CommandMode, InEnglish) {
+  const std::vector<std::string> design = {"--design", "exponential", "Vb=50",    "Fb=30",
+                                           "Lt=300",   "As=100",      "AMax=200", "--json",
+                                           "--woofer", "170:5"};
+  const Ran italian = run(design);
+  struct English {
+    English() { EXPECT_TRUE(platform::useLanguage(platform::Language::English)); }
+    ~English() { platform::useLanguage(platform::Language::Italian); }
+  } english;
+  const std::string help = run({"--help"}).Out;
+  EXPECT_TRUE(help.starts_with("Usage: tunedport [--help | --version]\n")) << help;
+  EXPECT_NE(help.find("\nExit status: 0 done; 1 design impossible"), std::string::npos);
+  const std::tuple<std::vector<std::string>, int, std::string> cases[] = {
+      {{"--design"}, 2, "--design needs a value\n(tunedport --help for usage)"},
+      {{"--design", "fb", "--batch", "--save", "a.cnx"},
+       2,
+       "--save not with --batch\n(tunedport --help for usage)"},
+      {{"--design", "rectangular", "Dt=80", "--woofer", "170:5"},
+       2,
+       "--woofer is for multiple, fb, length, exponential\n(tunedport --help for usage)"},
+      {{"--design", "fb", "sections=40:x"}, 2, "length of section 1: \"x\" is not a number"},
+      {{"--design", "exponential", "Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200", "--woofer",
+        "2000:5"},
+       2,
+       "--woofer: Dd: values allowed from 0 to 1000"},
+  };
+  for (const auto& [args, status, message] : cases) {
+    const Ran ran = run(args);
+    EXPECT_EQ(ran.Status, status) << args.back();
+    EXPECT_EQ(ran.Err, "tunedport: " + message + "\n") << args.back();
+  }
+  const Ran same = run(design);
+  EXPECT_EQ(same.Status, 0);
+  EXPECT_EQ(same.Out, italian.Out);
+  EXPECT_NE(same.Out.find("\"verdict\": \""), std::string::npos);
+}
+
 // Each usage error, as the parser or the checks after it find it.
 TEST(CommandMode, UsageErrors) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/utf8.hpp"
+#include "platform/language.hpp"
 #include "storage/items.hpp"
 
 namespace tunedport {
@@ -16,6 +17,8 @@ namespace tunedport {
 namespace {
 
 using design::FormField;
+using platform::fill;
+using platform::trUtf8;
 
 constexpr std::string_view SectionsName = "sections";
 
@@ -28,15 +31,17 @@ std::string fieldList(const design::Procedure& procedure) {
 }
 
 std::string rangeMessage(std::string_view name, Real min, Real max) {
-  return std::string(name) + ": valori ammessi da " + shortestText(min) + " a " + shortestText(max);
+  // TRANSLATORS: width 30 (a message on standard error, in no cells)
+  return fill(trUtf8("%s: valori ammessi da %s a %s"),
+              {name, shortestText(min), shortestText(max)});
 }
 
 Real numberOf(std::string_view name, std::string_view text) {
   const storage::RealText read = storage::realOfText(text);
   if (read.Read == storage::RealText::Result::TooLarge)
-    throw ValueError(std::string(name) + ": numero troppo grande");
+    throw ValueError(fill(trUtf8("%s: numero troppo grande"), {name}));
   if (read.Read != storage::RealText::Result::Read)
-    throw ValueError(std::string(name) + ": " + quoted(text) + " non è un numero");
+    throw ValueError(fill(trUtf8("%s: %s non è un numero"), {name, quoted(text)}));
   return read.Value;
 }
 
@@ -48,11 +53,12 @@ std::vector<std::pair<Real, Real>> readSections(std::string_view text) {
     const std::string_view one = text.substr(start, end - start);
     const std::size_t colon = one.find(':');
     if (colon == std::string_view::npos)
-      throw ValueError(std::string(SectionsName) + ": " + quoted(one) +
-                       " non è diametro:lunghezza");
+      throw ValueError(
+          fill(trUtf8("%s: %s non è diametro:lunghezza"), {SectionsName, quoted(one)}));
     const std::string number = std::to_string(sections.size() + 1);
-    sections.emplace_back(numberOf("diametro della sezione " + number, one.substr(0, colon)),
-                          numberOf("lunghezza della sezione " + number, one.substr(colon + 1)));
+    sections.emplace_back(
+        numberOf(fill(trUtf8("diametro della sezione %s"), {number}), one.substr(0, colon)),
+        numberOf(fill(trUtf8("lunghezza della sezione %s"), {number}), one.substr(colon + 1)));
     if (end == text.size()) return sections;
     start = end + 1;
   }
@@ -114,10 +120,10 @@ DesignValues readPairs(ProjectType type, std::span<const std::string> pairs, Des
   for (const std::string& pair : pairs) {
     const std::size_t equals = pair.find('=');
     if (equals == std::string::npos || equals == 0)
-      throw ValueError(quoted(pair) + " non è NOME=VALORE");
+      throw ValueError(fill(trUtf8("%s non è NOME=VALORE"), {quoted(pair)}));
     const std::string_view name = std::string_view(pair).substr(0, equals);
     const std::string_view text = std::string_view(pair).substr(equals + 1);
-    if (text.empty()) throw ValueError(echoed(name) + ": manca il valore");
+    if (text.empty()) throw ValueError(fill(trUtf8("%s: manca il valore"), {echoed(name)}));
     if (type == ProjectType::Fb && design::sameName(name, SectionsName)) {
       values.Sections = readSections(text);
       continue;
@@ -125,8 +131,8 @@ DesignValues readPairs(ProjectType type, std::span<const std::string> pairs, Des
     const auto field = std::find_if(
         form.begin(), form.end(), [&](const FormField& f) { return design::namesField(f, name); });
     if (field == form.end())
-      throw ValueError("campo sconosciuto per " + std::string(procedure.CommandName) + ": " +
-                       echoed(name) + " (campi: " + fieldList(procedure) + ")");
+      throw ValueError(fill(trUtf8("campo sconosciuto per %s: %s (campi: %s)"),
+                            {procedure.CommandName, echoed(name), fieldList(procedure)}));
     const auto index = static_cast<std::size_t>(field - form.begin());
     const Real value = numberOf(field->Name, text);
     std::erase_if(values.Fields, [&](const auto& given) { return given.first == index; });
@@ -163,14 +169,14 @@ void applyValues(ProjectType type, const DesignValues& values, record::ProjectRe
         throw ValueError(rangeMessage("Ns", 1, design::MostFbSections));
       p.NsFb = count;
     } else if (common::roundCount(p.NsFb) != static_cast<int>(sections.size())) {
-      throw ValueError("Ns: " + shortestText(p.NsFb) + " sezioni, ma sections ne dà " +
-                       std::to_string(sections.size()));
+      throw ValueError(fill(trUtf8("Ns: %s sezioni, ma sections ne dà %s"),
+                            {shortestText(p.NsFb), std::to_string(sections.size())}));
     }
     for (std::size_t i = 0; i < sections.size(); ++i) {
       const std::string number = std::to_string(i + 1);
       for (const auto& [name, value] :
-           {std::pair{"diametro della sezione " + number, sections[i].first},
-            std::pair{"lunghezza della sezione " + number, sections[i].second}})
+           {std::pair{fill(trUtf8("diametro della sezione %s"), {number}), sections[i].first},
+            std::pair{fill(trUtf8("lunghezza della sezione %s"), {number}), sections[i].second}})
         if (value < design::SectionCellMin || value > design::SectionCellMax)
           throw ValueError(rangeMessage(name, design::SectionCellMin, design::SectionCellMax));
       p.SecD[i + 1] = sections[i].first;

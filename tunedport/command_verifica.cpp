@@ -10,6 +10,7 @@
 
 #include "common/picture.hpp"
 #include "platform/cp437.hpp"
+#include "platform/language.hpp"
 #include "tunedport/command_values.hpp"
 #include "tunedport/json_writer.hpp"
 
@@ -37,13 +38,16 @@ std::string shownText(Real value) {
   return shownText("####.##", value);
 }
 
+using platform::fill;
+using platform::trUtf8;
+
 // A value of an option in its form's limits.
 Real readLimited(std::string_view option, std::string_view text, Real min, Real max) {
   const std::optional<Real> v = readNumber(text);
-  if (!v) throw ValueError(std::string(option) + ": " + quoted(text) + " non è un numero");
+  if (!v) throw ValueError(fill(trUtf8("%s: %s non è un numero"), {option, quoted(text)}));
   if (*v < min || *v > max)
-    throw ValueError(std::string(option) + ": valori ammessi da " + shortestText(min) + " a " +
-                     shortestText(max));
+    throw ValueError(fill(trUtf8("%s: valori ammessi da %s a %s"),
+                          {option, shortestText(min), shortestText(max)}));
   return *v;
 }
 
@@ -91,14 +95,15 @@ design::Woofer readWoofer(std::string_view text) {
   const std::optional<Real> xmax =
       colon == std::string_view::npos ? std::nullopt : readNumber(text.substr(colon + 1));
   if (!dd || !xmax)
-    throw ValueError("--woofer: " + quoted(text) +
-                     " non è DD:XMAX (diametro del cono e escursione in mm)");
+    throw ValueError(
+        fill(trUtf8("--woofer: %s non è DD:XMAX (diametro del cono e escursione in mm)"),
+             {quoted(text)}));
   // The limits of "DATI DEL WOOFER"; a 0 is not known, as on the form.
   for (const auto& [name, value, most] : {std::tuple{"Dd", *dd, design::MostConeDiameter},
                                           std::tuple{"Xmax", *xmax, design::MostExcursion}})
     if (value < 0 || value > most)
-      throw ValueError("--woofer: " + std::string(name) + ": valori ammessi da 0 a " +
-                       shortestText(most));
+      throw ValueError(fill(trUtf8("%s: valori ammessi da %s a %s"),
+                            {"--woofer: " + std::string(name), "0", shortestText(most)}));
   return {*dd, *xmax};
 }
 
@@ -106,7 +111,7 @@ int readEnds(std::string_view text) {
   const Real ends = readLimited("--ends", text, model::FirstEnds, model::LastEnds);
   // As the form's field takes it: digits only.
   if (std::trunc(ends) != ends)
-    throw ValueError("--ends: " + quoted(text) + " non è un numero intero da 1 a 4");
+    throw ValueError(fill(trUtf8("--ends: %s non è un numero intero da 1 a 4"), {quoted(text)}));
   return static_cast<int>(ends);
 }
 
@@ -120,10 +125,11 @@ Real readMeasured(std::string_view text) {
 
 std::optional<std::string> verificaUsage(ProjectType type, bool conditionsOrMeasure, bool correct) {
   if (conditionsOrMeasure && type == ProjectType::RectangularSection)
-    return "--ends, --temperature e --measured non valgono per la sezione rettangolare";
+    return trUtf8("--ends, --temperature e --measured non valgono per la sezione rettangolare");
   if (correct && !design::correctable(type))
-    return "--correct vale solo per il condotto esponenziale, i condotti multipli e il calcolo "
-           "lunghezza";
+    return trUtf8(
+        "--correct vale solo per il condotto esponenziale, i condotti multipli e il calcolo "
+        "lunghezza");
   return std::nullopt;
 }
 
@@ -191,10 +197,11 @@ design::Driver readDriver(std::string_view text) {
         field = i;
     }
     if (equals == std::string_view::npos || field == named)
-      throw ValueError("--driver: " + quoted(pair) + " non è NOME=VALORE (Fs, Qes, Qms, Vas, Re)");
+      throw ValueError(
+          fill(trUtf8("--driver: %s non è NOME=VALORE (Fs, Qes, Qms, Vas, Re)"), {quoted(pair)}));
     if (given[field])
-      throw ValueError("--driver: " + std::string(design::DriverFields[field].Name) +
-                       " va dato una volta sola");
+      throw ValueError(fill(trUtf8("%s va dato una volta sola"),
+                            {"--driver: " + std::string(design::DriverFields[field].Name)}));
     const design::DriverField& f = design::DriverFields[field];
     d.*f.Value =
         readLimited("--driver: " + std::string(f.Name), pair.substr(equals + 1), f.Min, f.Max);
@@ -205,7 +212,7 @@ design::Driver readDriver(std::string_view text) {
   for (std::size_t i = 0; i < named; ++i)
     if (!given[i])
       missing += (missing.empty() ? "" : ", ") + std::string(design::DriverFields[i].Name);
-  if (!missing.empty()) throw ValueError("--driver: manca " + missing);
+  if (!missing.empty()) throw ValueError(fill(trUtf8("--driver: manca %s"), {missing}));
   return d;
 }
 

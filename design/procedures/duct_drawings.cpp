@@ -15,6 +15,7 @@
 #include "drawing/duct_drawing.hpp"
 #include "drawing/duct_layout.hpp"
 #include "platform/disk/disk.hpp"
+#include "platform/language.hpp"
 
 namespace design {
 
@@ -53,7 +54,7 @@ drawing::DuctDrawing ductDrawingOf(const record::ProjectRecord& p, std::string d
 
 std::optional<std::string> undrawableDuct(const record::ProjectRecord& p) {
   if (const std::optional<std::string> why = drawing::undrawableReason(ductDrawingOf(p, "")))
-    return "valori del progetto non disegnabili: " + *why;
+    return platform::fill(platform::trUtf8("valori del progetto non disegnabili: %s"), {*why});
   return std::nullopt;
 }
 

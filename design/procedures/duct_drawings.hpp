@@ -8,6 +8,7 @@
 
 #include "design/procedures/as_built.hpp"
 #include "drawing/duct_drawing.hpp"
+#include "platform/language.hpp"
 #include "record/project.hpp"
 
 // The drawings of the record's flared duct as files beside the project:
@@ -58,7 +59,7 @@ DrawingNames writeDuctDrawings(const record::ProjectRecord& p, std::string_view 
 
 // What is said where the PDF cannot be drawn (drawing::pdfAvailable).
 inline constexpr std::string_view DrawingUnavailable =
-    "disegno non disponibile: libreria cairo assente";
+    N_("disegno non disponibile: libreria cairo assente");
 
 // The date on the plan, "dd/mm/yyyy": the host's today, or Fixed when set
 // (for tests).

@@ -8,6 +8,7 @@ invocations, with their messages and statuses."""
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -67,13 +68,15 @@ LABELS = {
 EXPONENTIAL = ["Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200"]
 
 
-def run(*args, stdin=None, cwd=None, user=None):
+def run(*args, stdin=None, cwd=None, user=None, language=None):
     """tunedport with `args`; with `user` (an OtherUser), its copy run as
-    that user."""
+    that user; with `language`, the variables that name the language
+    ({"LANGUAGE": "en"}) over the test's own."""
     command = user.program("tunedport") if user else program("tunedport")
+    env = {**os.environ, **language} if language else None
     return subprocess.run([command, *args], input=stdin or "", cwd=cwd,
                           capture_output=True, text=True, encoding="utf-8", timeout=60,
-                          preexec_fn=user.become if user else None)
+                          preexec_fn=user.become if user else None, env=env)
 
 
 def text_value(text, label):
@@ -472,6 +475,84 @@ class BadInvocationsTest(CommandModeCase):
                        "Stato di uscita"):
             self.assertIn(option, shown.stdout)
         self.assertTrue(all(len(line) <= 80 for line in shown.stdout.splitlines()))
+
+
+class EnglishTest(CommandModeCase):
+    """Where the environment names English the help and the messages are
+    English; what programs read (the JSON, the table, the files' names and
+    the cut list) stays as it is."""
+
+    # Both ways a user names English: LANGUAGE over an Italian C locale, and
+    # a locale this machine need not have.
+    ENGLISH = ({"LANGUAGE": "en"}, {"LANG": "en_US.UTF-8", "LC_ALL": ""})
+
+    def test_help_and_messages(self):
+        italian = self.tunedport("--help").stdout
+        errors = [
+            (["--frobnicate"], 2,
+             "tunedport: unknown option: --frobnicate\n(tunedport --help for usage)\n"),
+            (["--design", "exponential", "Vb=5000"], 2,
+             "tunedport: Vb: values allowed from 0.1 to 1000\n"),
+            (["--report", "assente.cnx"], 3, "tunedport: file assente.cnx not found\n"),
+            (["--design", "exponential", *EXPONENTIAL, "--drawing", "nessuna"], 3,
+             "tunedport: path nessuna does not exist\n"),
+        ]
+        for language in self.ENGLISH:
+            with self.subTest(language=language):
+                shown = self.tunedport("--help", language=language)
+                self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+                self.assertTrue(shown.stdout.startswith("Usage: tunedport [--help | --version]\n"))
+                self.assertIn("Exit status: 0 done", shown.stdout)
+                self.assertTrue(all(len(line) <= 80 for line in shown.stdout.splitlines()))
+                # The same options, each as the Italian names it.
+                options = lambda text: sorted(set(re.findall(r"--[a-z-]+", text)))
+                self.assertEqual(options(shown.stdout), options(italian))
+                for args, status, message in errors:
+                    ran = self.tunedport(*args, language=language)
+                    self.assertEqual((ran.returncode, ran.stderr), (status, message), args)
+
+    def test_what_programs_read_stays_as_it_is(self):
+        os.mkdir(os.path.join(self.dir, "it"))
+        os.mkdir(os.path.join(self.dir, "en"))
+        args = ["--design", "exponential", *EXPONENTIAL, "--woofer", "170:5", "--json"]
+        italian = self.tunedport(*args, "--drawing", "it")
+        english = self.tunedport(*args, "--drawing", "en", language={"LANGUAGE": "en"})
+        self.assertEqual(english.stderr, "".join(
+            f"written: en/DEFAULT.{ext}\n" for ext in ("PDF", "SVG", "CSV")))
+        self.assertEqual(italian.stdout.replace('"it/', '"en/'), english.stdout)
+        # A design that cannot be made, and a batch with a refused line.
+        for args, stdin in ((["--design", IMPOSSIBLE[0][0], *IMPOSSIBLE[0][1], "--json"], None),
+                            (["--design", "exponential", "--batch"], "Vb=50 Fb=30\nVb=abc\n"),
+                            (["--design", "exponential", "--batch", "--json"],
+                             "Vb=50 Fb=30\nVb=abc\n")):
+            with self.subTest(args=args):
+                self.assertEqual(self.tunedport(*args, stdin=stdin).stdout,
+                                 self.tunedport(*args, stdin=stdin,
+                                                language={"LANGUAGE": "en"}).stdout)
+        refused = self.tunedport("--design", "exponential", "--batch", stdin="Vb=abc\n",
+                                 language={"LANGUAGE": "en"})
+        self.assertEqual(refused.stderr, 'line 1: Vb: "abc" is not a number\n')
+        # The drawings: the same names, the same cut list and SVG ids, the
+        # labels in English.
+        for name in ("DEFAULT.CSV", "DEFAULT.SVG"):
+            with open(os.path.join(self.dir, "it", name)) as a, \
+                    open(os.path.join(self.dir, "en", name)) as b:
+                it, en = a.read(), b.read()
+            ids = lambda text: re.findall(r' id="([^"]+)"', text)
+            self.assertEqual(ids(it), ids(en))
+            if name.endswith(".CSV"):
+                self.assertEqual(it, en)
+            else:
+                self.assertIn("100 mm: check the print scale", en)
+                self.assertNotIn("verificare", en)
+        plan = subprocess.run(["pdftotext", "-layout", os.path.join(self.dir, "en", "DEFAULT.PDF"),
+                               "-"], capture_output=True, text=True, check=True).stdout
+        for label in ("FLARED DUCT", "Project: DEFAULT.CNX", "side view at 1:2.5",
+                      "Panel height As = 100 mm", "middle section (panels cut through)",
+                      "duct template at 1:1", "tuning of the exponential curve", "sheet 1/3"):
+            self.assertIn(label, plan)
+        for italian_word in ("CONDOTTO", "Progetto", "pannello", "sagoma", "foglio", "bocca"):
+            self.assertNotIn(italian_word, plan)
 
 
 if __name__ == "__main__":
