@@ -90,7 +90,8 @@ ShownDesign shownDesign(ProjectType type, const record::ProjectRecord& p,
 
 std::string designText(const ShownDesign& s) {
   // The windows' words in the language in force; the values as in JSON.
-  const std::string title = platform::trUtf8(procedureFor(s.Type).Title.data());
+  // A title centred on its window's frame starts with blanks.
+  const std::string title = trimmed(platform::trUtf8(procedureFor(s.Type).Title.data()));
   std::string text = title + "\n";
   text += platform::cp437ToUtf8(platform::trFixed("Progetto :")) + s.Project + "\n";
   addRows(text, s.Lines);
