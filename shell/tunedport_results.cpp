@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/language.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"
 #include "shell/tunedport.hpp"
@@ -96,13 +97,13 @@ void resultScreenLoop(std::span<const ResultKey> keys) {
 }
 
 void printProjectLine(int row, int col, int fg, int bg) {
-  constexpr std::string_view Label = "Progetto :";
+  const std::string Label = platform::trFixed("Progetto :");
   // The columns from col to the last one inside the frame.
   const int room = tk::Windows.CurrentWindow.Width - 1 - col - static_cast<int>(Label.size());
-  tk::printInWindow(row, col,
-                    std::string(Label) + tk::fitPath(Project.ProjectPath,
-                                                     static_cast<std::size_t>(std::max(room, 0))),
-                    fg, bg);
+  tk::printInWindow(
+      row, col,
+      Label + tk::fitPath(Project.ProjectPath, static_cast<std::size_t>(std::max(room, 0))), fg,
+      bg);
 }
 
 void printReport() {
@@ -111,7 +112,7 @@ void printReport() {
 
 void printReport(const std::function<void()>& body) {
   if (tk::preparePrinter() != 0 || tk::Input.LastKey == tk::KeyEsc) return;
-  tk::printLine("\x0e" + std::string(12, ' ') + "PROGETTO CONDOTTO" + "\x14");
+  tk::printLine("\x0e" + std::string(12, ' ') + platform::tr("PROGETTO CONDOTTO") + "\x14");
   tk::printLine(std::string(ReportRule, '-'));
   body();
   tk::printLine(std::string(ReportRule, '='));

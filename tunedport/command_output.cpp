@@ -9,6 +9,7 @@
 
 #include "common/picture.hpp"
 #include "platform/cp437.hpp"
+#include "platform/language.hpp"
 #include "tunedport/json_writer.hpp"
 
 namespace tunedport {
@@ -88,9 +89,11 @@ ShownDesign shownDesign(ProjectType type, const record::ProjectRecord& p,
 }
 
 std::string designText(const ShownDesign& s) {
-  const std::string title(procedureFor(s.Type).Title);
+  // The windows' words in the language in force; the values as in JSON.
+  // A title centred on its window's frame starts with blanks.
+  const std::string title = trimmed(platform::trUtf8(procedureFor(s.Type).Title.data()));
   std::string text = title + "\n";
-  text += "Progetto :" + s.Project + "\n";
+  text += platform::cp437ToUtf8(platform::trFixed("Progetto :")) + s.Project + "\n";
   addRows(text, s.Lines);
   if (s.Type == ProjectType::Exponential) {
     text += "\n" + title + "\n";

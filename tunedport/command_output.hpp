@@ -46,7 +46,8 @@ struct ShownDesign : design::ShownResults {
 ShownDesign shownDesign(ProjectType type, const record::ProjectRecord& p,
                         std::vector<InputValue> inputs, bool computedHere);
 
-// The windows as text, UTF-8: the title, "Progetto :", then one line a row,
+// The windows as text, UTF-8, in the language in force (the values as the
+// JSON writes them): the title, "Progetto :", then one line a row,
 // as the windows show them (blanks at the end left off); the panel window
 // after a blank line.
 std::string designText(const ShownDesign& shown);

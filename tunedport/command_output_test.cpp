@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/language.hpp"
 #include "tunedport/command_design.hpp"
+#include "tunedport/command_mode_testing.hpp"
 
 namespace tunedport {
 namespace {
@@ -106,6 +111,80 @@ TEST(CommandOutput, TheBatchTableNamesInputsThenResults) {
   const ShownDesign shown = shownDesign(ProjectType::Fb, p, inputs, true);
   EXPECT_EQ(tableRow(ProjectType::Fb, 7, inputs, &shown, ""),
             "7\t50.00\t2.00\t50.00:100.00,80.00:60.00\t26.68\t");
+}
+
+// The numbers of a line of text and the cell each starts in.
+std::vector<std::pair<int, std::string>> numbersOf(const std::string& line) {
+  std::vector<std::pair<int, std::string>> found;
+  int cell = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if ((c & 0xC0) != 0x80) ++cell;
+    const bool digit = c >= '0' && c <= '9';
+    const bool continues =
+        !found.empty() && found.back().first + static_cast<int>(found.back().second.size()) == cell;
+    if (digit || (c == '.' && continues)) {
+      if (continues)
+        found.back().second += static_cast<char>(c);
+      else
+        found.push_back({cell, std::string(1, static_cast<char>(c))});
+    }
+  }
+  return found;
+}
+
+// The command line's text output is the windows' own lines, so in English
+// it reads as the English windows do, each value in its column; the JSON
+// and the batch table are data and keep every byte.
+TEST(CommandOutput, TheWindowsInEnglishTheDataAsItIs) {
+  struct Case {
+    std::vector<std::string> Args;
+    std::vector<std::string> English;  // whole lines of the English text
+  };
+  const Case cases[] = {
+      {{"--design", "multiple", "Vb=50", "Fb=35", "Dt=100", "Dm=60"},
+       {"MULTIPLE DUCTS", "Project  :", "Total number of ducts             Nc :     3.00"}},
+      {{"--design", "rectangular", "Dt=80"},
+       {"RECTANGULAR SECTION", "Section area                [cm²] St :    50.27"}},
+      {{"--design", "fb", "Vb=50", "sections=50:100,80:150"},
+       {"SECTIONED DUCT", "Section no  1 diameter/length    (Dt/Lt) [mm] :  50.00/ 100.00"}},
+      {{"--design", "length", "Vb=30", "Fb=30", "Ns=2", "Lt=300", "DMin=50", "DMax=100",
+        "EMax=0.5"},
+       {"SECTION LENGTHS", "Length of section no 2           [mm] Lv( 2): 165.06"}},
+      {{"--design", "exponential", "Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200"},
+       {"FLARED DUCT", "Minimum duct width               [mm] AMin:  41.50",
+        "Panel height     [mm]: 100    Len.  Thick.", "Panel    no.16         [mm] :   1     8.5"}},
+  };
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) found.push_back(line);
+    return found;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Args[1]);
+    std::vector<std::string> json = c.Args, batch = c.Args;
+    json.push_back("--json");
+    batch.insert(batch.begin() + 2, "--batch");
+    const command_testing::Ran text = command_testing::run(c.Args),
+                               data = command_testing::run(json),
+                               table = command_testing::run(batch, "\n");
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    ASSERT_TRUE(platform::useLanguage(platform::Language::English));
+    const command_testing::Ran englishText = command_testing::run(c.Args),
+                               englishData = command_testing::run(json),
+                               englishTable = command_testing::run(batch, "\n");
+    platform::useLanguage(platform::Language::Italian);
+    EXPECT_EQ(englishData.Out, data.Out);
+    EXPECT_EQ(englishTable.Out, table.Out);
+    const std::vector<std::string> italian = lines(text.Out), english = lines(englishText.Out);
+    for (const std::string& line : c.English)
+      EXPECT_NE(std::find(english.begin(), english.end(), line), english.end()) << line;
+    // Line by line, every number stands in the same cells.
+    ASSERT_EQ(english.size(), italian.size()) << englishText.Out;
+    for (std::size_t i = 0; i < italian.size(); ++i)
+      EXPECT_EQ(numbersOf(english[i]), numbersOf(italian[i])) << english[i];
+  }
 }
 
 }  // namespace

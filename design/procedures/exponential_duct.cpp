@@ -8,6 +8,7 @@
 #include "common/numbered_error.hpp"
 #include "common/picture.hpp"
 #include "model/tuning.hpp"
+#include "platform/language.hpp"
 
 namespace design {
 
@@ -60,13 +61,13 @@ int signOf(double x) {
 std::string_view impossibleReason(ExponentialEnd end) {
   switch (end) {
     case ExponentialEnd::TooShort:
-      return ": condotto troppo corto";
+      return N_(": condotto troppo corto");
     case ExponentialEnd::TooLong:
-      return ": condotto troppo lungo";
+      return N_(": condotto troppo lungo");
     case ExponentialEnd::CentreGone:
-      return ": sezione centrale nulla";
+      return N_(": sezione centrale nulla");
     case ExponentialEnd::Stalled:
-      return ": errore non riducibile";
+      return N_(": errore non riducibile");
     default:
       return "";
   }

@@ -19,23 +19,26 @@
 #include "design/procedures/multiple_ducts.hpp"
 #include "design/procedures/rectangular_section.hpp"
 #include "model/tuning.hpp"
+#include "platform/language.hpp"
 
 namespace design {
 
 using record::ProjectRecord;
 using record::ProjectType;
 
-RunOutcome impossible(std::string_view reason) {
-  return {RunEnd::Impossible, std::string(NoTuning) + std::string(reason)};
+RunOutcome impossible(const char* reason) {
+  return {RunEnd::Impossible, std::string(NoTuning) + reason,
+          // The catalogue's key "" is its header, no text.
+          platform::tr(NoTuning.data()) + (*reason != '\0' ? platform::tr(reason) : "")};
 }
 
-RunOutcome refused(std::string_view message) {
-  return {RunEnd::Refused, std::string(message)};
+RunOutcome refused(const char* message) {
+  return {RunEnd::Refused, message, platform::tr(message)};
 }
 
 namespace {
 
-constexpr std::string_view FlaresTooShort = "Dati immessi errati: Lt - Lc minore di 2 mm";
+constexpr const char* FlaresTooShort = N_("Dati immessi errati: Lt - Lc minore di 2 mm");
 
 double circleArea(double d, double pi) {
   return pi * d * d / 4;
@@ -74,7 +77,7 @@ void keepFb(ProjectRecord& p) {
 }
 
 RunOutcome runFb(ProjectRecord& p, const SearchWatch&) {
-  if (firstEmptySection(fbRows(p), p.SecD, p.SecL) != 0) return refused(WrongData);
+  if (firstEmptySection(fbRows(p), p.SecD, p.SecL) != 0) return refused(WrongData.data());
   p.Fcal = model::chainTuning(p.Vb, p.NsFb, p.SecD, p.SecL, p.SecF);
   return {};
 }
@@ -136,8 +139,8 @@ RunOutcome runLength(ProjectRecord& p, const SearchWatch& watch) {
   // The two ends of the split, each left in the record as it was tried.
   const Feasibility f = checkFeasibility(in);
   keepTwoSections(p, f.L1, f.L2, f.Fcal);
-  if (f.Check == LengthCheck::TooShort) return impossible(": condotto troppo corto");
-  if (f.Check == LengthCheck::TooLong) return impossible(": condotto troppo lungo");
+  if (f.Check == LengthCheck::TooShort) return impossible(N_(": condotto troppo corto"));
+  if (f.Check == LengthCheck::TooLong) return impossible(N_(": condotto troppo lungo"));
 
   constexpr int ProgressLines = 6;
   begin(watch, ProgressLines);
@@ -148,17 +151,18 @@ RunOutcome runLength(ProjectRecord& p, const SearchWatch& watch) {
     keepTwoSections(p, s.L1, s.L2, s.Fcal);
     p.Ecal = s.Ecal;
     const std::array<ProgressLine, ProgressLines> lines = {{
-        {"Passo .....:####", static_cast<Real>(s.Step), false},
-        {"Frequenza..:####.##", s.Fcal, true},
-        {"Incremento.:####.##", s.Increment, false},
-        {"Lunghezza 1:####.##", s.L1, true},
-        {"Lunghezza 2:####.##", s.L2, true},
-        {"Errore  [%]:####.##", s.Ecal, false},
+        {"Passo .....:####", static_cast<Real>(s.Step), false, N_("Passo .....:")},
+        {"Frequenza..:####.##", s.Fcal, true, N_("Frequenza..:")},
+        {"Incremento.:####.##", s.Increment, false, N_("Incremento.:")},
+        {"Lunghezza 1:####.##", s.L1, true, N_("Lunghezza 1:")},
+        {"Lunghezza 2:####.##", s.L2, true, N_("Lunghezza 2:")},
+        {"Errore  [%]:####.##", s.Ecal, false, N_("Errore  [%]:")},
     }};
     show(watch, lines);
-    if (stopRequested(watch)) return {RunEnd::Stopped, ""};
+    if (stopRequested(watch)) return {RunEnd::Stopped, "", ""};
   } while ((status = search.advance()) == LengthStatus::Running);
-  if (status == LengthStatus::Unreachable) return impossible(": errore massimo non raggiungibile");
+  if (status == LengthStatus::Unreachable)
+    return impossible(N_(": errore massimo non raggiungibile"));
   return {};
 }
 
@@ -197,23 +201,24 @@ void openExponential(ProjectRecord& p) {
 RunOutcome runExponential(ProjectRecord& p, const SearchWatch& watch) {
   if (!flaresLongEnough(p.Lt, p.Lc)) return refused(FlaresTooShort);
   if (const std::optional<ExponentialEnd> end = prepareExponential(p))
-    return impossible(impossibleReason(*end));
+    return impossible(impossibleReason(*end).data());
   constexpr int ProgressLines = 5;
   begin(watch, ProgressLines);
-  const ExponentialWatch steps = {[&](const ExponentialProgress& s) {
-                                    const std::array<ProgressLine, ProgressLines> lines = {{
-                                        {"Passo .....:####", Real(s.Step), false},
-                                        {"Frequenza..:####.##", s.Fcal, true},
-                                        {"Incremento.:####.##", s.Increment, false},
-                                        {"Larg. min..:####.##", s.AMin, true},
-                                        {"Errore  [%]:####.##", s.Ecal, false},
-                                    }};
-                                    show(watch, lines);
-                                  },
-                                  [&] { return stopRequested(watch); }};
+  const ExponentialWatch steps = {
+      [&](const ExponentialProgress& s) {
+        const std::array<ProgressLine, ProgressLines> lines = {{
+            {"Passo .....:####", Real(s.Step), false, N_("Passo .....:")},
+            {"Frequenza..:####.##", s.Fcal, true, N_("Frequenza..:")},
+            {"Incremento.:####.##", s.Increment, false, N_("Incremento.:")},
+            {"Larg. min..:####.##", s.AMin, true, N_("Larg. min..:")},
+            {"Errore  [%]:####.##", s.Ecal, false, N_("Errore  [%]:")},
+        }};
+        show(watch, lines);
+      },
+      [&] { return stopRequested(watch); }};
   const ExponentialOutcome out = searchExponential(p, steps);
-  if (out.End == ExponentialEnd::Stopped) return {RunEnd::Stopped, ""};
-  if (out.End != ExponentialEnd::Tuned) return impossible(impossibleReason(out.End));
+  if (out.End == ExponentialEnd::Stopped) return {RunEnd::Stopped, "", ""};
+  if (out.End != ExponentialEnd::Tuned) return impossible(impossibleReason(out.End).data());
   panelTable(p);
   return {};
 }
@@ -242,7 +247,7 @@ DuctFigures exponentialFigures(const ProjectRecord& p, bool) {
 
 RunOutcome runRectangular(ProjectRecord& p, const SearchWatch&) {
   const std::optional<SectionValues> s = completeSection(p.Dt, p.Ls, p.As, p.Pi);
-  if (!s) return refused(WrongData);
+  if (!s) return refused(WrongData.data());
   p.Dt = s->Dt;
   p.Ls = s->Ls;
   p.As = s->As;
@@ -295,18 +300,18 @@ RunOutcome marked(ProjectRecord& p, const SearchWatch& watch) {
 }
 
 constexpr std::array<Procedure, record::ProcedureCount> Table = {{
-    {ProjectType::MultipleDucts, "multiple", "CONDOTTI MULTIPLI", "CONDOTTI MULTIPLI", MultipleForm,
-     openWithCompanionDuct, nothingToKeep, marked<runMultiple, ProjectType::MultipleDucts>,
-     multipleShown, multipleFigures},
-    {ProjectType::RectangularSection, "rectangular", "SEZIONE RETTANGOLARE", "SEZIONE RETTANGOLARE",
-     RectangularForm, openWithCompanionDuct, nothingToKeep,
+    {ProjectType::MultipleDucts, "multiple", N_("CONDOTTI MULTIPLI"), N_("CONDOTTI MULTIPLI"),
+     MultipleForm, openWithCompanionDuct, nothingToKeep,
+     marked<runMultiple, ProjectType::MultipleDucts>, multipleShown, multipleFigures},
+    {ProjectType::RectangularSection, "rectangular", N_("SEZIONE RETTANGOLARE"),
+     N_("SEZIONE RETTANGOLARE"), RectangularForm, openWithCompanionDuct, nothingToKeep,
      marked<runRectangular, ProjectType::RectangularSection>, rectangularShown, nullptr},
-    {ProjectType::Fb, "fb", "CALCOLO Fb", "SEZIONI MULTIPLE", FbForm, nothingToOpen, keepFb,
+    {ProjectType::Fb, "fb", N_("CALCOLO Fb"), N_("SEZIONI MULTIPLE"), FbForm, nothingToOpen, keepFb,
      marked<runFb, ProjectType::Fb>, fbShown, fbFigures},
-    {ProjectType::Length, "length", "CALCOLO LUNGHEZZA", "LUNGHEZZA SEZIONI", LengthForm,
+    {ProjectType::Length, "length", N_("CALCOLO LUNGHEZZA"), N_("LUNGHEZZA SEZIONI"), LengthForm,
      nothingToOpen, keepLength, marked<runLength, ProjectType::Length>, lengthShown, lengthFigures},
-    {ProjectType::Exponential, "exponential", "CONDOTTO ESPONENZIALE", "CONDOTTO ESPONENZIALE",
-     ExponentialForm, openExponential, nothingToKeep,
+    {ProjectType::Exponential, "exponential", N_("CONDOTTO ESPONENZIALE"),
+     N_("CONDOTTO ESPONENZIALE"), ExponentialForm, openExponential, nothingToKeep,
      marked<runExponential, ProjectType::Exponential>, exponentialShown, exponentialFigures, true},
 }};
 

@@ -12,6 +12,7 @@
 #include "design/procedures/forms.hpp"
 #include "design/procedures/result_lines.hpp"
 #include "model/as_built.hpp"
+#include "platform/language.hpp"
 #include "record/project.hpp"
 
 // The five design procedures as one table, apart from any screen. A
@@ -33,7 +34,8 @@ enum class RunEnd {
 };
 struct RunOutcome {
   RunEnd End = RunEnd::Made;
-  std::string Message;  // code page 437; what the status line says of an end that is no design
+  std::string Message;  // code page 437, Italian; why an end is no design (the command line's)
+  std::string Shown;    // the same as the status line says it, in the language in force
 };
 
 // One line of the "IN CORSO..." window: its label and picture, the value
@@ -42,6 +44,7 @@ struct ProgressLine {
   std::string_view Picture;
   Real Value;
   bool Result;
+  const char* Label = nullptr;  // the Italian label the picture starts with, marked
 };
 
 // How a search is followed: Begin once the checks before it passed and
@@ -81,8 +84,10 @@ struct DuctFigures {
 struct Procedure {
   record::ProjectType Type;
   std::string_view CommandName;  // on the command line: "fb"
-  std::string_view FormTitle;    // the form's window
-  std::string_view Title;        // the result windows'
+  // The windows' titles in Italian, literals marked for the catalogue
+  // (their data() is the key).
+  std::string_view FormTitle;  // the form's window
+  std::string_view Title;      // the result windows'
   std::span<const FormField> Form;
   // The values the form opens with, set on the record each time it opens.
   void (*Open)(record::ProjectRecord& p);
@@ -116,9 +121,10 @@ bool sameName(std::string_view a, std::string_view b);
 bool namesField(const FormField& field, std::string_view name);
 
 // What the status line says.
-inline constexpr std::string_view NoTuning = "accordo impossibile";
-inline constexpr std::string_view WrongData = "Dati immessi errati !";
-RunOutcome impossible(std::string_view reason);
-RunOutcome refused(std::string_view message);
+inline constexpr std::string_view NoTuning = N_("accordo impossibile");
+inline constexpr std::string_view WrongData = N_("Dati immessi errati !");
+// The ends with their texts: `reason` and `message` are marked literals.
+RunOutcome impossible(const char* reason);
+RunOutcome refused(const char* message);
 
 }  // namespace design

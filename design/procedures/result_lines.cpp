@@ -9,6 +9,8 @@
 
 #include "common/picture.hpp"
 #include "design/procedures/rectangular_section_text.hpp"
+#include "platform/cp437.hpp"
+#include "platform/language.hpp"
 
 namespace design {
 
@@ -61,11 +63,23 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(from, text.find_last_not_of(' ') - from + 1));
 }
 
+// A picture of a label and the field after it.
+std::string labelled(const char* label, std::string_view field) {
+  return platform::cp437(label) + std::string(field);
+}
+
+ResultPiece input(const char* label, std::string_view field, Real value, std::string name) {
+  return {labelled(label, field), value, std::move(name), false, false, true, label};
+}
 ResultPiece input(std::string picture, Real value, std::string name) {
   return {std::move(picture), value, std::move(name), false, false, true};
 }
 ResultPiece found(std::string picture, Real value, std::string name, bool resultColour) {
   return {std::move(picture), value, std::move(name), true, resultColour, true};
+}
+ResultPiece found(const char* label, std::string_view field, Real value, std::string name,
+                  bool resultColour) {
+  return {labelled(label, field), value, std::move(name), true, resultColour, true, label};
 }
 // A window line whose value may be too wide for its window: its exponent
 // form then.
@@ -73,11 +87,41 @@ std::string fitted(std::string_view picture, Real value, std::size_t room) {
   return resultPicture(picture, value, room);
 }
 
+// The text of a picture and its value, or of its label alone.
+std::string textOf(std::string_view picture, const std::optional<Real>& value) {
+  if (!value) return literalText(picture.substr(0, picture.find('#')));
+  return common::formatPicture(picture, *value, common::Underscore::Literal);
+}
+
 }  // namespace
 
+std::string localPicture(std::string_view picture, const char* label) {
+  if (label == nullptr) return std::string(picture);
+  const std::string italian = platform::cp437(label);
+  if (platform::tr(label) == italian) return std::string(picture);
+  // The label as the picture spells it: each character as it is, or
+  // behind the "_" that prints it as it is.
+  std::size_t at = 0;
+  for (const char c : italian) {
+    if (at + 1 < picture.size() && picture[at] == '_' && picture[at + 1] == c)
+      at += 2;
+    else if (at < picture.size() && picture[at] == c && c != '_')
+      ++at;
+    else
+      return std::string(picture);
+  }
+  // Every character of the translation printed as it is: a "." or a "#" of
+  // its words is no part of the field.
+  std::string local;
+  for (const char c : platform::trFixed(label)) {
+    local += '_';
+    local += c;
+  }
+  return local + std::string(picture.substr(at));
+}
+
 std::string pieceText(const ResultPiece& piece) {
-  if (!piece.Value) return literalText(piece.Picture.substr(0, piece.Picture.find('#')));
-  return common::formatPicture(piece.Picture, *piece.Value, common::Underscore::Literal);
+  return textOf(localPicture(piece.Picture, piece.Label), piece.Value);
 }
 
 std::string shownValue(const ResultPiece& piece) {
@@ -95,7 +139,7 @@ std::string shownValue(const ResultPiece& piece) {
       picture.substr(0, first).find('#') == std::string_view::npos)
     return trimmed(common::formatPicture(picture.substr(first, last + 1 - first), *piece.Value,
                                          common::Underscore::Literal));
-  const std::string text = pieceText(piece);
+  const std::string text = textOf(piece.Picture, piece.Value);
   const std::optional<Around> around = aroundField(piece.Picture);
   if (!around) {
     // A line in exponent form is all literal: its value follows the label
@@ -122,14 +166,14 @@ std::vector<std::string> rowTexts(const ResultLines& lines) {
 
 ResultLines fbResultLines(const ProjectRecord& p, int rows) {
   ResultLines lines = {
-      input("Volume mobile reflex                [dmc] Vb  :####.##", p.Vb, "Vb"),
-      found("Frequenza di accordo reflex          [Hz] Fcal:####.##", p.Fcal, "Fcal", true),
+      input(N_("Volume mobile reflex                [dmc] Vb  :"), "####.##", p.Vb, "Vb"),
+      found(N_("Frequenza di accordo reflex          [Hz] Fcal:"), "####.##", p.Fcal, "Fcal", true),
   };
   for (int i = 1; i <= rows; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const std::string n = std::to_string(i);
-    lines.push_back(input("Sezione N\xf8 ##", static_cast<Real>(i), ""));
-    lines.push_back(input(" diametro/lunghezza (Dt/Lt) [mm] :####.##", p.SecD[k], "D" + n));
+    lines.push_back(input(N_("Sezione N° "), "##", static_cast<Real>(i), ""));
+    lines.push_back(input(N_(" diametro/lunghezza (Dt/Lt) [mm] :"), "####.##", p.SecD[k], "D" + n));
     lines.push_back(input("/####.##", p.SecL[k], "L" + n));
     lines[lines.size() - 2].NewRow = lines.back().NewRow = false;
   }
@@ -138,18 +182,18 @@ ResultLines fbResultLines(const ProjectRecord& p, int rows) {
 
 ResultLines lengthResultLines(const ProjectRecord& p, int rows, Real secondLength) {
   ResultLines lines = {
-      input("Volume mobile reflex            [dmc] Vb    :####.##", p.Vb, "Vb"),
-      input("Frequenza di risonanza cassa     [Hz] Fb    :####.##", p.Fb, "Fb"),
-      found("Frequenza di risonanza calcolata [Hz] Fcal  :####.##", p.Fcal, "Fcal", true),
-      input("Numero totale sezioni condotto        Ns    :####   ", p.NsLen, "Ns"),
-      input("Lunghezza totale condotto        [mm] Lt    :####.##", p.Lt, "Lt"),
-      input("Diametro minimo                  [mm] DMin  :####.##", p.DMin, "DMin"),
-      input("Diametro massimo                 [mm] DMax  :####.##", p.DMax, "DMax"),
+      input(N_("Volume mobile reflex            [dmc] Vb    :"), "####.##", p.Vb, "Vb"),
+      input(N_("Frequenza di risonanza cassa     [Hz] Fb    :"), "####.##", p.Fb, "Fb"),
+      found(N_("Frequenza di risonanza calcolata [Hz] Fcal  :"), "####.##", p.Fcal, "Fcal", true),
+      input(N_("Numero totale sezioni condotto        Ns    :"), "####   ", p.NsLen, "Ns"),
+      input(N_("Lunghezza totale condotto        [mm] Lt    :"), "####.##", p.Lt, "Lt"),
+      input(N_("Diametro minimo                  [mm] DMin  :"), "####.##", p.DMin, "DMin"),
+      input(N_("Diametro massimo                 [mm] DMax  :"), "####.##", p.DMax, "DMax"),
   };
   for (int i = 1; i <= rows; ++i) {
     const auto n = static_cast<Real>(i);
     const Real length = i == 1 ? p.SecL[1] : secondLength;
-    lines.push_back(input("Lunghezza tratto N\xf8 ##", n, ""));
+    lines.push_back(input(N_("Lunghezza tratto N° "), "##", n, ""));
     ResultPiece number = input("           [mm] Lv(##):", n, "");
     number.NewRow = false;
     lines.push_back(number);
@@ -160,36 +204,39 @@ ResultLines lengthResultLines(const ProjectRecord& p, int rows, Real secondLengt
     lines.push_back(value);
   }
   lines.push_back(
-      found("Errore massimo                    [%] EMax  :####.##", p.Ecal, "Ecal", false));
+      found(N_("Errore massimo                    [%] EMax  :"), "####.##", p.Ecal, "Ecal", false));
   return lines;
 }
 
 ResultLines exponentialResultLines(const ProjectRecord& p) {
   return {
-      input("Volume mobile reflex            [dmc] Vb  :####.##", p.Vb, "Vb"),
-      input("Frequenza di risonanza cassa     [Hz] Fb  :####.##", p.Fb, "Fb"),
-      found("Frequenza di risonanza calcolata [Hz] Fcal:####.##", p.Fcal, "Fcal", true),
-      input("Lunghezza totale condotto        [mm] Lt  :####.##", p.Lt, "Lt"),
-      input("Lunghezza sezione centrale       [mm] Lc  :####.##", p.Lc, "Lc"),
-      input("Altezza del condotto             [mm] AS  :####.##", p.As, "As"),
-      found("Larghezza minima  del condotto   [mm] AMin:####.##", p.AMin, "AMin", true),
-      input("Larghezza massima del condotto   [mm] AMax:####.##", p.AMax, "AMax"),
-      found("Sezione   minima  del condotto  [cm\xfd] SMin:####.##",
+      input(N_("Volume mobile reflex            [dmc] Vb  :"), "####.##", p.Vb, "Vb"),
+      input(N_("Frequenza di risonanza cassa     [Hz] Fb  :"), "####.##", p.Fb, "Fb"),
+      found(N_("Frequenza di risonanza calcolata [Hz] Fcal:"), "####.##", p.Fcal, "Fcal", true),
+      input(N_("Lunghezza totale condotto        [mm] Lt  :"), "####.##", p.Lt, "Lt"),
+      input(N_("Lunghezza sezione centrale       [mm] Lc  :"), "####.##", p.Lc, "Lc"),
+      input(N_("Altezza del condotto             [mm] AS  :"), "####.##", p.As, "As"),
+      found(N_("Larghezza minima  del condotto   [mm] AMin:"), "####.##", p.AMin, "AMin", true),
+      input(N_("Larghezza massima del condotto   [mm] AMax:"), "####.##", p.AMax, "AMax"),
+      found(N_("Sezione   minima  del condotto  [cm²] SMin:"), "####.##",
             common::toReal(double(p.As) * p.AMin / 100), "SMin", false),
-      found("Sezione   massima del condotto  [cm\xfd] SMax:####.##",
+      found(N_("Sezione   massima del condotto  [cm²] SMax:"), "####.##",
             common::toReal(double(p.As) * p.AMax / 100), "SMax", false),
-      found("Errore massimo                    [%] EMax:####.##", p.Ecal, "Ecal", false),
+      found(N_("Errore massimo                    [%] EMax:"), "####.##", p.Ecal, "Ecal", false),
   };
 }
 
 ResultLines panelHeading(const ProjectRecord& p) {
-  return {input("Altezza pannelli [mm]:####    Lung_. Spess_.", p.As, "As")};
+  // The column heads follow the height: a piece of words alone.
+  ResultPiece heads = {"    Lung_. Spess_.",  std::nullopt, "", false, false, false,
+                       N_("    Lung. Spess.")};
+  return {input(N_("Altezza pannelli [mm]:"), "####", p.As, "As"), std::move(heads)};
 }
 
 ResultLines panelRow(const ProjectRecord& p, int i) {
   const auto k = static_cast<std::size_t>(i);
   ResultLines row = {
-      input("Pannello  n_.##         [mm] :", static_cast<Real>(i), ""),
+      input(N_("Pannello  n"), "_.##         [mm] :", static_cast<Real>(i), ""),
       found("####  ", p.PanL[k], "Length", true),
       found("####.#", p.PanS[k], "Thickness", true),
   };
@@ -198,38 +245,47 @@ ResultLines panelRow(const ProjectRecord& p, int i) {
 }
 
 ResultLines rectangularResultLines(const ProjectRecord& p) {
-  auto line = [](std::string_view picture, Real value, std::string name, bool colour) {
-    return found(fitted(picture, value, SectionLineRoom), value, std::move(name), colour);
+  auto line = [](const char* label, Real value, std::string name, bool colour) {
+    ResultPiece piece = found(fitted(labelled(label, "######.##"), value, SectionLineRoom), value,
+                              std::move(name), colour);
+    piece.Label = label;
+    return piece;
   };
   return {
-      line("Diametro condotto            [mm] Dt :######.##", p.Dt, "Dt", false),
-      line("Larghezza sezione condotto   [mm] Ls :######.##", p.Ls, "Ls", true),
-      line("Altezza   sezione condotto   [mm] As :######.##", p.As, "As", true),
-      line("Area della sezione          [cm\xfd] St :######.##", p.St / 100, "St", false),
+      line(N_("Diametro condotto            [mm] Dt :"), p.Dt, "Dt", false),
+      line(N_("Larghezza sezione condotto   [mm] Ls :"), p.Ls, "Ls", true),
+      line(N_("Altezza   sezione condotto   [mm] As :"), p.As, "As", true),
+      line(N_("Area della sezione          [cm²] St :"), p.St / 100, "St", false),
   };
 }
 
 ResultLines multipleResultLines(const ProjectRecord& p, bool known) {
-  auto line = [known](std::string_view picture, Real value, std::string name, bool result,
+  auto line = [known](const char* label, Real value, std::string name, bool result,
                       bool always = false) {
-    ResultPiece piece = {
-        fitted(picture, value, SectionLineRoom), value, std::move(name), result, result, true};
+    const std::string picture = labelled(label, "######.##");
+    ResultPiece piece = {fitted(picture, value, SectionLineRoom),
+                         value,
+                         std::move(name),
+                         result,
+                         result,
+                         true,
+                         label};
     if (!known && !always) {
-      piece.Picture = std::string(picture);
+      piece.Picture = picture;
       piece.Value.reset();
     }
     return piece;
   };
   return {
-      line("Volume mobile reflex        [dmc] Vb :######.##", p.Vb, "Vb", false, true),
-      line("Frequenza di risonanza       [Hz] Fb :######.##", p.Fb, "Fb", false, true),
-      line("Diametro condotto unico      [mm] Dt :######.##", p.Dt, "Dt", false, true),
-      line("Diametro condotti multipli   [mm] Dm :######.##", p.Dm, "Dm", false),
-      line("Numero totale condotti            Nc :######.##", p.Nc, "Nc", true, true),
-      line("Area condotto originale     [cm\xfd] St :######.##", p.StMulti / 100, "St", true),
-      line("Area totale risultante      [cm\xfd] Sr :######.##", p.Sr / 100, "Sr", true),
-      line("Area di un condotto         [cm\xfd] Sc :######.##", p.Sc / 100, "Sc", true),
-      line("Lunghezza dei condotti       [mm] Lv :######.##", p.Lv, "Lv", true),
+      line(N_("Volume mobile reflex        [dmc] Vb :"), p.Vb, "Vb", false, true),
+      line(N_("Frequenza di risonanza       [Hz] Fb :"), p.Fb, "Fb", false, true),
+      line(N_("Diametro condotto unico      [mm] Dt :"), p.Dt, "Dt", false, true),
+      line(N_("Diametro condotti multipli   [mm] Dm :"), p.Dm, "Dm", false),
+      line(N_("Numero totale condotti            Nc :"), p.Nc, "Nc", true, true),
+      line(N_("Area condotto originale     [cm²] St :"), p.StMulti / 100, "St", true),
+      line(N_("Area totale risultante      [cm²] Sr :"), p.Sr / 100, "Sr", true),
+      line(N_("Area di un condotto         [cm²] Sc :"), p.Sc / 100, "Sc", true),
+      line(N_("Lunghezza dei condotti       [mm] Lv :"), p.Lv, "Lv", true),
   };
 }
 

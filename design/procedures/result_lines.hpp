@@ -26,15 +26,26 @@ struct ResultPiece {
   bool Result = false;        // found by the procedure, not given to it
   bool ResultColour = false;  // shown in the result colour
   bool NewRow = true;         // starts a window row (else it follows at the cursor)
+  // The Italian label the picture starts with (UTF-8, marked for the
+  // catalogue): the windows show it in the language in force, at the
+  // Italian width. None for a piece without words.
+  const char* Label = nullptr;
 };
 using ResultLines = std::vector<ResultPiece>;
 
-// The text a piece shows, code page 437.
+// `picture` as the language in force shows it: the Italian `label` it
+// starts with (UTF-8, as the catalogue knows it) in the language's words,
+// padded with blanks to the Italian width so that the field keeps its
+// column. The picture as it is in Italian, for no label, or where it does
+// not start with the label.
+std::string localPicture(std::string_view picture, const char* label);
+
+// The text a piece shows in the language in force, code page 437.
 std::string pieceText(const ResultPiece& piece);
 // The value alone as the piece shows it, without its label and blanks
-// ("30.00"); empty when the piece shows none.
+// ("30.00"); empty when the piece shows none. The same in every language.
 std::string shownValue(const ResultPiece& piece);
-// The pieces as window rows, one text a row.
+// The pieces as window rows, one text a row, in the language in force.
 std::vector<std::string> rowTexts(const ResultLines& lines);
 
 // "SEZIONI MULTIPLE": Vb, Fcal and the first `rows` sections.

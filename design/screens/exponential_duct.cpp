@@ -22,6 +22,7 @@
 #include "design/screens/result_lines.hpp"
 #include "design/screens/verifica.hpp"
 #include "platform/console.hpp"
+#include "platform/language.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"
@@ -63,21 +64,19 @@ void showDuct() {
 // status line has room for the verifica's label alone, between the page
 // keys' hints and the print hint.
 constexpr int PagesVerificaCol = 37;
-std::span<const shell::ResultKey> firstWindowKeys() {
-  static const std::array<shell::ResultKey, 1> keys = {verificaKey()};
-  return keys;
+// Made each time: the hints are in the language in force.
+std::array<shell::ResultKey, 1> firstWindowKeys() {
+  return {verificaKey()};
 }
 // The panel window's: V as on the first window, and D, which writes the
 // drawings.
 constexpr int PagesDrawingCol = 41;
-std::span<const shell::ResultKey> panelWindowKeys(int pages) {
-  static const std::array<shell::ResultKey, 2> onePage = {
-      verificaKey(), shell::ResultKey{'D', 14, " D  disegno", writeProjectDrawings}};
-  static const std::array<shell::ResultKey, 2> severalPages = {
-      verificaLabelKey(PagesVerificaCol),
-      shell::ResultKey{'D', PagesDrawingCol, " D ", writeProjectDrawings}};
-  if (pages > 1) return severalPages;
-  return onePage;
+std::array<shell::ResultKey, 2> panelWindowKeys(int pages) {
+  if (pages > 1)
+    return {verificaLabelKey(PagesVerificaCol),
+            shell::ResultKey{'D', PagesDrawingCol, " D ", writeProjectDrawings}};
+  return {verificaKey(),
+          shell::ResultKey{'D', 14, platform::tr(" D  disegno"), writeProjectDrawings}};
 }
 
 // The first result waits like every result screen, but any key that does
@@ -103,8 +102,15 @@ int panelPages(int panels) {
 void openPanelPage(int page, int pages) {
   const ProjectRecord& p = Project;
   const int panels = pages == 1 ? p.NPan : PanelsPerPage;
-  std::string title(Exponential.Title);
-  if (pages > 1) title += " " + std::to_string(page) + "/" + std::to_string(pages);
+  // The page follows the title's words, the whole at the Italian width.
+  std::string title = platform::tr(Exponential.Title.data());
+  if (pages > 1) {
+    const std::string of = " " + std::to_string(page) + "/" + std::to_string(pages);
+    title += of;
+    title.resize(std::max(title.size(), Exponential.Title.size() + of.size()), ' ');
+  } else {
+    title = platform::trFixed(Exponential.Title.data());
+  }
   tk::openWindow(panelTop(panels), PanelLeft, panels + 3, PanelWidth, Config.WinFg, Config.WinBg,
                  title);
   printResultLines(panelHeading(p), 1, TextCol);
@@ -139,8 +145,8 @@ void showPageHints() {
     tk::printAt(25, col, label, 0, 7);
     tk::printAt(0, 0, description, 7, 0);
   };
-  hint(1, " PgUp ", " precedente ");
-  hint(19, " PgDn ", " successiva          ");
+  hint(1, " PgUp ", platform::trFixed(" precedente "));
+  hint(19, " PgDn ", platform::trFixed(" successiva          "));
 }
 
 void showPanelHints(std::span<const shell::ResultKey> keys) {
@@ -156,7 +162,7 @@ void showPanelHints(std::span<const shell::ResultKey> keys) {
 // key (but the window's own) closes the window and goes back to the main
 // menu.
 [[noreturn]] void panelPagesLoop(int pages) {
-  const std::span<const shell::ResultKey> keys = panelWindowKeys(pages);
+  const std::array<shell::ResultKey, 2> keys = panelWindowKeys(pages);
   int page = 1;
   showPanelHints(keys);
   for (;;) {

@@ -15,6 +15,7 @@
 #include "design/screens/procedure_steps.hpp"
 #include "design/screens/result_lines.hpp"
 #include "design/screens/verifica.hpp"
+#include "platform/language.hpp"
 #include "record/configuration.hpp"
 #include "record/project.hpp"
 #include "shell/errors.hpp"
@@ -36,6 +37,9 @@ constexpr int DiameterCol = 49, LengthCol = 57;  // the cells' fields in the tab
 constexpr int MaxSections = MostFbSections;
 constexpr Real CellMin = SectionCellMin, CellMax = SectionCellMax;
 constexpr std::string_view CellPicture = "####.##";
+// Each row's number, as the result window numbers the sections.
+constexpr const char* SectionLabel = N_("Sezione N° ");
+constexpr std::string_view SectionPicture = "Sezione N\xf8 ##";
 
 // The sections as a count of rows, as the result window counts them.
 int sectionRows() {
@@ -48,12 +52,12 @@ void tableHints(int rows) {
   tk::clearStatusLine();
   if (rows > 2) {
     tk::printAt(25, 1, " \x18 \xdb \x19 \xdb Tab ", 0, 7);
-    tk::printAt(0, 0, " nuova immissione ", 7, 0);
+    tk::printAt(0, 0, platform::trFixed(" nuova immissione "), 7, 0);
   } else {
     tk::showKeyHints(1);
   }
   tk::printAt(25, 43, " Enter ", 0, 7);
-  tk::printAt(0, 0, " conferma ", 7, 0);
+  tk::printAt(0, 0, platform::trFixed(" conferma "), 7, 0);
   tk::showEscHint(1);
 }
 
@@ -70,14 +74,15 @@ TableKey tableKey(const std::string& key) {
 // when the user left it with Esc (the cells confirmed so far stay).
 bool editSections(int rows) {
   tk::openWindow(TableTop, TableLeft, rows + 2, TableWidth, Config.WinFg, Config.WinBg,
-                 "CALCOLO Fb: dimensioni condotto");
+                 platform::trFixed("CALCOLO Fb: dimensioni condotto"));
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   // The cells as their fields show them: a value of a project file too wide
   // for a cell stays inside it.
   for (int i = 1; i <= rows; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    tk::printNumberInWindow(i, TextCol, "Sezione N\xf8 ##", static_cast<Real>(i), fg, bg);
-    tk::printInWindow(0, 0, "  diametro/lunghezza (Dt/Lt) [mm]:", fg, bg);
+    tk::printNumberInWindow(i, TextCol, localPicture(SectionPicture, SectionLabel),
+                            static_cast<Real>(i), fg, bg);
+    tk::printInWindow(0, 0, platform::trFixed("  diametro/lunghezza (Dt/Lt) [mm]:"), fg, bg);
     tk::printInWindow(0, 0, tk::fieldText(CellPicture, Project.SecD[k]), fg, bg);
     tk::printInWindow(0, 0, "/", fg, bg);
     tk::printInWindow(0, 0, tk::fieldText(CellPicture, Project.SecL[k]), fg, bg);

@@ -5,6 +5,7 @@
 
 #include "design/screens/result_lines.hpp"
 #include "platform/console.hpp"
+#include "platform/language.hpp"
 #include "record/configuration.hpp"
 #include "shell/tunedport.hpp"
 
@@ -28,7 +29,7 @@ constexpr Real formMin(Real min) {
 
 void openProgress(int lines) {
   tk::openWindow(ProgressTop, ProgressLeft, lines + 2, ProgressWidth, Config.WinFg, Config.WinBg,
-                 "IN CORSO...");
+                 platform::trFixed("IN CORSO..."));
   tk::clearStatusLine();
   tk::showEscHint(1);
 }
@@ -37,7 +38,7 @@ void showProgress(std::span<const ProgressLine> lines) {
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   int row = 1;
   for (const ProgressLine& line : lines)
-    tk::printNumberInWindow(row++, TextCol, line.Picture, line.Value,
+    tk::printNumberInWindow(row++, TextCol, localPicture(line.Picture, line.Label), line.Value,
                             line.Result ? Config.ResultColour : fg, bg);
   platform::refresh();
 }
@@ -56,10 +57,14 @@ bool editProcedureForm(const Procedure& procedure, int top, int left,
                        const tk::FormRanges& ranges) {
   const auto& form = procedure.Form;
   for (std::size_t i = 0; i < form.size(); ++i)
-    tk::ItemTable[i] = {std::string(form[i].Label), "",         2, Project.*form[i].Value,
-                        formMin(form[i].Min),       form[i].Max};
+    tk::ItemTable[i] = {platform::trFixed(form[i].Label.data()),
+                        "",
+                        2,
+                        Project.*form[i].Value,
+                        formMin(form[i].Min),
+                        form[i].Max};
   tk::editForm(top, left, static_cast<int>(form.size()) - 1, Config.WinFg, Config.WinBg,
-               procedure.FormTitle, ranges);
+               platform::trFixed(procedure.FormTitle.data()), ranges);
   if (tk::Input.LastKey == tk::KeyEsc) return false;
   for (std::size_t i = 0; i < form.size(); ++i) Project.*form[i].Value = tk::ItemTable[i].ItemValue;
   procedure.Keep(Project);
@@ -79,14 +84,15 @@ RunOutcome runOnScreen(const Procedure& procedure) {
     shell::returnToMenu();
   }
   // The last step stays in view under the message.
-  if (out.End != RunEnd::Made) tk::statusMessage(1, out.Message);
+  if (out.End != RunEnd::Made) tk::statusMessage(1, out.Shown);
   if (searching) tk::closeWindow();
   return out;
 }
 
 void openResults(const Procedure& procedure, int top, int left, int height, int width,
                  const ResultLines& lines) {
-  tk::openWindow(top, left, height, width, Config.WinFg, Config.WinBg, procedure.Title);
+  tk::openWindow(top, left, height, width, Config.WinFg, Config.WinBg,
+                 platform::trFixed(procedure.Title.data()));
   const int fg = tk::Windows.CurrentWindow.Fg, bg = tk::Windows.CurrentWindow.Bg;
   shell::printProjectLine(1, TextCol, fg, bg);
   printResultLines(lines, 2, TextCol);

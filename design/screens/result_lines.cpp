@@ -16,7 +16,8 @@ void printResultLines(const ResultLines& lines, int firstRow, int col) {
     if (piece.NewRow) ++row;
     const int atRow = piece.NewRow ? row : 0, atCol = piece.NewRow ? col : 0;
     if (piece.Value)
-      tk::printNumberInWindow(atRow, atCol, piece.Picture, *piece.Value, colour, bg);
+      tk::printNumberInWindow(atRow, atCol, localPicture(piece.Picture, piece.Label), *piece.Value,
+                              colour, bg);
     else
       tk::printInWindow(atRow, atCol, pieceText(piece), colour, bg);
   }
