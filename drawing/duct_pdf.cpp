@@ -581,7 +581,9 @@ class PdfWriter {
     Cairo->cairo_set_font_size(Cr, 5);
     Cairo->cairo_set_source_rgb(Cr, 0, 0, 0);
     Cairo->cairo_move_to(Cr, SheetMargin, SheetMargin + 6);
-    Cairo->cairo_show_text(Cr, trUtf8("CONDOTTO ESPONENZIALE").c_str());
+    // The window's title, whose translation may be centred with blanks.
+    const std::string& title = trUtf8("CONDOTTO ESPONENZIALE");
+    Cairo->cairo_show_text(Cr, title.substr(title.find_first_not_of(' ')).c_str());
 
     const double top = SheetMargin + 13, line = 4.6, size = 3.2;
     const std::string left[] = {fitted(canvas, trUtf8("Progetto: "), D.ProjectName, size, 60),
