@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/terminal/terminal_console.hpp"
 
+#include "platform/language.hpp"
+
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -75,8 +77,8 @@ TerminalConsole::TerminalConsole() {
   if (Active) throw std::logic_error("only one TerminalConsole at a time");
   if (!::isatty(TtyIn) || !::isatty(TtyOut))
     throw std::runtime_error(
-        "Questo programma va avviato in un terminale: standard input e standard output "
-        "non lo sono.");
+        trUtf8("Questo programma va avviato in un terminale: standard input e standard output "
+               "non lo sono."));
   if (const std::string refusal = terminfo::refusal(TtyOut); !refusal.empty())
     throw std::runtime_error(refusal);
   Impl = std::make_unique<State>(terminal_setup::setUp());

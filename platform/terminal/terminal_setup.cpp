@@ -108,14 +108,16 @@ Terminal setUp() {
                   (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 
   if (::tcgetattr(TtyIn, &terminal_signals::Original) != 0)
-    throw std::runtime_error("Impossibile leggere le impostazioni del terminale.");
+    throw std::runtime_error(
+        platform::trUtf8("Impossibile leggere le impostazioni del terminale."));
   terminal_signals::rememberDispositions();
 
   Term = newterm(nullptr, stdout, stdin);
   if (Term == nullptr) {
     const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("Tipo di terminale sconosciuto: TERM=") +
-                             (type != nullptr ? type : "") + ".");
+    throw std::runtime_error(
+        platform::fill(platform::trUtf8("Tipo di terminale sconosciuto: TERM=%s."),
+                       {type != nullptr ? type : ""}));
   }
   set_term(Term);
   cbreak();  // Ctrl+C, Ctrl+Z and Ctrl+\ still send their signals

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/terminal/terminfo_strings.hpp"
 
+#include "platform/language.hpp"
+
 #include <cstdlib>
 
 #define NCURSES_WIDECHAR 1
@@ -42,19 +44,25 @@ std::string capability(const char* name) {
 
 std::string refusal(int fd) {
   auto blind = [](const std::string& name) {
-    return "Il terminale di tipo " + name +
-           " (TERM) non sa posizionare il cursore: serve un terminale a schermo intero.";
+    // TRANSLATORS: width 200 (a line on standard error)
+    return fill(trUtf8("Il terminale di tipo %s (TERM) non sa posizionare il cursore: serve un "
+                       "terminale a schermo intero."),
+                {name});
   };
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0')
-    return "Variabile TERM non impostata: impostarla con il tipo del terminale in uso "
-           "(per esempio TERM=xterm-256color).";
+    // TRANSLATORS: width 200 (a line on standard error)
+    return trUtf8(
+        "Variabile TERM non impostata: impostarla con il tipo del terminale in uso "
+        "(per esempio TERM=xterm-256color).");
   const std::string name = type;
   int status = 0;
   if (setupterm(type, fd, &status) != OK) {
     if (status == 1) return blind(name);  // a hard-copy terminal
-    return "Tipo di terminale sconosciuto: TERM=" + name +
-           ". Impostare TERM con il tipo del terminale in uso.";
+    // TRANSLATORS: width 200 (a line on standard error)
+    return fill(trUtf8("Tipo di terminale sconosciuto: TERM=%s. Impostare TERM con il tipo del "
+                       "terminale in uso."),
+                {name});
   }
   // Without cursor addressing nothing could be drawn where it belongs, and
   // the user would type blind.
