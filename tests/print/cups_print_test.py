@@ -437,6 +437,25 @@ class ReportTest(SchedulerCase):
         self.assertEqual(found, sorted(found), f"out of order:\n{text}")
 
 
+# The same print-out where the environment names English.
+ENGLISH_HEADING = ["D U C T   P R O J E C T", "-" * 80, "AIR SPEED IN THE DUCT"]
+ENGLISH_FIGURES = [
+    "Project :",
+    "Applied power                      [W] P   : 100.00",
+    "Maximum air speed                [m/s] Vp  :  34.96",
+    "Frequency of maximum air speed    [Hz] Fv  :  31.93",
+    "Air speed / speed of sound         [%] Vp/c:  10.15",
+    "duct too narrow: chuffing and compression",
+    "Maximum excursion above Fc        [mm] Xp  :   9.00",
+    "Power at maximum excursion         [W] Px  :  30.85",
+    "Power at Vp/c = 5 %                [W] P5  :  24.28",
+    "Power at Vp/c = 10 %               [W] P10 :  97.13",
+    "-3 dB frequency                   [Hz] F3  :  30.75",
+    "below Fc the cone is unloaded: a high-pass filter is advised",
+    "=" * 80,
+]
+
+
 class PowerPlotTest(SchedulerCase):
     """P on the plot of the air speed: the worked flared duct with an
     8-inch woofer at 100 W (Fs 30, Qes 0.40, Qms 4.0, Vas 50, Dd 170,
@@ -488,6 +507,30 @@ class PowerPlotTest(SchedulerCase):
         """pdftotext keeps the layout only roughly: lines are compared with
         their runs of blanks made one."""
         return " ".join(line.split())
+
+    def printed(self, env):
+        """The page the probe's print-out made, as pdftotext reads it."""
+        before = self.cups.pdfs()
+        result, _, done = probe(["power"], env)
+        self.assertEqual(result, "printed", done.stderr + self.cups.logs())
+        pdf = self.wait_for_pdf(before)
+        return subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
+                              check=True).stdout
+
+    def test_in_english_the_same_plot_and_figures(self):
+        # The environment names English: the titles, labels, verdict and
+        # note in English, the plot and every number as in Italian.
+        text = self.printed(dict(self.cups.env, LANGUAGE="en", LANG="C.UTF-8"))
+        print(f"\nthe plot at power printed in English:\n{text}", file=sys.stderr)
+        lines = [self.words(line) for line in text.splitlines() if line.strip()]
+        expected = [*ENGLISH_HEADING, *self.PLOT, *ENGLISH_FIGURES]
+        at = 0
+        for wanted in expected:
+            hits = [i for i, line in enumerate(lines[at:], at) if line == self.words(wanted)]
+            self.assertTrue(hits, f"{wanted!r} not in the PDF after line {at}:\n{text}")
+            at = hits[0] + 1
+        for italian in ("Potenza", "Velocit", "condotto troppo", "sotto Fc"):
+            self.assertNotIn(italian, text)
 
     def test_the_plot_and_its_figures_reach_the_pdf(self):
         before = self.cups.pdfs()
