@@ -85,6 +85,12 @@ def check_prefix(build, source):
             if result.returncode != 0 or not result.stdout.startswith(f"{p} {VERSION}"):
                 failures.append(f"{p} --version: status {result.returncode}, "
                                 f"output {result.stdout!r} {result.stderr!r}")
+            # The program finds the installed catalogue beside its bin/:
+            # its usage in English where the environment names English.
+            result = run([program, "--help"], cwd=temp, env=dict(env, LANGUAGE="en"))
+            if result.returncode != 0 or not result.stdout.startswith(f"Usage: {p}"):
+                failures.append(f"{p} --help in English: status {result.returncode}, "
+                                f"output {result.stdout[:60]!r} {result.stderr!r}")
             if shutil.which("readelf"):
                 dynamic = run(["readelf", "-d", program]).stdout
                 if re.search(r"R(UN)?PATH", dynamic):
