@@ -94,7 +94,8 @@ const std::string& lookUp(const char* context, const char* italian, bool screen)
   key += italian;
   if (const auto found = texts.find(key); found != texts.end()) return found->second;
   std::string translated = italian;
-  if (s.InForce == Language::English)
+  // The catalogue's header is its entry for the empty text: no text of ours.
+  if (s.InForce == Language::English && *italian != '\0')
     translated = context != nullptr ? dgettext(Domain, key.c_str()) : dgettext(Domain, italian);
   // A text without a translation comes back as the key itself.
   if (context != nullptr && translated == key) translated = italian;

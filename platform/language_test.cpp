@@ -104,6 +104,8 @@ TEST(LanguageTest, EnglishComesFromTheCatalogueBesideTheProgram) {
   EXPECT_EQ(platform::tr("fine lavoro             "), "quit                    ");
   EXPECT_EQ(platform::trIn("fine lavoro             ", "q"), "q");
   EXPECT_EQ(platform::tr("un testo che il catalogo non ha"), "un testo che il catalogo non ha");
+  EXPECT_EQ(platform::tr(""), "");  // not the catalogue's header
+  EXPECT_EQ(platform::trUtf8(""), "");
   EXPECT_EQ(platform::trFixed("fine lavoro             "), "quit                    ");
 
   platform::useCatalogueFolder("/nonexistent");

@@ -28,8 +28,7 @@ using record::ProjectType;
 
 RunOutcome impossible(const char* reason) {
   return {RunEnd::Impossible, std::string(NoTuning) + reason,
-          // The catalogue's key "" is its header, no text.
-          platform::tr(NoTuning.data()) + (*reason != '\0' ? platform::tr(reason) : "")};
+          platform::tr(NoTuning.data()) + platform::tr(reason)};
 }
 
 RunOutcome refused(const char* message) {
