@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -595,6 +596,27 @@ TEST_F(TunedportClockTest, OnTheChoosersScreenAndAfterIt) {
   tk::chooseFile(path, ".CNX", 0, 3, "Carica");
   EXPECT_EQ(path, "");
   EXPECT_EQ(clockAfterNextPoll(), "[10:01]") << dump();
+}
+
+// Each entry answers to its letters alone, in either language: no English
+// letter takes one that another entry answers to.
+TEST_F(TunedportTest, EveryMenuLetterAnswersOneEntry) {
+  for (const platform::Language language :
+       {platform::Language::Italian, platform::Language::English}) {
+    test_support::InLanguage in(language);
+    Project.ProjectPresent = 1;
+    shell::fillMainMenu();
+    std::map<std::string, int> owner;
+    for (int entry = 1; entry <= 10; ++entry) {
+      const tk::Item& item = tk::ItemTable[static_cast<std::size_t>(entry - 1)];
+      for (const std::string& key : {item.ItemHotkey, item.ItemAlsoKey}) {
+        if (key.empty()) continue;
+        const auto [at, fresh] = owner.emplace(key, entry);
+        EXPECT_TRUE(fresh || at->second == entry)
+            << key << " answers entries " << at->second << " and " << entry;
+      }
+    }
+  }
 }
 
 // In English the main menu and its question stand in the Italian cells, and
