@@ -21,6 +21,9 @@ enum class Underscore { Plain, Literal };
 // as it is. The text is code page 437.
 std::string formatPicture(std::string_view picture, Real value,
                           Underscore underscore = Underscore::Plain);
+// The same text appended to `out`, with no allocation of its own.
+void appendPicture(std::string& out, std::string_view picture, Real value,
+                   Underscore underscore = Underscore::Plain);
 
 // The value a field of `decimals` decimals shows, as a 32-bit real: rounded
 // as formatPicture rounds it (1.005 with two decimals is 1.01).

@@ -45,8 +45,14 @@ std::string utf8Encode(char32_t c) {
 
 std::string cp437ToUtf8(std::string_view text) {
   std::string out;
-  out.reserve(text.size() * 3);
-  for (unsigned char ch : text) out += utf8Encode(Cp437[ch]);
+  out.reserve(text.size());
+  for (unsigned char ch : text) {
+    // Printable ASCII is the same in both: most of what is converted.
+    if (ch >= 0x20 && ch < 0x7F)
+      out += static_cast<char>(ch);
+    else
+      out += utf8Encode(Cp437[ch]);
+  }
   return out;
 }
 

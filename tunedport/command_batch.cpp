@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "common/numbered_error.hpp"
 #include "platform/language.hpp"
@@ -217,7 +218,7 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
       JsonWriter w(buffer);
       w.beginObject().key("line").whole(number);
       if (outcome.Made) {
-        designMembers(w, shownDesign(type, p, inputs, true));
+        designMembers(w, shownDesign(type, p, std::move(inputs), true));
         if (members) {
           w.key("verifica");
           writeTree(w, members->Verifica);
@@ -230,8 +231,8 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
         failedMembers(w, type, inputs, outcome.Reason);
       w.endObject();
     } else if (outcome.Made) {
-      const ShownDesign shown = shownDesign(type, p, inputs, true);
-      buffer += tableRow(type, number, inputs, &shown, "");
+      const ShownDesign shown = shownDesign(type, p, std::move(inputs), true);
+      buffer += tableRow(type, number, shown.Inputs, &shown, "");
     } else {
       buffer += tableRow(type, number, inputs, nullptr, outcome.Reason);
     }

@@ -38,12 +38,16 @@ void addRows(std::string& text, const ResultLines& lines) {
     text += platform::cp437ToUtf8(withoutTrailingBlanks(row)) + "\n";
 }
 
-// The lines that the windows show as results, named.
-std::vector<const ResultPiece*> results(const ResultLines& lines) {
-  std::vector<const ResultPiece*> found;
+// Whether the windows show a piece as a result, named.
+bool isResult(const ResultPiece& piece) {
+  return piece.Result && !piece.Name.empty();
+}
+
+// Calls `f` with each line that the windows show as a result.
+template <typename F>
+void forEachResult(const ResultLines& lines, F f) {
   for (const ResultPiece& piece : lines)
-    if (piece.Result && !piece.Name.empty()) found.push_back(&piece);
-  return found;
+    if (isResult(piece)) f(piece);
 }
 
 // The results' names of a kind, whatever the design: from a record that
@@ -56,7 +60,7 @@ const std::vector<std::string>& resultNames(ProjectType type) {
     p.NsLen = 2;
     const ShownDesign lines = shownDesign(type, p, {}, true);
     known.emplace();
-    for (const ResultPiece* piece : results(lines.Lines)) known->push_back(piece->Name);
+    forEachResult(lines.Lines, [&](const ResultPiece& piece) { known->push_back(piece.Name); });
   }
   return *known;
 }
@@ -103,16 +107,39 @@ std::string designText(const ShownDesign& s) {
   return text;
 }
 
-std::string jsonKey(std::string_view name) {
-  std::string key;
+namespace {
+
+// JSON's key for a short name, a character at a time to `put`.
+template <typename Put>
+void keyCharacters(std::string_view name, Put put) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
     const bool upper = c >= 'A' && c <= 'Z';
     // A capital that starts a word after another letter: AMin, DMax, SPan.
-    if (upper && i > 0 && i + 1 < name.size() && name[i + 1] >= 'a' && name[i + 1] <= 'z')
-      key += '_';
-    key += upper ? static_cast<char>(c - 'A' + 'a') : c;
+    if (upper && i > 0 && i + 1 < name.size() && name[i + 1] >= 'a' && name[i + 1] <= 'z') put('_');
+    put(upper ? static_cast<char>(c - 'A' + 'a') : c);
   }
+}
+
+// The key of a member named by a short name: built on the stack, as a
+// batch writes some eighty keys a design.
+void keyOf(JsonWriter& w, std::string_view name) {
+  constexpr std::size_t Longest = 24;
+  if (name.size() > Longest) {
+    w.key(jsonKey(name));
+    return;
+  }
+  char text[2 * Longest];
+  std::size_t size = 0;
+  keyCharacters(name, [&](char c) { text[size++] = c; });
+  w.key(std::string_view(text, size));
+}
+
+}  // namespace
+
+std::string jsonKey(std::string_view name) {
+  std::string key;
+  keyCharacters(name, [&](char c) { key += c; });
   return key;
 }
 
@@ -122,7 +149,7 @@ namespace {
 void inputsMembers(JsonWriter& w, const std::vector<InputValue>& inputs, bool exactValues) {
   w.beginObject();
   for (const InputValue& in : inputs) {
-    w.key(jsonKey(in.Name));
+    keyOf(w, in.Name);
     if (exactValues)
       w.real(in.Value);
     else if (in.Value)
@@ -135,7 +162,7 @@ void inputsMembers(JsonWriter& w, const std::vector<InputValue>& inputs, bool ex
 
 // A result piece as the window shows it, or null where it shows none.
 void shownMember(JsonWriter& w, const ResultPiece& piece) {
-  w.key(jsonKey(piece.Name));
+  keyOf(w, piece.Name);
   if (piece.Value)
     w.text(platform::cp437ToUtf8(design::shownValue(piece)));
   else
@@ -153,16 +180,15 @@ void designMembers(JsonWriter& w, const ShownDesign& s) {
   w.member("project", s.Project);
   w.key("inputs");
   inputsMembers(w, s.Inputs, false);
-  const std::vector<const ResultPiece*> found = results(s.Lines);
   w.key("results").beginObject();
-  for (const ResultPiece* piece : found) shownMember(w, *piece);
+  forEachResult(s.Lines, [&](const ResultPiece& piece) { shownMember(w, piece); });
   w.endObject();
   const bool panels = s.Type == ProjectType::Exponential;
   if (panels) {
     w.key("panels").beginArray();
     for (std::size_t i = 0; i < s.Panels.size(); ++i) {
       w.beginObject().key("panel").whole(static_cast<std::int64_t>(i + 1));
-      for (const ResultPiece* piece : results(s.Panels[i])) shownMember(w, *piece);
+      forEachResult(s.Panels[i], [&](const ResultPiece& piece) { shownMember(w, piece); });
       w.endObject();
     }
     w.endArray();
@@ -170,13 +196,19 @@ void designMembers(JsonWriter& w, const ShownDesign& s) {
   w.key("exact").beginObject().key("inputs");
   inputsMembers(w, s.Inputs, true);
   w.key("results").beginObject();
-  for (const ResultPiece* piece : found) w.member(jsonKey(piece->Name), piece->Value);
+  forEachResult(s.Lines, [&](const ResultPiece& piece) {
+    keyOf(w, piece.Name);
+    w.real(piece.Value);
+  });
   w.endObject();
   if (panels) {
     w.key("panels").beginArray();
     for (const ResultLines& row : s.Panels) {
       w.beginObject();
-      for (const ResultPiece* piece : results(row)) w.member(jsonKey(piece->Name), piece->Value);
+      forEachResult(row, [&](const ResultPiece& piece) {
+        keyOf(w, piece.Name);
+        w.real(piece.Value);
+      });
       w.endObject();
     }
     w.endArray();
@@ -283,9 +315,9 @@ std::string tableRow(ProjectType type, long line, const std::vector<InputValue>&
   for (const std::string& name : resultNames(type)) {
     std::string cell;
     if (s != nullptr)
-      for (const ResultPiece* piece : results(s->Lines))
-        if (piece->Name == name && piece->Value)
-          cell = platform::cp437ToUtf8(design::shownValue(*piece));
+      for (const ResultPiece& piece : s->Lines)
+        if (isResult(piece) && piece.Name == name && piece.Value)
+          cell = platform::cp437ToUtf8(design::shownValue(piece));
     row += cell + "\t";
   }
   return row + reason;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tunedport/json_writer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,26 @@ namespace {
 
 // A string as JSON writes it: in quotes, the quote, the backslash and the
 // control characters escaped, a byte that is no UTF-8 as U+FFFD.
+bool isPlain(char c) {
+  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+}
+
 void quote(std::string& out, std::string_view text) {
+  // Printable ASCII alone, as keys and numbers are: in one piece.
+  if (std::all_of(text.begin(), text.end(), isPlain)) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + 2);
+    char* to = out.data() + at;
+    *to = '"';
+    if (!text.empty()) std::memcpy(to + 1, text.data(), text.size());
+    to[text.size() + 1] = '"';
+    return;
+  }
   out += '"';
   for (std::size_t i = 0; i < text.size();) {
     // A run of printable ASCII as it stands: most of what is written.
     std::size_t plain = i;
-    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7F && text[plain] != '"' &&
-           text[plain] != '\\')
-      ++plain;
+    while (plain < text.size() && isPlain(text[plain])) ++plain;
     if (plain > i) {
       out.append(text.substr(i, plain - i));
       i = plain;
@@ -129,7 +143,8 @@ JsonWriter& JsonWriter::endArray() {
 JsonWriter& JsonWriter::key(std::string_view name) {
   beforeValue();
   quote(Out, name);
-  Out += Indent < 0 ? ":" : ": ";
+  Out += ':';
+  if (Indent >= 0) Out += ' ';
   AfterKey = true;
   return *this;
 }
@@ -142,7 +157,9 @@ JsonWriter& JsonWriter::text(std::string_view value) {
 
 JsonWriter& JsonWriter::whole(std::int64_t value) {
   beforeValue();
-  Out += std::to_string(value);
+  char text[24];
+  Out.append(text,
+             static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text));
   return *this;
 }
 
@@ -158,22 +175,32 @@ JsonWriter& JsonWriter::boolean(bool value) {
   return *this;
 }
 
-std::string numberText(Real value) {
-  // Every whole 32-bit real below 2^53 is exact as an integer.
-  if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 0x1p53)
-    return std::to_string(static_cast<std::int64_t>(value));
+namespace {
+
+// numberText's characters into `text`, up to the returned end.
+char* numberChars(Real value, char (&text)[48]) {
   // JSON has no text for the infinities and NaN.
-  if (!std::isfinite(value)) return "";
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+  if (!std::isfinite(value)) return text;
+  // Every whole 32-bit real below 2^53 is exact as an integer.
+  if (std::trunc(value) == value && std::fabs(value) < 0x1p53)
+    return std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value)).ptr;
+  return std::to_chars(text, text + sizeof text, value).ptr;
+}
+
+}  // namespace
+
+std::string numberText(Real value) {
+  char text[48];
+  return std::string(text, numberChars(value, text));
 }
 
 JsonWriter& JsonWriter::real(std::optional<Real> value) {
   if (!value) return null();
-  const std::string text = numberText(*value);
-  if (text.empty()) return null();
+  char text[48];
+  const char* end = numberChars(*value, text);
+  if (end == text) return null();
   beforeValue();
-  Out += text;
+  Out.append(text, static_cast<std::size_t>(end - text));
   return *this;
 }
 

@@ -224,8 +224,9 @@ RunOutcome runExponential(ProjectRecord& p, const SearchWatch& watch) {
 
 ShownResults exponentialShown(const ProjectRecord& p, bool) {
   ShownResults s{exponentialResultLines(p), panelHeading(p), {}};
-  for (int i = 1; i <= std::clamp(int{p.NPan}, 0, record::PanelRows); ++i)
-    s.Panels.push_back(panelRow(p, i));
+  const int rows = std::clamp(int{p.NPan}, 0, record::PanelRows);
+  s.Panels.reserve(static_cast<std::size_t>(rows));
+  for (int i = 1; i <= rows; ++i) s.Panels.push_back(panelRow(p, i));
   return s;
 }
 

@@ -136,9 +136,14 @@ std::string shownValue(const ResultPiece& piece) {
     --first;
   // ...and the label before it holds no other field and no "_".
   if (last != std::string_view::npos && picture.find('_') == std::string_view::npos &&
-      picture.substr(0, first).find('#') == std::string_view::npos)
-    return trimmed(common::formatPicture(picture.substr(first, last + 1 - first), *piece.Value,
-                                         common::Underscore::Literal));
+      picture.substr(0, first).find('#') == std::string_view::npos) {
+    std::string text;
+    common::appendPicture(text, picture.substr(first, last + 1 - first), *piece.Value,
+                          common::Underscore::Literal);
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+  }
   const std::string text = textOf(piece.Picture, piece.Value);
   const std::optional<Around> around = aroundField(piece.Picture);
   if (!around) {
