@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -42,18 +43,42 @@ std::string grid(bool driver = false) {
 
 const std::vector<std::string> Base = {"Vb=50", "Lt=300", "As=100"};
 
+// Standard output sent to /dev/null, as a stream: it counts the bytes the
+// batch writes and keeps none. A string stream would grow to the whole
+// output (10 MB of JSON) by doubling and copying, a cost of its own that
+// no batch run with its output in a file or a pipe has.
+class CountingBuffer : public std::streambuf {
+ public:
+  std::size_t Bytes = 0;
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    Bytes += static_cast<std::size_t>(n);
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) ++Bytes;
+    return traits_type::not_eof(c);
+  }
+};
+
 void BM_Batch10000(benchmark::State& state) {
   const bool json = state.range(0) == 1;
   const std::string input = grid();
   const tunedport::DesignValues base = tunedport::readPairs(ProjectType::Exponential, Base);
   int status = 0;
+  std::size_t bytes = 0;
   for (auto _ : state) {
     std::istringstream in(input);
-    std::ostringstream out, err;
+    CountingBuffer sink;
+    std::ostream out(&sink);
+    std::ostringstream err;
     status = tunedport::runBatch(ProjectType::Exponential, base, json, in, out, err);
-    benchmark::DoNotOptimize(out.str().size());
+    bytes = sink.Bytes;
+    benchmark::DoNotOptimize(bytes);
   }
   state.SetItemsProcessed(state.iterations() * 10000);
+  state.counters["bytes"] = static_cast<double>(bytes);
   state.SetLabel(std::string(json ? "JSON Lines" : "table") + ", status " + std::to_string(status));
 }
 BENCHMARK(BM_Batch10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
