@@ -164,6 +164,8 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
     out << buffer;
     buffer.clear();
   };
+  // One writer for every line, so that its levels are allocated once.
+  JsonWriter w(buffer);
   int status = 0;
   if (!json) buffer += tableHeader(type) + '\n';
   std::string line;
@@ -215,7 +217,6 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
     }
     if (!outcome.Made) status = std::max(status, 1);
     if (json) {
-      JsonWriter w(buffer);
       w.beginObject().key("line").whole(number);
       if (outcome.Made) {
         designMembers(w, shownDesign(type, p, std::move(inputs), true));

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,13 +23,10 @@ bool isPlain(char c) {
 
 void quote(std::string& out, std::string_view text) {
   // Printable ASCII alone, as keys and numbers are: in one piece.
-  if (std::all_of(text.begin(), text.end(), isPlain)) {
-    const std::size_t at = out.size();
-    out.resize(at + text.size() + 2);
-    char* to = out.data() + at;
-    *to = '"';
-    if (!text.empty()) std::memcpy(to + 1, text.data(), text.size());
-    to[text.size() + 1] = '"';
+  if (std::all_of(text.begin(), text.end(), [](char c) { return isPlain(c); })) {
+    out += '"';
+    out.append(text);
+    out += '"';
     return;
   }
   out += '"';

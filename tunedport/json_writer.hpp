@@ -11,7 +11,9 @@
 
 // JSON written as it goes, into a string: no tree of objects is built. The
 // command line writes every JSON text through it, one design at a time,
-// compact (JSON Lines) or indented by two blanks.
+// compact (JSON Lines) or indented by two blanks. A writer takes one value
+// after another at the top, as a batch writes its lines (the caller ends
+// each line).
 namespace tunedport {
 
 using common::Real;
