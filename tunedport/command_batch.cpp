@@ -134,21 +134,20 @@ void checkComplete(const PowerLine& line) {
              {missing}));
 }
 
-// The verifica and the design at power of the record's design, as the
+// The verifica and the design at power of the record's design, for the
 // JSON's members "verifica" and "power" (no curve).
 struct PowerMembers {
-  Json Verifica;
-  std::optional<Json> Power;
+  design::Verifica Verifica;
+  std::optional<design::AtPower> Power;
 };
 PowerMembers powerMembers(const PowerLine& line) {
   const auto& v = line.Values;
   const design::Woofer woofer{*v[0], *v[1]};
   const design::Driver driver{*v[2], *v[3], *v[4], *v[5], *v[6], *v[7]};
-  const design::Verifica verifica = design::verificaOf(record::Project, woofer, true);
-  PowerMembers m{verificaJson(verifica), std::nullopt};
+  PowerMembers m{design::verificaOf(record::Project, woofer, true), std::nullopt};
   if (const std::optional<design::PowerInputs> in =
-          design::powerInputsOf(verifica, record::Project.Vb, woofer, driver))
-    m.Power = powerJson(design::atPower(*in), false);
+          design::powerInputsOf(m.Verifica, record::Project.Vb, woofer, driver))
+    m.Power = design::atPower(*in);
   return m;
 }
 
@@ -222,10 +221,10 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
         designMembers(w, shownDesign(type, p, std::move(inputs), true));
         if (members) {
           w.key("verifica");
-          writeTree(w, members->Verifica);
+          writeVerifica(w, members->Verifica);
           if (members->Power) {
             w.key("power");
-            writeTree(w, *members->Power);
+            writePower(w, *members->Power, false);
           }
         }
       } else

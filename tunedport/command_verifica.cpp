@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/picture.hpp"
@@ -51,39 +52,56 @@ Real readLimited(std::string_view option, std::string_view text, Real min, Real 
   return *v;
 }
 
-Json shownOrNull(const std::optional<Real>& v) {
-  return v ? Json(shownText(*v)) : Json(nullptr);
-}
-Json exactOrNull(const std::optional<Real>& v) {
-  return v ? Json(*v) : Json(nullptr);
+// A value as the window shows it, or as it is; null for none.
+void shownOrNull(JsonWriter& w, const std::optional<Real>& v) {
+  if (v)
+    w.text(shownText(*v));
+  else
+    w.null();
 }
 
-// The conditions as asked, and the speed of sound they give.
-void addConditions(Json& shown, Json& exact, const design::Verifica& v) {
+// The conditions as asked, and the speed of sound they give: as shown, or
+// their exact values.
+void conditionsMember(JsonWriter& w, const design::Verifica& v, bool exact) {
   const Real c = common::toReal(design::speedOfSoundIn(v.Air));
-  shown["conditions"] = {{"ends", std::to_string(v.Air.Ends)},
-                         {"temperature", shownText(v.Air.Temperature)},
-                         {"c", shownText(c)}};
-  exact["conditions"] = {{"ends", v.Air.Ends}, {"temperature", v.Air.Temperature}, {"c", c}};
+  w.key("conditions").beginObject();
+  if (exact)
+    w.key("ends").whole(v.Air.Ends).member("temperature", v.Air.Temperature).member("c", c);
+  else
+    w.member("ends", std::to_string(v.Air.Ends))
+        .member("temperature", shownText(v.Air.Temperature))
+        .member("c", shownText(c));
+  w.endObject();
 }
 
 // A tuning measured: what the trim changes, by how much, and the new
 // length; none of them where the record gives no duct.
-void addTrim(Json& shown, Json& exact, const design::Verifica& v) {
+void trimMember(JsonWriter& w, const design::Verifica& v, bool exact) {
   if (!v.Measured) return;
   const std::optional<design::Trim>& t = v.Trimmed;
-  Json s = {{"fm", shownText(*v.Measured)}}, e = {{"fm", *v.Measured}};
-  s["change"] = t ? Json(shownText(t->Change)) : Json(nullptr);
-  e["change"] = t ? Json(t->Change) : Json(nullptr);
-  s["length"] = shownOrNull(t ? t->Length : std::nullopt);
-  e["length"] = exactOrNull(t ? t->Length : std::nullopt);
-  if (t && t->Type == ProjectType::Exponential) {
-    s["lt"] = shownOrNull(t->Lt);
-    e["lt"] = exactOrNull(t->Lt);
+  w.key("trim").beginObject();
+  if (exact) {
+    w.member("fm", *v.Measured);
+    w.member("change", t ? std::optional<Real>(t->Change) : std::nullopt);
+    w.member("length", t ? t->Length : std::nullopt);
+    if (t && t->Type == ProjectType::Exponential) w.member("lt", t->Lt);
+  } else {
+    w.member("fm", shownText(*v.Measured));
+    w.key("change");
+    shownOrNull(w, t ? std::optional<Real>(t->Change) : std::nullopt);
+    w.key("length");
+    shownOrNull(w, t ? t->Length : std::nullopt);
+    if (t && t->Type == ProjectType::Exponential) {
+      w.key("lt");
+      shownOrNull(w, t->Lt);
+    }
+    w.key("text");
+    if (t)
+      w.text(platform::cp437ToUtf8(design::trimText(*t)));
+    else
+      w.null();
   }
-  s["text"] = t ? Json(platform::cp437ToUtf8(design::trimText(*t))) : Json(nullptr);
-  shown["trim"] = s;
-  exact["trim"] = e;
+  w.endObject();
 }
 
 }  // namespace
@@ -146,23 +164,37 @@ std::string verificaText(const design::Verifica& v) {
   return text;
 }
 
-Json verificaJson(const design::Verifica& v) {
-  Json shown = Json::object(), exact = Json::object();
-  for (const VerificaLine& line : design::verificaLines(v)) {
+void writeVerifica(JsonWriter& w, const design::Verifica& v) {
+  const std::vector<VerificaLine> lines = design::verificaLines(v);
+  w.beginObject();
+  for (const VerificaLine& line : lines) {
     if (line.Part != VerificaPart::Figures) continue;
     const std::string key = verificaKey(line.Name);
     if (line.Name == "verdict") {
       // The data keep the Italian words, whatever the window shows.
-      if (v.Verdict) shown[key] = platform::cp437ToUtf8(design::verdictText(*v.Verdict));
+      if (v.Verdict) w.member(key, platform::cp437ToUtf8(design::verdictText(*v.Verdict)));
       continue;
     }
-    shown[key] = shownOrNull(line.Value);
-    exact[key] = exactOrNull(line.Value);
+    w.key(key);
+    shownOrNull(w, line.Value);
   }
-  addConditions(shown, exact, v);
-  addTrim(shown, exact, v);
-  shown["exact"] = exact;
-  return shown;
+  conditionsMember(w, v, false);
+  trimMember(w, v, false);
+  w.key("exact").beginObject();
+  for (const VerificaLine& line : lines)
+    if (line.Part == VerificaPart::Figures && line.Name != "verdict")
+      w.member(verificaKey(line.Name), line.Value);
+  conditionsMember(w, v, true);
+  trimMember(w, v, true);
+  w.endObject();
+  w.endObject();
+}
+
+Json verificaJson(const design::Verifica& v) {
+  std::string text;
+  JsonWriter w(text);
+  writeVerifica(w, v);
+  return Json::parse(text);
 }
 
 std::optional<std::string> correctDuct(record::ProjectRecord& p, bool computedHere,
@@ -232,33 +264,55 @@ std::string powerText(const design::AtPower& r, Real p) {
   return text;
 }
 
-Json powerJson(const design::AtPower& r, bool curve) {
-  Json shown = Json::object(), exact = Json::object();
+void writePower(JsonWriter& w, const design::AtPower& r, bool curve) {
   const std::vector<VerificaLine> lines = design::powerLines(r, 0);
   auto valueOf = [&lines](std::string_view name) -> std::optional<Real> {
     for (const VerificaLine& line : lines)
       if (line.Name == name) return line.Value;
     return std::nullopt;
   };
-  for (const auto& [key, name] : {std::pair{"vp", "Vp"}, {"fv", "Fv"}, {"vp_c", "Vp/c"}}) {
-    shown[key] = shownOrNull(valueOf(name));
-    exact[key] = exactOrNull(valueOf(name));
+  constexpr std::pair<const char*, const char*> Before[] = {
+      {"vp", "Vp"}, {"fv", "Fv"}, {"vp_c", "Vp/c"}};
+  constexpr std::pair<const char*, const char*> After[] = {
+      {"xp", "Xp"}, {"px", "Px"}, {"p5", "P5"}, {"p10", "P10"}, {"f3", "F3"}};
+  w.beginObject();
+  for (const auto& [key, name] : Before) {
+    w.key(key);
+    shownOrNull(w, valueOf(name));
   }
-  shown["verdict"] = platform::cp437ToUtf8(design::verdictText(r.Verdict));
-  for (const auto& [key, name] :
-       {std::pair{"xp", "Xp"}, {"px", "Px"}, {"p5", "P5"}, {"p10", "P10"}, {"f3", "F3"}}) {
-    shown[key] = shownOrNull(valueOf(name));
-    exact[key] = exactOrNull(valueOf(name));
+  w.member("verdict", platform::cp437ToUtf8(design::verdictText(r.Verdict)));
+  for (const auto& [key, name] : After) {
+    w.key(key);
+    shownOrNull(w, valueOf(name));
   }
-  shown["note"] = r.Unbraked ? Json(platform::cp437ToUtf8(design::UnbrakedNote)) : Json(nullptr);
-  shown["exact"] = exact;
+  w.key("note");
+  if (r.Unbraked)
+    w.text(platform::cp437ToUtf8(design::UnbrakedNote));
+  else
+    w.null();
+  w.key("exact").beginObject();
+  for (const auto& [key, name] : Before) w.member(key, valueOf(name));
+  for (const auto& [key, name] : After) w.member(key, valueOf(name));
+  w.endObject();
   if (curve) {
-    Json points = Json::array();
+    w.key("curve").beginArray();
     for (const design::PowerPoint& pt : r.Curve)
-      points.push_back({{"f", pt.F}, {"x", pt.X}, {"v", pt.V}, {"spl", pt.Spl}});
-    shown["curve"] = points;
+      w.beginObject()
+          .member("f", pt.F)
+          .member("x", pt.X)
+          .member("v", pt.V)
+          .member("spl", pt.Spl)
+          .endObject();
+    w.endArray();
   }
-  return shown;
+  w.endObject();
+}
+
+Json powerJson(const design::AtPower& r, bool curve) {
+  std::string text;
+  JsonWriter w(text);
+  writePower(w, r, curve);
+  return Json::parse(text);
 }
 
 std::string curvesCsv(const design::AtPower& r) {

@@ -50,6 +50,8 @@ std::optional<std::string> verificaUsage(record::ProjectType type, bool conditio
 // values as numbers.
 std::string verificaText(const design::Verifica& v);
 Json verificaJson(const design::Verifica& v);
+// The same object through the writer, as it goes.
+void writeVerifica(JsonWriter& w, const design::Verifica& v);
 
 // "Fs=30,Qes=0.4,Qms=4,Vas=50,Re=6": every figure of the woofer's
 // parameters, each once, in the form's limits; --power P, 0.1 to 5000 W.
@@ -64,6 +66,8 @@ Real readPower(std::string_view text);
 // points {f, x, v, spl}.
 std::string powerText(const design::AtPower& r, Real p);
 Json powerJson(const design::AtPower& r, bool curve);
+// The same object through the writer, as it goes.
+void writePower(JsonWriter& w, const design::AtPower& r, bool curve);
 // The grid as CSV: f_hz,excursion_mm,air_speed_m_s,spl_db, a row a point.
 std::string curvesCsv(const design::AtPower& r);
 
