@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "record/project.hpp"
+#include "tunedport/command_mode_testing.hpp"
 #include "tunedport/command_output.hpp"
 
 namespace tunedport {
@@ -163,6 +164,26 @@ TEST(CommandBatch, TheWooferAtPowerOnALine) {
   std::ostringstream rectOut, rectErr;
   EXPECT_EQ(runBatch(ProjectType::RectangularSection, {}, true, rectangular, rectOut, rectErr), 2);
   EXPECT_NE(rectErr.str().find("non valgono per rectangular"), std::string::npos) << rectErr.str();
+}
+
+// The verifica and the figures at power of a batch's line, written as they
+// go, are those of the same design on its own command line, member for
+// member and in the same order (the curve aside, which a batch leaves out).
+TEST(CommandBatch, TheWooferAtPowerAsTheDesignOnItsOwn) {
+  const std::string design = "Vb=50 Fb=30 Lt=300 As=100 AMax=200";
+  const command_testing::Ran own = command_testing::run(
+      {"--design", "exponential", "Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200", "--woofer",
+       "170:5", "--driver", "Fs=30,Qes=0.4,Qms=4,Vas=50,Re=6", "--power", "100", "--json"});
+  ASSERT_EQ(own.Status, 0) << own.Err;
+  const command_testing::Ran batch =
+      command_testing::run({"--design", "exponential", "--batch", "--json"},
+                           design + " Dd=170 Xmax=5 Fs=30 Qes=0.4 Qms=4 Vas=50 Re=6 P=100\n");
+  ASSERT_EQ(batch.Status, 0) << batch.Err;
+  const Json single = Json::parse(own.Out), line = Json::parse(batch.Out);
+  EXPECT_EQ(line["verifica"], single["verifica"]);
+  Json power = single["power"];
+  power.erase("curve");
+  EXPECT_EQ(line["power"], power);
 }
 
 }  // namespace
