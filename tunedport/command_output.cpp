@@ -163,10 +163,16 @@ void inputsMembers(JsonWriter& w, const std::vector<InputValue>& inputs, bool ex
 // A result piece as the window shows it, or null where it shows none.
 void shownMember(JsonWriter& w, const ResultPiece& piece) {
   keyOf(w, piece.Name);
-  if (piece.Value)
-    w.text(platform::cp437ToUtf8(design::shownValue(piece)));
-  else
+  if (!piece.Value) {
     w.null();
+    return;
+  }
+  // Digits, point and sign: printable ASCII reads the same in UTF-8.
+  const std::string shown = design::shownValue(piece);
+  if (std::all_of(shown.begin(), shown.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+    w.text(shown);
+  else
+    w.text(platform::cp437ToUtf8(shown));
 }
 
 Json parsed(const std::string& text) {
