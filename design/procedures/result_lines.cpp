@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "common/picture.hpp"
@@ -65,7 +66,16 @@ std::string trimmed(std::string_view text) {
 
 // A picture of a label and the field after it.
 std::string labelled(const char* label, std::string_view field) {
-  return platform::cp437(label) + std::string(field);
+  // Each label converted once: the labels are the program's own literals,
+  // and a batch builds the lines of every design it writes.
+  static std::unordered_map<const char*, std::string> converted;
+  const auto [at, added] = converted.try_emplace(label);
+  if (added) at->second = platform::cp437(label);
+  std::string picture;
+  picture.reserve(at->second.size() + field.size());
+  picture += at->second;
+  picture += field;
+  return picture;
 }
 
 ResultPiece input(const char* label, std::string_view field, Real value, std::string name) {
