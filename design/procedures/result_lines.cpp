@@ -2,10 +2,12 @@
 #include "design/procedures/result_lines.hpp"
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <tuple>
 #include <utility>
 
 #include "common/picture.hpp"
@@ -64,37 +66,40 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(from, text.find_last_not_of(' ') - from + 1));
 }
 
-// A picture of a label and the field after it.
-std::string labelled(const char* label, std::string_view field) {
-  // Each label converted once: the labels are the program's own literals,
-  // and a batch builds the lines of every design it writes.
-  static std::unordered_map<const char*, std::string> converted;
-  const auto [at, added] = converted.try_emplace(label);
-  if (added) at->second = platform::cp437(label);
-  std::string picture;
-  picture.reserve(at->second.size() + field.size());
-  picture += at->second;
-  picture += field;
-  return picture;
+// The picture of a label and the field after it, made once for the pair:
+// the labels and the fields are the program's own literals, and a batch
+// builds the lines of every design it writes. The text lives as long as
+// the program.
+std::string_view labelled(const char* label, std::string_view field) {
+  static std::map<std::tuple<const char*, const char*, std::size_t>, std::string> made;
+  const auto [at, added] = made.try_emplace({label, field.data(), field.size()});
+  if (added) at->second = platform::cp437(label) + std::string(field);
+  return at->second;
 }
 
+// Pieces of the program's own pictures (see ResultPiece::Picture).
 ResultPiece input(const char* label, std::string_view field, Real value, std::string name) {
-  return {labelled(label, field), value, std::move(name), false, false, true, label};
+  return {labelled(label, field), value, std::move(name), false, false, true, label, nullptr};
 }
-ResultPiece input(std::string picture, Real value, std::string name) {
-  return {std::move(picture), value, std::move(name), false, false, true};
+ResultPiece input(std::string_view picture, Real value, std::string name) {
+  return {picture, value, std::move(name), false, false, true, nullptr, nullptr};
 }
-ResultPiece found(std::string picture, Real value, std::string name, bool resultColour) {
-  return {std::move(picture), value, std::move(name), true, resultColour, true};
+ResultPiece found(std::string_view picture, Real value, std::string name, bool resultColour) {
+  return {picture, value, std::move(name), true, resultColour, true, nullptr, nullptr};
 }
 ResultPiece found(const char* label, std::string_view field, Real value, std::string name,
                   bool resultColour) {
-  return {labelled(label, field), value, std::move(name), true, resultColour, true, label};
+  return {labelled(label, field), value, std::move(name), true, resultColour, true, label, nullptr};
 }
 // A window line whose value may be too wide for its window: its exponent
-// form then.
-std::string fitted(std::string_view picture, Real value, std::size_t room) {
-  return resultPicture(picture, value, room);
+// form then, in a picture of its own.
+ResultPiece fitted(ResultPiece piece, std::size_t room) {
+  std::string picture = resultPicture(piece.Picture, *piece.Value, room);
+  if (picture != piece.Picture) {
+    piece.Owned = std::make_shared<const std::string>(std::move(picture));
+    piece.Picture = *piece.Owned;
+  }
+  return piece;
 }
 
 // The text of a picture and its value, or of its label alone.
@@ -214,7 +219,7 @@ ResultLines lengthResultLines(const ProjectRecord& p, int rows, Real secondLengt
     lines.push_back(number);
     // One duct's closed form can ask for kilometres.
     ResultPiece value =
-        found(fitted("####.##", length, LengthRoom), length, "Lv" + std::to_string(i), true);
+        fitted(found("####.##", length, "Lv" + std::to_string(i), true), LengthRoom);
     value.NewRow = false;
     lines.push_back(value);
   }
@@ -243,8 +248,8 @@ ResultLines exponentialResultLines(const ProjectRecord& p) {
 
 ResultLines panelHeading(const ProjectRecord& p) {
   // The column heads follow the height: a piece of words alone.
-  ResultPiece heads = {"    Lung_. Spess_.",  std::nullopt, "", false, false, false,
-                       N_("    Lung. Spess.")};
+  ResultPiece heads = {"    Lung_. Spess_.",   std::nullopt, "", false, false, false,
+                       N_("    Lung. Spess."), nullptr};
   return {input(N_("Altezza pannelli [mm]:"), "####", p.As, "As"), std::move(heads)};
 }
 
@@ -261,10 +266,7 @@ ResultLines panelRow(const ProjectRecord& p, int i) {
 
 ResultLines rectangularResultLines(const ProjectRecord& p) {
   auto line = [](const char* label, Real value, std::string name, bool colour) {
-    ResultPiece piece = found(fitted(labelled(label, "######.##"), value, SectionLineRoom), value,
-                              std::move(name), colour);
-    piece.Label = label;
-    return piece;
+    return fitted(found(label, "######.##", value, std::move(name), colour), SectionLineRoom);
   };
   return {
       line(N_("Diametro condotto            [mm] Dt :"), p.Dt, "Dt", false),
@@ -277,19 +279,13 @@ ResultLines rectangularResultLines(const ProjectRecord& p) {
 ResultLines multipleResultLines(const ProjectRecord& p, bool known) {
   auto line = [known](const char* label, Real value, std::string name, bool result,
                       bool always = false) {
-    const std::string picture = labelled(label, "######.##");
-    ResultPiece piece = {fitted(picture, value, SectionLineRoom),
-                         value,
-                         std::move(name),
-                         result,
-                         result,
-                         true,
-                         label};
+    ResultPiece piece = {
+        labelled(label, "######.##"), value, std::move(name), result, result, true, label, nullptr};
     if (!known && !always) {
-      piece.Picture = picture;
       piece.Value.reset();
+      return piece;
     }
-    return piece;
+    return fitted(std::move(piece), SectionLineRoom);
   };
   return {
       line(N_("Volume mobile reflex        [dmc] Vb :"), p.Vb, "Vb", false, true),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,12 @@ using common::Real;
 
 // One value of a window line, or a part of its label.
 struct ResultPiece {
-  std::string Picture;        // code page 437, "_" before a character printed as it is
+  // Code page 437, "_" before a character printed as it is: the program's
+  // own text, which lives as long as the program (its literals, and the
+  // pictures made of its labels, each made once), or the text in Owned. A
+  // batch builds these lines for every design it writes, without copying
+  // a picture.
+  std::string_view Picture;
   std::optional<Real> Value;  // none: the window shows the label alone
   std::string Name;           // "Fcal", "Lv1"; empty for a row's number inside its label
   bool Result = false;        // found by the procedure, not given to it
@@ -30,6 +36,9 @@ struct ResultPiece {
   // catalogue): the windows show it in the language in force, at the
   // Italian width. None for a piece without words.
   const char* Label = nullptr;
+  // A picture made for its value (a value in exponent form), which Picture
+  // shows; shared by the copies of the piece.
+  std::shared_ptr<const std::string> Owned;
 };
 using ResultLines = std::vector<ResultPiece>;
 
