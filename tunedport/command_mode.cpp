@@ -390,7 +390,11 @@ Drawn drawDuct(const std::string& dir, const std::string& project,
       refuseOtherCase(folder + name, failed);
     }
     failed.clear();
-    design::writeDuctDrawings(record::Project, dosDir, names, options, &failed, air);
+    // The sheets name the project by its file as given, never by its DOS
+    // alias (woofer-left.cnx, not WO~G8RZB.CNX).
+    record::ProjectRecord named = record::Project;
+    if (!project.empty()) named.ProjectName = project;
+    design::writeDuctDrawings(named, dosDir, names, options, &failed, air);
   } catch (const common::NumberedError& e) {
     const std::string name = failed.substr(failed.find_last_of('\\') + 1);
     return {{}, fileMessage(e, folder + name)};

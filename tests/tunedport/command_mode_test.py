@@ -239,6 +239,19 @@ class SavedProjectsTest(CommandModeCase):
         self.assertIn('width="330.000mm"', svg)
         self.assertIn('id="pannello-16"', svg)
 
+    def test_the_sheets_name_the_project_by_its_file_as_given(self):
+        # A name that is no DOS name (the disk knows it by an alias, WO~...).
+        made = self.tunedport("--design", "exponential", *EXPONENTIAL, "--save",
+                              "woofer-left.cnx", "--drawing", ".")
+        self.assertEqual(made.returncode, 0, made.stderr)
+        plan = subprocess.run(["pdftotext", os.path.join(self.dir, "woofer-left.pdf"), "-"],
+                              capture_output=True, text=True, check=True).stdout
+        with open(os.path.join(self.dir, "woofer-left.svg"), encoding="utf-8") as f:
+            svg = f.read()
+        for text in (plan, svg):
+            self.assertIn("woofer-left.cnx", text)
+            self.assertNotIn("~", text)
+
     def test_drawings_as_one_set(self):
         # A folder where the SVG goes: none of the three is replaced, the
         # design is written and the failure named with its reason.
