@@ -211,7 +211,7 @@ int runBatch(ProjectType type, const DesignValues& base, bool json, std::istream
       try {
         members = powerMembers(power);
       } catch (const common::NumberedError& e) {
-        outcome = {false, valueFailure(e.number())};
+        outcome = {false, valueFailure(e.number()), valueFailureSaid(e.number())};
       }
     }
     if (!outcome.Made) status = std::max(status, 1);

@@ -5,6 +5,7 @@
 
 #include "common/numbered_error.hpp"
 #include "platform/cp437.hpp"
+#include "platform/language.hpp"
 #include "storage/error_messages.hpp"
 
 namespace tunedport {
@@ -15,24 +16,30 @@ std::string valueFailure(int number) {
   return message.empty() ? "errore " + std::to_string(number) : message;
 }
 
+std::string valueFailureSaid(int number) {
+  const std::string message = storage::valueErrorMessage(number, platform::language());
+  return message.empty() ? platform::fill(platform::trUtf8("errore %s"), {std::to_string(number)})
+                         : message;
+}
+
 DesignOutcome runDesign(ProjectType type, record::ProjectRecord& p) {
   design::RunOutcome out;
   try {
     out = procedureFor(type).Run(p, {});
   } catch (const common::NumberedError& error) {
     // Values the design cannot take: named as the screens name them.
-    return {false, valueFailure(error.number())};
+    return {false, valueFailure(error.number()), valueFailureSaid(error.number())};
   }
   switch (out.End) {
     case design::RunEnd::Made:
       return {};
     case design::RunEnd::Refused:
-      throw ValueError(platform::cp437ToUtf8(out.Message));
+      throw ValueError(platform::cp437ToUtf8(out.Shown));
     case design::RunEnd::Impossible:
     case design::RunEnd::Stopped:
       break;
   }
-  return {false, platform::cp437ToUtf8(out.Message)};
+  return {false, platform::cp437ToUtf8(out.Message), platform::cp437ToUtf8(out.Shown)};
 }
 
 }  // namespace tunedport

@@ -523,8 +523,13 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
   const std::vector<InputValue> inputs = formInputs(type, p);
   const DesignOutcome outcome = runDesign(type, p);
   std::optional<std::string> notMade;
-  if (!outcome.Made) notMade = outcome.Reason;
-  if (!notMade) notMade = corrected(r, true);
+  std::string notMadeSaid;
+  if (!outcome.Made) {
+    notMade = outcome.Reason;
+    notMadeSaid = outcome.Said;
+  } else if ((notMade = corrected(r, true))) {
+    notMadeSaid = said(*notMade);
+  }
   if (notMade) {
     if (r.Json) {
       std::string text;
@@ -534,7 +539,7 @@ int design(const Request& r, std::istream& in, std::ostream& out, std::ostream& 
       w.endObject();
       out << text << '\n';
     }
-    err << "tunedport: " << said(*notMade) << '\n';
+    err << "tunedport: " << notMadeSaid << '\n';
     return NotMade;
   }
   // Everything is worked out before anything is written: values the
@@ -644,7 +649,7 @@ std::optional<int> commandMode(int argc, const char* const* argv, std::string_vi
   } catch (const common::NumberedError& e) {
     // Values the design cannot take, found past its run (the verifica, the
     // correction, the windows' lines): nothing has been written yet.
-    err << "tunedport: " << said(valueFailure(e.number())) << '\n';
+    err << "tunedport: " << valueFailureSaid(e.number()) << '\n';
     return NotMade;
   }
   out.flush();

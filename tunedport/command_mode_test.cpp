@@ -226,6 +226,9 @@ TEST(CommandMode, TheReasonOfValuesStaysItalianInEnglish) {
   EXPECT_EQ(valueFailure(6), "errore 6 (overflow) nei valori del progetto");
   EXPECT_EQ(valueFailure(11), "errore 11 (divisione per zero) nei valori del progetto");
   EXPECT_EQ(valueFailure(24), "errore 24");
+  // Standard error says it in the language in force.
+  EXPECT_EQ(valueFailureSaid(6), "error 6 (overflow) in the project's values");
+  EXPECT_EQ(valueFailureSaid(24), "error 24");
 }
 
 // Cases a change of the command line could lose without a word.

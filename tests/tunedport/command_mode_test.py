@@ -509,6 +509,12 @@ class EnglishTest(CommandModeCase):
             (["--report", "assente.cnx"], 3, "tunedport: file assente.cnx not found\n"),
             (["--design", "exponential", *EXPONENTIAL, "--drawing", "nessuna"], 3,
              "tunedport: path nessuna does not exist\n"),
+            # A design the search cannot make and values the procedure
+            # refuses: said as the screens say them.
+            (["--design", "exponential", "Vb=5", "Fb=30", "Lt=900", "As=1", "AMax=100"], 1,
+             "tunedport: tuning impossible: duct too long\n"),
+            (["--design", "exponential", *EXPONENTIAL, "Lc=299"], 2,
+             "tunedport: Wrong input data: Lt - Lc under 2 mm\n"),
         ]
         for language in self.ENGLISH:
             with self.subTest(language=language):
