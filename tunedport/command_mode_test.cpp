@@ -75,6 +75,13 @@ TEST(CommandMode, InEnglish) {
   EXPECT_EQ(same.Status, 0);
   EXPECT_EQ(same.Out, italian.Out);
   EXPECT_NE(same.Out.find("\"verdict\": \""), std::string::npos);
+  // The text output's windows head their lines with their English titles.
+  const std::string text =
+      run({"--design", "exponential", "Vb=50", "Fb=30", "Lt=300", "As=100", "AMax=200", "--woofer",
+           "170:5", "--driver", "Fs=30,Qes=0.4,Qms=4,Vas=50,Re=6", "--power", "100"})
+          .Out;
+  for (const char* heading : {"FLARED DUCT\n", "\nCHECK\n", "\nAT POWER\n"})
+    EXPECT_NE(text.find(heading), std::string::npos) << heading << text;
 }
 
 // Each usage error, as the parser or the checks after it find it.

@@ -92,10 +92,13 @@ ShownDesign shownDesign(ProjectType type, const record::ProjectRecord& p,
           std::move(inputs)};
 }
 
+std::string windowHeading(const char* italianTitle) {
+  return trimmed(platform::trUtf8(italianTitle));
+}
+
 std::string designText(const ShownDesign& s) {
   // The windows' words in the language in force; the values as in JSON.
-  // A title centred on its window's frame starts with blanks.
-  const std::string title = trimmed(platform::trUtf8(procedureFor(s.Type).Title.data()));
+  const std::string title = windowHeading(procedureFor(s.Type).Title.data());
   std::string text = title + "\n";
   text += platform::cp437ToUtf8(platform::trFixed("Progetto :")) + s.Project + "\n";
   addRows(text, s.Lines);

@@ -23,6 +23,10 @@ namespace tunedport {
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
                                   std::int64_t, std::uint64_t, float>;
 
+// A window's title as the text output heads its lines: in the language in
+// force, without the blanks that centre it on the window's frame.
+std::string windowHeading(const char* italianTitle);
+
 // A value of the design's form as the form shows it; none where the record
 // does not hold it.
 struct InputValue {

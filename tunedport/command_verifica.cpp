@@ -152,7 +152,7 @@ std::optional<std::string> verificaUsage(ProjectType type, bool conditionsOrMeas
 }
 
 std::string verificaText(const design::Verifica& v) {
-  std::string text = "\nVERIFICA\n";
+  std::string text = "\n" + windowHeading(N_("VERIFICA")) + "\n";
   for (const VerificaLine& line : design::verificaLines(v)) {
     // The empty row of the verdict while Va/c is blank.
     if (line.Label.empty()) continue;
@@ -254,7 +254,7 @@ Real readPower(std::string_view text) {
 }
 
 std::string powerText(const design::AtPower& r, Real p) {
-  std::string text = "\nA POTENZA\n";
+  std::string text = "\n" + windowHeading(N_("A POTENZA")) + "\n";
   for (const VerificaLine& line : design::powerLines(r, p)) {
     std::string row = line.Label;
     if (line.Value) row += common::formatPicture(line.Picture, *line.Value);
