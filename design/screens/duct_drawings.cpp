@@ -10,6 +10,7 @@
 #include "drawing/duct_drawing.hpp"
 #include "platform/disk/disk.hpp"
 #include "platform/disk/host_files.hpp"
+#include "platform/cp437.hpp"
 #include "platform/language.hpp"
 #include "platform/video_memory.hpp"
 #include "record/configuration.hpp"
@@ -94,13 +95,12 @@ void writeProjectDrawings() {
   // Without cairo there is no PDF: the user learns so at once, and the
   // window stays as it is, nothing written.
   if (!drawing::pdfAvailable()) {
-    // The words of DrawingUnavailable, which the command line keeps in Italian.
-    tk::statusMessage(1, platform::tr("disegno non disponibile: libreria cairo assente"));
+    tk::statusMessage(1, platform::tr(DrawingUnavailable.data()));
     return;
   }
   // Values that cannot be drawn are named, and the window stays too.
   if (const std::optional<std::string> why = undrawableDuct(Project)) {
-    tk::statusMessage(1, *why);
+    tk::statusMessage(1, platform::cp437(*why));  // said in UTF-8, for the command line too
     return;
   }
   // The panels at full size only when asked: the cut list gives them.
