@@ -64,12 +64,14 @@ std::string valueErrorMessage(int number, platform::Language language) {
 std::string errorMessage(int number, const ErrorSubject& subject) {
   const std::string drive(subject.Drive), device(subject.Device);
   // A bad name's reason names the path, as a path too long for the disk.
-  if (!subject.Reason.empty())
+  // The reasons are the platform's own texts, marked where it gives them.
+  if (!subject.Reason.empty()) {
+    const std::string& reason = platform::tr(std::string(subject.Reason).c_str());
     return number == Err::BadFileName
-               ? std::string(subject.Reason) + " " +
-                     toolkit::fitPath(subject.Path,
-                                      platform::ScreenCols - subject.Reason.size() - 1)
-               : std::string(subject.Reason);
+               ? reason + " " +
+                     toolkit::fitPath(subject.Path, platform::ScreenCols - reason.size() - 1)
+               : reason;
+  }
   switch (number) {
     case Err::OutOfMemory:
       return platform::tr("MEMORIA INSUFFICIENTE");

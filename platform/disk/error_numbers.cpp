@@ -4,6 +4,7 @@
 
 #include "common/numbered_error.hpp"
 #include "platform/disk/disk.hpp"
+#include "platform/language.hpp"
 
 namespace platform::disk {
 
@@ -13,7 +14,7 @@ void raiseHostError(int hostErrno, bool directory) {
   const int number = errorNumberFor(hostErrno, directory);
   // A name too long for the host says so, where the DOS path itself was
   // short enough.
-  if (hostErrno == ENAMETOOLONG) common::raiseErrorBecause(number, "percorso troppo lungo");
+  if (hostErrno == ENAMETOOLONG) common::raiseErrorBecause(number, N_("percorso troppo lungo"));
   common::raiseError(number);
 }
 

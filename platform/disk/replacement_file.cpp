@@ -14,6 +14,7 @@
 #include "common/numbered_error.hpp"
 #include "platform/disk/disk.hpp"
 #include "platform/disk/host_folders.hpp"
+#include "platform/language.hpp"
 
 namespace platform::disk {
 
@@ -86,8 +87,8 @@ bool ownedHere(const std::string& dir, uid_t owner) {
   return owner == ::geteuid() || owner == info.st_uid;
 }
 
-constexpr const char* OthersLink = "collegamento di un altro utente: non seguito";
-constexpr const char* OthersFile = "file di un altro utente: non scritto";
+constexpr const char* OthersLink = N_("collegamento di un altro utente: non seguito");
+constexpr const char* OthersFile = N_("file di un altro utente: non scritto");
 
 // A symbolic link is saved through: the file it ends at is replaced and the
 // link stays a link. A dangling link creates the file it points to. In a

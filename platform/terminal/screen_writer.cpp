@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/terminal/screen_writer.hpp"
 
+#include "platform/language.hpp"
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -11,8 +13,6 @@
 namespace platform {
 
 namespace {
-
-const char* const SizeNotice = "Finestra troppo piccola: servono almeno 80 x 24 caratteri";
 
 bool isBlank(unsigned char ch) {
   return ch == ' ' || ch == 0;
@@ -98,8 +98,9 @@ ScreenWriter::Glyph ScreenWriter::glyphOf(unsigned char ch) const {
 void ScreenWriter::drawNotice() {
   // The notice, word-wrapped to the width there is, in the middle.
   std::vector<std::string> lines{""};
-  std::string text = std::string(SizeNotice) + " (ora " + std::to_string(Cols) + " x " +
-                     std::to_string(Rows) + ")";
+  std::string text =
+      fill(trUtf8("Finestra troppo piccola: servono almeno 80 x 24 caratteri (ora %s x %s)"),
+           {std::to_string(Cols), std::to_string(Rows)});
   std::size_t start = 0;
   const auto width = static_cast<std::size_t>(std::max(1, Cols));
   while (start < text.size()) {
