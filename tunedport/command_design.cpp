@@ -12,12 +12,15 @@ namespace tunedport {
 
 std::string valueFailure(int number) {
   // The JSON's and the batch table's reason: Italian in every language.
-  const std::string message = storage::valueErrorMessage(number, platform::Language::Italian);
+  // (The message is the screens', in code page 437.)
+  const std::string message =
+      platform::cp437ToUtf8(storage::valueErrorMessage(number, platform::Language::Italian));
   return message.empty() ? "errore " + std::to_string(number) : message;
 }
 
 std::string valueFailureSaid(int number) {
-  const std::string message = storage::valueErrorMessage(number, platform::language());
+  const std::string message =
+      platform::cp437ToUtf8(storage::valueErrorMessage(number, platform::language()));
   return message.empty() ? platform::fill(platform::trUtf8("errore %s"), {std::to_string(number)})
                          : message;
 }
