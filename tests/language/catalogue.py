@@ -94,6 +94,4 @@ def faults(entries):
                          "which code page 437 lacks")
         if VALUE.findall(e.msgid) != VALUE.findall(e.msgstr):
             found.append(f"{where}: {e.msgstr!r} does not keep the values of the Italian")
-        if e.msgid.startswith(" ") != e.msgstr.startswith(" ") and budget(e) == width(e.msgid):
-            pass  # a title may be centred in its cells
     return found
