@@ -517,41 +517,34 @@ class PowerPlotTest(SchedulerCase):
         return subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
                               check=True).stdout
 
-    def test_in_english_the_same_plot_and_figures(self):
-        # The environment names English: the titles, labels, verdict and
-        # note in English, the plot and every number as in Italian.
-        text = self.printed(dict(self.cups.env, LANGUAGE="en", LANG="C.UTF-8"))
-        print(f"\nthe plot at power printed in English:\n{text}", file=sys.stderr)
-        lines = [self.words(line) for line in text.splitlines() if line.strip()]
-        expected = [*ENGLISH_HEADING, *self.PLOT, *ENGLISH_FIGURES]
-        at = 0
-        for wanted in expected:
-            hits = [i for i, line in enumerate(lines[at:], at) if line == self.words(wanted)]
-            self.assertTrue(hits, f"{wanted!r} not in the PDF after line {at}:\n{text}")
-            at = hits[0] + 1
-        for italian in ("Potenza", "Velocit", "condotto troppo", "sotto Fc"):
-            self.assertNotIn(italian, text)
-
-    def test_the_plot_and_its_figures_reach_the_pdf(self):
-        before = self.cups.pdfs()
-        result, _, done = probe(["power"], self.cups.env)
-        self.assertEqual(result, "printed", done.stderr + self.cups.logs())
-        pdf = self.wait_for_pdf(before)
-        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
-                              check=True).stdout
-        print(f"\nthe plot at power as printed:\n{text}", file=sys.stderr)
-        expected = ["P R O G E T T O   C O N D O T T O", "-" * 80,
-                    "VELOCITA' DELL'ARIA NEL CONDOTTO", *self.PLOT, *self.FIGURES, "=" * 80]
-        # Each line in its turn after the one before; the plot's rows one
-        # right after another.
+    def assert_in_order(self, text, expected, adjacent=range(0)):
+        """Each expected line in its turn after the one before; those whose
+        index is in `adjacent` right after the one before."""
         lines = [self.words(line) for line in text.splitlines() if line.strip()]
         at = 0
         for n, wanted in enumerate(expected):
             hits = [i for i, line in enumerate(lines[at:], at) if line == self.words(wanted)]
             self.assertTrue(hits, f"{wanted!r} not in the PDF after line {at}:\n{text}")
-            if 3 < n < 3 + len(self.PLOT):
+            if n in adjacent:
                 self.assertEqual(hits[0], at, f"{wanted!r} not next:\n{text}")
             at = hits[0] + 1
+
+    def test_in_english_the_same_plot_and_figures(self):
+        # The environment names English: the titles, labels, verdict and
+        # note in English, the plot and every number as in Italian.
+        text = self.printed(dict(self.cups.env, LANGUAGE="en", LANG="C.UTF-8"))
+        print(f"\nthe plot at power printed in English:\n{text}", file=sys.stderr)
+        self.assert_in_order(text, [*ENGLISH_HEADING, *self.PLOT, *ENGLISH_FIGURES])
+        for italian in ("Potenza", "Velocit", "condotto troppo", "sotto Fc"):
+            self.assertNotIn(italian, text)
+
+    def test_the_plot_and_its_figures_reach_the_pdf(self):
+        text = self.printed(self.cups.env)
+        print(f"\nthe plot at power as printed:\n{text}", file=sys.stderr)
+        expected = ["P R O G E T T O   C O N D O T T O", "-" * 80,
+                    "VELOCITA' DELL'ARIA NEL CONDOTTO", *self.PLOT, *self.FIGURES, "=" * 80]
+        # The plot's rows one right after another.
+        self.assert_in_order(text, expected, adjacent=range(4, 3 + len(self.PLOT)))
         # Every cell of the curve reached the paper, and nothing else prints
         # as one.
         self.assertEqual(text.count("*"), sum(row.count("*") for row in self.PLOT), text)
