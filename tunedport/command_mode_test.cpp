@@ -18,6 +18,7 @@
 
 #include "drawing/duct_drawing.hpp"
 #include "platform/language.hpp"
+#include "tests/support/console/scenario.hpp"
 #include "tunedport/command_design.hpp"
 
 namespace tunedport {
@@ -45,10 +46,7 @@ TEST(CommandMode, InEnglish) {
                                            "Lt=300",   "As=100",      "AMax=200", "--json",
                                            "--woofer", "170:5"};
   const Ran italian = run(design);
-  struct English {
-    English() { EXPECT_TRUE(platform::useLanguage(platform::Language::English)); }
-    ~English() { platform::useLanguage(platform::Language::Italian); }
-  } english;
+  const test_support::InLanguage english(platform::Language::English);
   const std::string help = run({"--help"}).Out;
   EXPECT_TRUE(help.starts_with("Usage: tunedport [--help | --version]\n")) << help;
   EXPECT_NE(help.find("\nExit status: 0 done; 1 design impossible"), std::string::npos);
@@ -226,10 +224,7 @@ TEST(CommandMode, ValuesBeyondWhatTheDesignTakes) {
 // The reason of values the design cannot take goes into the JSON and the
 // batch table: Italian whatever language the screens speak.
 TEST(CommandMode, TheReasonOfValuesStaysItalianInEnglish) {
-  struct Italian {
-    ~Italian() { platform::useLanguage(platform::Language::Italian); }
-  } back;
-  ASSERT_TRUE(platform::useLanguage(platform::Language::English));
+  const test_support::InLanguage english(platform::Language::English);
   EXPECT_EQ(valueFailure(6), "errore 6 (overflow) nei valori del progetto");
   EXPECT_EQ(valueFailure(11), "errore 11 (divisione per zero) nei valori del progetto");
   EXPECT_EQ(valueFailure(24), "errore 24");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/language.hpp"
+#include "tests/support/console/scenario.hpp"
 #include "tunedport/command_design.hpp"
 #include "tunedport/command_mode_testing.hpp"
 
@@ -170,11 +171,13 @@ TEST(CommandOutput, TheWindowsInEnglishTheDataAsItIs) {
                                data = command_testing::run(json),
                                table = command_testing::run(batch, "\n");
     ASSERT_EQ(text.Status, 0) << text.Err;
-    ASSERT_TRUE(platform::useLanguage(platform::Language::English));
-    const command_testing::Ran englishText = command_testing::run(c.Args),
-                               englishData = command_testing::run(json),
-                               englishTable = command_testing::run(batch, "\n");
-    platform::useLanguage(platform::Language::Italian);
+    command_testing::Ran englishText, englishData, englishTable;
+    {
+      const test_support::InLanguage english(platform::Language::English);
+      englishText = command_testing::run(c.Args);
+      englishData = command_testing::run(json);
+      englishTable = command_testing::run(batch, "\n");
+    }
     EXPECT_EQ(englishData.Out, data.Out);
     EXPECT_EQ(englishTable.Out, table.Out);
     const std::vector<std::string> italian = lines(text.Out), english = lines(englishText.Out);
