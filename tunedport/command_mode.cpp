@@ -131,8 +131,9 @@ namespace {
 using platform::fill;
 using platform::trUtf8;
 
-// A reason the JSON gives in the program's own words (a design not made,
-// a correction refused), said on standard error in the language in force.
+// A correction's reason, which the JSON gives in the program's own words
+// (each one text of the catalogue), said on standard error in the language
+// in force. A design not made says its own (DesignOutcome::Said).
 const std::string& said(const std::string& reason) {
   return trUtf8(reason.c_str());
 }
